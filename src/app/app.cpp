@@ -1,0 +1,54 @@
+#include "app.h"
+
+#include "menubar1.h"
+#include "rbcmdrfcwin.h"
+#include "rbdbwindow.h"
+#include "window2.h"
+
+#ifndef TAMSA_VERSION_STRING
+#define TAMSA_VERSION_STRING ""
+#endif
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("TamsaReferences"));
+    setApplicationVersion(QStringLiteral(TAMSA_VERSION_STRING));
+    setOrganizationName(QStringLiteral("Belvane Utilities"));
+    // The welcome window closes before any other window exists; that must
+    // not end the program. The database module switches this on once the
+    // store is open.
+    setQuitOnLastWindowClosed(false);
+
+    m_menuBar = MenuBar1::instance();
+    m_menuHandlers.add(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
+    m_menuHandlers.add(QStringLiteral("EditkAboutApplication"),
+                       [this] { return _EditkAboutApplication_Action(); });
+    platform::setApplicationMenuHandlers(&m_menuHandlers);
+}
+
+App::~App() {
+    platform::setApplicationMenuHandlers(nullptr);
+    if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
+        delete window;
+    delete MenuBar1::existing();
+}
+
+App* App::instance() { return qobject_cast<App*>(QCoreApplication::instance()); }
+
+QString App::shortVersion() { return QCoreApplication::applicationVersion(); }
+
+void App::Event_Open() {
+    Window2::instance()->Welcome();
+    if (!RbDB::OpenRbDBWindow())
+        return;
+    RbCmdRfcWin::instance()->mCloseAndQuit = true;
+}
+
+bool App::_FileOpen_Action() {
+    RbDB::OpenRbDBWindow();
+    return true;
+}
+
+bool App::_EditkAboutApplication_Action() {
+    Window2::instance()->showModal();
+    return true;
+}

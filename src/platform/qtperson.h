@@ -1,0 +1,19 @@
+#pragma once
+
+#include "person.h"
+
+namespace platform {
+
+// The real person in front: native message boxes, file dialog, beep,
+// desktop URL opener and the application's event loop.
+class QtPerson final : public Person {
+public:
+    void message(const QString& text) override;
+    QString confirm(const ConfirmRequest& request) override;
+    QString chooseFile(const QString& fileType) override;
+    void beep() override;
+    void openUrl(const QUrl& url) override;
+    void quit(int exitCode) override;
+};
+
+} // namespace platform

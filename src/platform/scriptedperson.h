@@ -1,0 +1,52 @@
+#pragma once
+
+#include "person.h"
+
+#include <QQueue>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+
+// A person for tests: records every call in order as a line of text
+// ("beep", "message:<text>", "confirm:<message>", "chooseFile:<type>",
+// "openUrl:<url>", "quit:<code>") and answers from queues. An unscripted
+// confirmation answers with the cancel caption, an unscripted file choice
+// with cancel.
+class ScriptedPerson final : public Person {
+public:
+    void message(const QString& text) override;
+    QString confirm(const ConfirmRequest& request) override;
+    QString chooseFile(const QString& fileType) override;
+    void beep() override;
+    void openUrl(const QUrl& url) override;
+    void quit(int exitCode) override;
+
+    QStringList log;
+    QList<ConfirmRequest> confirmations;
+    QQueue<QString> confirmAnswers;
+    QQueue<QString> fileAnswers;
+    // Runs inside message(), while the box would be on screen.
+    std::function<void(const QString&)> onMessage;
+    int quitCount = 0;
+    int lastExitCode = 0;
+};
+
+// Installs a scripted person for the lifetime of the guard and puts the
+// previous one back afterwards.
+class ScriptedPersonGuard {
+public:
+    ScriptedPersonGuard();
+    ~ScriptedPersonGuard();
+    ScriptedPersonGuard(const ScriptedPersonGuard&) = delete;
+    ScriptedPersonGuard& operator=(const ScriptedPersonGuard&) = delete;
+    ScriptedPerson* operator->() const { return m_person; }
+    ScriptedPerson& operator*() const { return *m_person; }
+
+private:
+    ScriptedPerson* m_person;
+    std::unique_ptr<Person> m_previous;
+};
+
+} // namespace platform

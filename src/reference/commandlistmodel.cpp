@@ -1,0 +1,104 @@
+#include "commandlistmodel.h"
+
+#include <algorithm>
+
+namespace reference {
+
+CommandListModel::CommandListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void CommandListModel::setHeading(const QString& heading) {
+    m_heading = heading;
+    emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void CommandListModel::setRows(QVector<CommandRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    sortRows();
+    endResetModel();
+}
+
+void CommandListModel::clear() { setRows({}); }
+
+int CommandListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int CommandListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant CommandListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const CommandRow& row = m_rows[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return row.text;
+    case TagRole:
+        return row.tag;
+    default:
+        return {};
+    }
+}
+
+QVariant CommandListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
+        return m_heading;
+    return {};
+}
+
+Qt::ItemFlags CommandListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void CommandListModel::sort(int column, Qt::SortOrder order) {
+    if (column == m_sortColumn && order == m_sortOrder)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QVector<QString> tags;
+    tags.reserve(before.size());
+    for (const QModelIndex& index : before)
+        tags << m_rows[index.row()].tag;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    if (column < 0) {
+        // Back to the order of the query: ascending CommandID.
+        std::stable_sort(m_rows.begin(), m_rows.end(), [](const CommandRow& a, const CommandRow& b) {
+            return a.tag.toLongLong() < b.tag.toLongLong();
+        });
+    } else {
+        sortRows();
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        int found = -1;
+        for (int r = 0; r < m_rows.size(); ++r) {
+            if (m_rows[r].tag == tags[i]) {
+                found = r;
+                break;
+            }
+        }
+        after << (found >= 0 ? index(found, before[i].column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void CommandListModel::sortRows() {
+    if (m_sortColumn < 0)
+        return;
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [ascending](const CommandRow& a, const CommandRow& b) {
+                         const int c = a.text.compare(b.text, Qt::CaseInsensitive);
+                         return ascending ? c < 0 : c > 0;
+                     });
+}
+
+} // namespace reference

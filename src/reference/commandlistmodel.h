@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QVector>
+
+namespace reference {
+
+// One row of the command list: the command's Name as the cell's text and its
+// CommandID, as text, in the cell's tag.
+struct CommandRow {
+    QString tag;
+    QString text;
+};
+
+// The command list's rows as plain values (one column, heading "コマンド"),
+// quick to refill with a hundred thousand commands. Rows come in the order
+// given unless the user has sorted by the column; a refill keeps that sort.
+class CommandListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Qt's role for the tag of a row's cell.
+    static constexpr int TagRole = Qt::UserRole + 1;
+
+    explicit CommandListModel(QObject* parent = nullptr);
+
+    void setHeading(const QString& heading);
+    // Replaces every row, then sorts them again when the list is sorted.
+    void setRows(QVector<CommandRow> rows);
+    void clear();
+    const CommandRow& row(int index) const { return m_rows[index]; }
+    bool isSorted() const { return m_sortColumn >= 0; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+private:
+    void sortRows();
+
+    QString m_heading;
+    QVector<CommandRow> m_rows;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+} // namespace reference

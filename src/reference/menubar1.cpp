@@ -1,0 +1,141 @@
+#include "menubar1.h"
+
+#include "menucommands.h"
+#include "person.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace {
+
+QPointer<MenuBar1>& slot() {
+    static QPointer<MenuBar1> bar;
+    return bar;
+}
+
+// The standard text commands act on whichever text field has the focus.
+void editFocusedText(const QString& command) {
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        if (command == QLatin1String("EditUndo"))
+            line->undo();
+        else if (command == QLatin1String("EditCut"))
+            line->cut();
+        else if (command == QLatin1String("EditCopy"))
+            line->copy();
+        else if (command == QLatin1String("EditPaste"))
+            line->paste();
+        else if (command == QLatin1String("EditClear")) {
+            if (!line->isReadOnly())
+                line->del();
+        } else if (command == QLatin1String("EditSelectAll"))
+            line->selectAll();
+        return;
+    }
+    auto apply = [&command](auto* text) {
+        if (command == QLatin1String("EditUndo"))
+            text->undo();
+        else if (command == QLatin1String("EditCut"))
+            text->cut();
+        else if (command == QLatin1String("EditCopy"))
+            text->copy();
+        else if (command == QLatin1String("EditPaste"))
+            text->paste();
+        else if (command == QLatin1String("EditClear")) {
+            if (!text->isReadOnly())
+                text->textCursor().removeSelectedText();
+        } else if (command == QLatin1String("EditSelectAll"))
+            text->selectAll();
+    };
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        apply(plain);
+    else if (auto* rich = qobject_cast<QTextEdit*>(focus))
+        apply(rich);
+}
+
+} // namespace
+
+MenuBar1* MenuBar1::instance() {
+    if (!slot())
+        slot() = new MenuBar1();
+    return slot();
+}
+
+MenuBar1* MenuBar1::existing() { return slot(); }
+
+MenuBar1::MenuBar1() : QMenuBar(nullptr) {
+    setObjectName(QStringLiteral("MenuBar1"));
+    Untitled0();
+    Untitled1();
+}
+
+QMenu* MenuBar1::appendMenu(const char* name, const QString& caption) {
+    auto* menu = new QMenu(caption, this);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    addMenu(menu);
+    return menu;
+}
+
+QAction* MenuBar1::appendItem(const char* menuName, const char* name, const QString& caption,
+                              const QString& shortcut, QAction::MenuRole role) {
+    auto* item = new QAction(caption, this);
+    item->setObjectName(QLatin1String(name));
+    item->setEnabled(true);
+    item->setMenuRole(role);
+    // "Cmd" is the platform's command key: QKeySequence's Ctrl is Command on
+    // macOS and Control elsewhere.
+    QString keys = shortcut;
+    keys.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
+    item->setShortcut(QKeySequence::fromString(keys, QKeySequence::PortableText));
+    const QString command = item->objectName();
+    connect(item, &QAction::triggered, this, [this, command] { runCommand(command); });
+    findChild<QMenu*>(QLatin1String(menuName), Qt::FindDirectChildrenOnly)->addAction(item);
+    return item;
+}
+
+QAction* MenuBar1::appendSeparator(const char* menuName, const char* name) {
+    auto* item = new QAction(this);
+    item->setObjectName(QLatin1String(name));
+    item->setText(QStringLiteral("-"));
+    item->setSeparator(true);
+    findChild<QMenu*>(QLatin1String(menuName), Qt::FindDirectChildrenOnly)->addAction(item);
+    return item;
+}
+
+void MenuBar1::Untitled0() {
+    appendMenu("FileMenu", QStringLiteral("ファイル"));
+    appendItem("FileMenu", "FileQuit", QStringLiteral("&Quit"), QStringLiteral("Cmd+Q"),
+               QAction::QuitRole);
+}
+
+void MenuBar1::Untitled1() {
+    appendMenu("EditMenu", QStringLiteral("編集"));
+    appendItem("EditMenu", "EditUndo", QStringLiteral("取り消し"), QStringLiteral("Cmd+Z"));
+    appendSeparator("EditMenu", "UntitledMenu1");
+    appendItem("EditMenu", "EditCut", QStringLiteral("カット"), QStringLiteral("Cmd+X"));
+    appendItem("EditMenu", "EditCopy", QStringLiteral("コピー"), QStringLiteral("Cmd+C"));
+    appendItem("EditMenu", "EditPaste", QStringLiteral("ペースト"), QStringLiteral("Cmd+V"));
+    appendItem("EditMenu", "EditClear", QStringLiteral("消去"), QString());
+    appendSeparator("EditMenu", "UntitledMenu0");
+    appendItem("EditMenu", "EditSelectAll", QStringLiteral("すべてを選択"),
+               QStringLiteral("Cmd+A"));
+    appendSeparator("EditMenu", "UntitledSeparator");
+    appendItem("EditMenu", "EditkAboutApplication",
+               QStringLiteral("TamsaReferencesについて..."), QString(), QAction::AboutRole);
+}
+
+void MenuBar1::runCommand(const QString& name) {
+    // A handler registered for the command by the frontmost window or by the
+    // application takes it; the standard commands need none.
+    if (platform::dispatchMenuCommand(name))
+        return;
+    if (name == QLatin1String("FileQuit")) {
+        platform::person().quit(0);
+        return;
+    }
+    editFocusedText(name);
+}

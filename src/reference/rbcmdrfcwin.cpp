@@ -1,0 +1,416 @@
+#include "rbcmdrfcwin.h"
+
+#include "commandlistmodel.h"
+#include "menubar1.h"
+#include "person.h"
+#include "rbdb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+using platform::Anchors;
+
+constexpr Anchors kNone{};
+constexpr Anchors kLeft{true, false, false, false};
+constexpr Anchors kRight{false, false, true, false};
+constexpr Anchors kBottom{false, false, false, true};
+constexpr Anchors kLeftRight{true, false, true, false};
+constexpr Anchors kLeftBottom{true, false, false, true};
+constexpr Anchors kRightBottom{false, false, true, true};
+constexpr Anchors kLeftTopBottom{true, true, false, true};
+constexpr Anchors kLeftRightBottom{true, false, true, true};
+constexpr Anchors kAll{true, true, true, true};
+
+const QColor kWindowBackground(0xE8, 0xE8, 0xE8);
+
+void setColours(QWidget* field, const QColor& text, const QColor& background) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Base, background);
+    field->setPalette(palette);
+}
+
+QPlainTextEdit* multiLineField(QWidget* parent, bool scrollBar, bool tabTypesTab) {
+    auto* field = new QPlainTextEdit(parent);
+    field->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setTabChangesFocus(!tabTypesTab);
+    field->setReadOnly(true);
+    setColours(field, Qt::black, Qt::white);
+    return field;
+}
+
+QLineEdit* singleLineField(QWidget* parent, bool readOnly) {
+    auto* field = new QLineEdit(parent);
+    field->setReadOnly(readOnly);
+    setColours(field, Qt::black, Qt::white);
+    return field;
+}
+
+QLabel* label(QWidget* parent, Qt::Alignment alignment, const QString& text = {}) {
+    auto* result = new QLabel(text, parent);
+    result->setAlignment(alignment | Qt::AlignVCenter);
+    QPalette palette = result->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    result->setPalette(palette);
+    return result;
+}
+
+QPushButton* pushButton(QWidget* parent, const QString& caption, bool enabled) {
+    auto* button = new QPushButton(caption, parent);
+    // Neither Return nor Escape presses any of the window's buttons.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setEnabled(enabled);
+    return button;
+}
+
+} // namespace
+
+RbCmdRfcWin* RbCmdRfcWin::instance() { return platform::ImplicitInstance<RbCmdRfcWin>::get(); }
+
+RbCmdRfcWin* RbCmdRfcWin::existing() {
+    return platform::ImplicitInstance<RbCmdRfcWin>::existing();
+}
+
+RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    runOpenHandlers();
+}
+
+RbCmdRfcWin::~RbCmdRfcWin() {
+    platform::ImplicitInstance<RbCmdRfcWin>::release(this);
+    // The menu bar is shared with the application and outlives the window.
+    if (QMenuBar* bar = MenuBar1::existing(); bar && bar->parentWidget() == this) {
+        bar->hide();
+        bar->setParent(nullptr);
+    }
+}
+
+void RbCmdRfcWin::Layout() {
+    setMenuBar(MenuBar1::instance());
+    setWindowTitle(QStringLiteral("ROBOBASIC_COMMAND"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("RbCmdRfcWinContent"));
+    m_content->setMinimumSize(500, 400);
+    m_content->setMaximumSize(32000, 32000);
+    m_content->setAutoFillBackground(true);
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, kWindowBackground);
+    m_content->setPalette(palette);
+    setCentralWidget(m_content);
+    m_content->resize(kContentSize);
+    m_anchors = new platform::AnchorLayout(m_content, kContentSize);
+    resizeContent(kContentSize);
+}
+
+void RbCmdRfcWin::resizeContent(const QSize& size) {
+    if (QLayout* mainLayout = layout())
+        mainLayout->activate();
+    const QSize frame = this->size() - m_content->size();
+    resize(size + (frame.isValid() ? frame : QSize()));
+    if (QLayout* mainLayout = layout())
+        mainLayout->activate();
+}
+
+template <class T>
+T* RbCmdRfcWin::place(T* control, const char* name, QWidget* parent, const QRect& rect,
+                      Anchors anchors, int pointSize, bool bold) {
+    Q_UNUSED(parent);
+    control->setObjectName(QLatin1String(name));
+    if (pointSize > 0 || bold) {
+        QFont font = control->font();
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        font.setBold(bold);
+        control->setFont(font);
+    }
+    m_anchors->add(control, rect, anchors);
+    return control;
+}
+
+void RbCmdRfcWin::CreateControls() { _CreateControls0(); }
+
+void RbCmdRfcWin::_CreateControls0() {
+    QWidget* window = m_content;
+
+    ReferenceGroupBox = place(new QGroupBox(window), "ReferenceGroupBox", window,
+                              {172, 42, 439, 477}, kAll);
+    ReferenceGroupBox->setTitle(QString());
+    QWidget* group = ReferenceGroupBox;
+
+    NameEF = place(singleLineField(group, true), "NameEF", group, {260, 54, 210, 22}, kLeftRight,
+                   14, true);
+    ClassifyEF = place(singleLineField(group, true), "ClassifyEF", group, {260, 82, 210, 22},
+                       kLeftRight, 12, true);
+    AbstractEF = place(multiLineField(group, false, false), "AbstractEF", group,
+                       {260, 111, 340, 22}, kLeftRight, 12, true);
+    StructureEF = place(multiLineField(group, true, true), "StructureEF", group,
+                        {180, 155, 420, 70}, kLeftRight, 10);
+    ExplanationEF = place(multiLineField(group, true, true), "ExplanationEF", group,
+                          {180, 248, 420, 120}, kAll, 10);
+    ExsampleEF = place(multiLineField(group, true, true), "ExsampleEF", group,
+                       {180, 395, 420, 110}, kLeftRightBottom, 11);
+    Mrc3000CB = place(new QCheckBox(group), "Mrc3000CB", group, {480, 55, 120, 20}, kRight, 11);
+    Mrc3000CB->setChecked(true);
+    Mrc2000CB = place(new QCheckBox(group), "Mrc2000CB", group, {480, 82, 120, 20}, kRight, 11);
+    Mrc2000CB->setChecked(true);
+    StaticText1 = place(label(group, Qt::AlignRight), "StaticText1", group, {180, 58, 75, 20},
+                        kLeft, 11);
+    StaticText2 = place(label(group, Qt::AlignLeft), "StaticText2", group, {186, 139, 75, 20},
+                        kLeft, 11);
+    StaticText3 = place(label(group, Qt::AlignLeft), "StaticText3", group, {186, 231, 89, 20},
+                        kLeft, 11);
+    StaticText4 = place(label(group, Qt::AlignLeft), "StaticText4", group, {186, 375, 89, 20},
+                        kLeftBottom, 11);
+    StaticText5 = place(label(window, Qt::AlignRight, QStringLiteral("Number: ")), "StaticText5",
+                        window, {186, -58, 75, 20}, kLeft, 11);
+    StatCommandNumber = place(label(window, Qt::AlignLeft), "StatCommandNumber", window,
+                              {265, -58, 208, 20}, kLeftRight, 11);
+
+    m_commandModel = new reference::CommandListModel(this);
+    CommandLB = place(new QTreeView(window), "CommandLB", window, {0, 0, 160, 524},
+                      kLeftTopBottom, 12);
+    CommandLB->setModel(m_commandModel);
+    CommandLB->setRootIsDecorated(false);
+    CommandLB->setItemsExpandable(false);
+    CommandLB->setUniformRowHeights(true);
+    CommandLB->setSelectionMode(QAbstractItemView::SingleSelection);
+    CommandLB->setSelectionBehavior(QAbstractItemView::SelectRows);
+    CommandLB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CommandLB->setDragEnabled(false);
+    CommandLB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CommandLB->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    CommandLB->setAttribute(Qt::WA_MacShowFocusRect, false);
+    CommandLB->header()->setSectionResizeMode(QHeaderView::Stretch);
+    CommandLB->header()->setSectionsMovable(false);
+    CommandLB->header()->setStretchLastSection(true);
+    // Unsorted until the user clicks the heading: rows come as the database
+    // returns them.
+    CommandLB->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    CommandLB->setSortingEnabled(true);
+    connect(CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { CommandLB_Change(); });
+
+    DeleteCmd = place(pushButton(window, QStringLiteral("削除"), false), "DeleteCmd", window,
+                      {440, 536, 74, 20}, kRightBottom, 12);
+    connect(DeleteCmd, &QPushButton::clicked, this, [this] { DeleteCmd_Action(); });
+    SaveCmd = place(pushButton(window, QStringLiteral("保存"), false), "SaveCmd", window,
+                    {526, 536, 74, 20}, kRightBottom, 12);
+    connect(SaveCmd, &QPushButton::clicked, this, [this] { SaveCmd_Action(); });
+    NewCmd = place(pushButton(window, QStringLiteral("新規"), true), "NewCmd", window,
+                   {20, 536, 69, 20}, kBottom, 12);
+    connect(NewCmd, &QPushButton::clicked, this, [this] { NewCmd_Action(); });
+
+    SearchOption = place(new QComboBox(window), "SearchOption", window, {287, 10, 106, 20}, kNone,
+                         11);
+    SearchOption->addItems({QStringLiteral("含む"), QStringLiteral("一致"),
+                            QStringLiteral("先頭が"), QStringLiteral("末尾が")});
+    SearchOption->setCurrentIndex(0);
+    connect(SearchOption, &QComboBox::currentIndexChanged, this, [this] { SearchOption_Change(); });
+    SearchBy = place(new QComboBox(window), "SearchBy", window, {172, 10, 103, 20}, kNone, 11);
+    SearchBy->addItems({QStringLiteral("名称"), QStringLiteral("分類"), QStringLiteral("要約"),
+                        QStringLiteral("構文"), QStringLiteral("説明"), QStringLiteral("例")});
+    SearchBy->setCurrentIndex(0);
+    connect(SearchBy, &QComboBox::currentIndexChanged, this, [this] { SearchBy_Change(); });
+
+    CommandSearchFor = place(singleLineField(window, false), "CommandSearchFor", window,
+                             {405, 9, 170, 22}, kLeftRight, 11);
+    connect(CommandSearchFor, &QLineEdit::textChanged, this,
+            [this] { CommandSearchFor_TextChange(); });
+
+    BevelButton1 = place(new QToolButton(window), "BevelButton1", window, {585, 11, 18, 18},
+                         kRight);
+    BevelButton1->setText(QStringLiteral("X"));
+    BevelButton1->setFocusPolicy(Qt::NoFocus);
+    BevelButton1->setCheckable(false);
+    connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
+
+    StaticText6 = place(label(group, Qt::AlignRight), "StaticText6", group, {180, 86, 75, 20},
+                        kLeft, 11);
+    EditCmd = place(pushButton(window, QStringLiteral("編集"), false), "EditCmd", window,
+                    {180, 536, 69, 20}, kBottom, 12);
+    connect(EditCmd, &QPushButton::clicked, this, [this] { EditCmd_Action(); });
+    StaticText7 = place(label(group, Qt::AlignRight), "StaticText7", group, {180, 113, 75, 20},
+                        kLeft, 11);
+    PushButton1 = place(pushButton(window, QStringLiteral("Load"), true), "PushButton1", window,
+                        {273, 536, 60, 20}, kBottom);
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+
+    CmdEF = place(new QTextEdit(window), "CmdEF", window, {9, -61, 80, 22}, kAll);
+    CmdEF->setReadOnly(true);
+    CmdEF->setAcceptRichText(false);
+    CmdEF->setUndoRedoEnabled(false);
+    CmdEF->setFrameShape(QFrame::NoFrame);
+    CmdEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CmdEF->setTabChangesFocus(false);
+    CmdEF->setAttribute(Qt::WA_MacShowFocusRect, false);
+    setColours(CmdEF, Qt::black, kWindowBackground);
+}
+
+void RbCmdRfcWin::runOpenHandlers() {
+    // The window's own open handler runs first, so that the list's open
+    // handler, which selects the first command, leaves that command in the
+    // reference fields as well as on the page.
+    Event_Open();
+    Mrc3000CB_Open();
+    Mrc2000CB_Open();
+    StaticText1_Open();
+    StaticText2_Open();
+    StaticText3_Open();
+    StaticText4_Open();
+    StatCommandNumber_Open();
+    CommandLB_Open();
+    StaticText6_Open();
+    StaticText7_Open();
+    PushButton1_Open();
+    CmdEF_Open();
+}
+
+void RbCmdRfcWin::Mrc3000CB_Open() { Mrc3000CB->setText(QStringLiteral("MR-C3000 系")); }
+void RbCmdRfcWin::Mrc2000CB_Open() { Mrc2000CB->setText(QStringLiteral("MR-C2000 系")); }
+void RbCmdRfcWin::StaticText1_Open() { StaticText1->setText(QStringLiteral("Name: ")); }
+void RbCmdRfcWin::StaticText2_Open() { StaticText2->setText(QStringLiteral("Structure: ")); }
+void RbCmdRfcWin::StaticText3_Open() { StaticText3->setText(QStringLiteral("Explanation: ")); }
+void RbCmdRfcWin::StaticText4_Open() { StaticText4->setText(QStringLiteral("Exsample: ")); }
+void RbCmdRfcWin::StatCommandNumber_Open() { StatCommandNumber->setText(QString()); }
+void RbCmdRfcWin::StaticText6_Open() { StaticText6->setText(QStringLiteral("Classify: ")); }
+void RbCmdRfcWin::StaticText7_Open() { StaticText7->setText(QStringLiteral("Abstract: ")); }
+void RbCmdRfcWin::PushButton1_Open() { PushButton1->setVisible(false); }
+
+void RbCmdRfcWin::CmdEF_Open() {
+    const QRect group = m_anchors->baseGeometry(ReferenceGroupBox);
+    QRect bounds = m_anchors->baseGeometry(CmdEF);
+    bounds.moveLeft(group.left());
+    bounds.moveTop(group.top());
+    bounds.setWidth(group.width());
+    bounds.setHeight(group.height());
+    m_anchors->setBaseGeometry(CmdEF, bounds);
+}
+
+void RbCmdRfcWin::Event_Open() { ClearReferenceFields(); }
+
+void RbCmdRfcWin::ClearReferenceFields() {
+    StatCommandNumber->setText(QString());
+    NameEF->setText(QString());
+    ClassifyEF->setText(QString());
+    AbstractEF->setPlainText(QString());
+    StructureEF->setPlainText(QString());
+    ExplanationEF->setPlainText(QString());
+    ExsampleEF->setPlainText(QString());
+    Mrc3000CB->setChecked(true);
+    Mrc2000CB->setChecked(true);
+}
+
+void RbCmdRfcWin::EditableReferenceFields(bool editable) {
+    NameEF->setReadOnly(!editable);
+    ClassifyEF->setReadOnly(!editable);
+    AbstractEF->setReadOnly(!editable);
+    StructureEF->setReadOnly(!editable);
+    ExplanationEF->setReadOnly(!editable);
+    ExsampleEF->setReadOnly(!editable);
+    CmdEF->setVisible(!editable);
+    ReferenceGroupBox->setVisible(editable);
+}
+
+void RbCmdRfcWin::AddMenuHandlers() {
+    m_menuHandlers.add(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+}
+
+bool RbCmdRfcWin::_FileClose_Action() {
+    close();
+    return true;
+}
+
+void RbCmdRfcWin::closeEvent(QCloseEvent* event) {
+    if (!m_closed) {
+        m_closed = true;
+        Event_Close();
+    }
+    event->accept();
+    platform::ImplicitInstance<RbCmdRfcWin>::release(this);
+}
+
+void RbCmdRfcWin::Event_Close() {
+    if (RbDB::gRbDB)
+        RbDB::gRbDB->close();
+    RbDB::gRbDB.reset();
+    if (mCloseAndQuit)
+        platform::person().quit(0);
+}
+
+QAction* RbCmdRfcWin::menuItem(const char* name) const {
+    QMenuBar* bar = menuBar();
+    return bar ? bar->findChild<QAction*>(QLatin1String(name)) : nullptr;
+}
+
+QMenu* RbCmdRfcWin::menuNamed(const char* name) const {
+    QMenuBar* bar = menuBar();
+    return bar ? bar->findChild<QMenu*>(QLatin1String(name)) : nullptr;
+}
+
+QMenu* RbCmdRfcWin::EditMenu() const { return menuNamed("EditMenu"); }
+QAction* RbCmdRfcWin::EditkAboutApplication() const { return menuItem("EditkAboutApplication"); }
+QAction* RbCmdRfcWin::UntitledSeparator() const { return menuItem("UntitledSeparator"); }
+QAction* RbCmdRfcWin::EditSelectAll() const { return menuItem("EditSelectAll"); }
+QAction* RbCmdRfcWin::UntitledMenu0() const { return menuItem("UntitledMenu0"); }
+QAction* RbCmdRfcWin::EditClear() const { return menuItem("EditClear"); }
+QAction* RbCmdRfcWin::EditPaste() const { return menuItem("EditPaste"); }
+QAction* RbCmdRfcWin::EditCopy() const { return menuItem("EditCopy"); }
+QAction* RbCmdRfcWin::EditCut() const { return menuItem("EditCut"); }
+QAction* RbCmdRfcWin::UntitledMenu1() const { return menuItem("UntitledMenu1"); }
+QAction* RbCmdRfcWin::EditUndo() const { return menuItem("EditUndo"); }
+QMenu* RbCmdRfcWin::FileMenu() const { return menuNamed("FileMenu"); }
+QAction* RbCmdRfcWin::FileQuit() const { return menuItem("FileQuit"); }
+
+int RbCmdRfcWin::rowCount() const { return m_commandModel->rowCount(); }
+
+int RbCmdRfcWin::selectedRow() const {
+    const QModelIndexList rows = CommandLB->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void RbCmdRfcWin::selectRow(int row) {
+    QItemSelectionModel* selection = CommandLB->selectionModel();
+    if (row < 0 || row >= m_commandModel->rowCount()) {
+        selection->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_commandModel->index(row, 0);
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+    CommandLB->scrollTo(index);
+}
+
+QString RbCmdRfcWin::rowTag(int row) const {
+    if (row < 0 || row >= m_commandModel->rowCount())
+        return {};
+    return m_commandModel->row(row).tag;
+}
+
+QString RbCmdRfcWin::rowText(int row) const {
+    if (row < 0 || row >= m_commandModel->rowCount())
+        return {};
+    return m_commandModel->row(row).text;
+}

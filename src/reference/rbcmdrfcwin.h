@@ -1,0 +1,189 @@
+#pragma once
+
+#include "anchorlayout.h"
+#include "implicitinstance.h"
+#include "menucommands.h"
+
+#include <QMainWindow>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPlainTextEdit;
+class QPushButton;
+class QRect;
+class QTextEdit;
+class QToolButton;
+class QTreeView;
+class QAction;
+class QMenu;
+
+namespace store {
+class RowSet;
+}
+
+namespace reference {
+class CommandListModel;
+}
+
+// The reference window: the command list down the left edge, the search row
+// along the top, the command page (browse mode) or the editable reference
+// fields (edit mode) in the large area at the right, and the editor buttons
+// along the bottom. Every control is a member named as in the program's
+// documentation and carries that name as its objectName.
+class RbCmdRfcWin : public QMainWindow, public platform::MenuCommandTarget {
+    Q_OBJECT
+public:
+    // The window's size at creation; all control places are given for it.
+    static constexpr QSize kContentSize{619, 570};
+
+    // The open window, or a new hidden one when none is open.
+    static RbCmdRfcWin* instance();
+    // The open window, if any, without creating one.
+    static RbCmdRfcWin* existing();
+
+    ~RbCmdRfcWin() override;
+
+    // When true, closing the window quits the application.
+    bool mCloseAndQuit = false;
+
+    // The content area, whose coordinates the control places are given in.
+    QWidget* content() const { return m_content; }
+    // Resizes the window so that its content area gets this size.
+    void resizeContent(const QSize& size);
+    platform::AnchorLayout* anchorLayout() const { return m_anchors; }
+
+    // Window events.
+    void Event_Open();
+    void Event_Close();
+    bool _FileClose_Action();
+    void AddMenuHandlers();
+    const platform::MenuHandlerTable& menuHandlers() const override { return m_menuHandlers; }
+
+    // Mode helpers.
+    void ClearReferenceFields();
+    void EditableReferenceFields(bool editable);
+
+    // Open handlers of the controls.
+    void Mrc3000CB_Open();
+    void Mrc2000CB_Open();
+    void StaticText1_Open();
+    void StaticText2_Open();
+    void StaticText3_Open();
+    void StaticText4_Open();
+    void StatCommandNumber_Open();
+    void StaticText6_Open();
+    void StaticText7_Open();
+    void PushButton1_Open();
+    void CmdEF_Open();
+
+    // Search and command list.
+    void CommandLB_Open();
+    // Paints the stripe of even rows; returns true when it painted the whole
+    // cell (it never does: the list still draws text and selection).
+    bool CommandLB_CellBackgroundPaint(QPainter* graphics, const QRect& cell, int row, int column);
+    void SearchBy_Change();
+    void SearchOption_Change();
+    void CommandSearchFor_TextChange();
+    void BevelButton1_Action();
+    void UpdateCommandList();
+    void PopulateListBox(QTreeView* list, store::RowSet* result);
+    static QString EscapeSQLData(const QString& text);
+
+    // Command page.
+    void CommandLB_Change();
+
+    // Editor.
+    void NewCmd_Action();
+    void EditCmd_Action();
+    void SaveCmd_Action();
+    void DeleteCmd_Action();
+    void AddRecord();
+    void DeleteRecord();
+    bool ConfirmDelete(const QString& objectName);
+
+    // Import.
+    void PushButton1_Action();
+
+    // The list's selected row (-1 for none), and selecting one (-1 or an
+    // index past the end clears the selection). Selecting raises
+    // CommandLB_Change whenever the selection actually changes.
+    int selectedRow() const;
+    void selectRow(int row);
+    int rowCount() const;
+    // The CommandID in the tag of a row's first cell.
+    QString rowTag(int row) const;
+    QString rowText(int row) const;
+    reference::CommandListModel* commandListModel() const { return m_commandModel; }
+
+    // Menu item accessors: the items of the window's menu bar by name.
+    QMenu* EditMenu() const;
+    QAction* EditkAboutApplication() const;
+    QAction* UntitledSeparator() const;
+    QAction* EditSelectAll() const;
+    QAction* UntitledMenu0() const;
+    QAction* EditClear() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* UntitledMenu1() const;
+    QAction* EditUndo() const;
+    QMenu* FileMenu() const;
+    QAction* FileQuit() const;
+
+    // The 28 controls, in creation order.
+    QGroupBox* ReferenceGroupBox = nullptr;
+    QLineEdit* NameEF = nullptr;
+    QLineEdit* ClassifyEF = nullptr;
+    QPlainTextEdit* AbstractEF = nullptr;
+    QPlainTextEdit* StructureEF = nullptr;
+    QPlainTextEdit* ExplanationEF = nullptr;
+    QPlainTextEdit* ExsampleEF = nullptr;
+    QCheckBox* Mrc3000CB = nullptr;
+    QCheckBox* Mrc2000CB = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QLabel* StaticText4 = nullptr;
+    QLabel* StaticText5 = nullptr;
+    QLabel* StatCommandNumber = nullptr;
+    QTreeView* CommandLB = nullptr;
+    QPushButton* DeleteCmd = nullptr;
+    QPushButton* SaveCmd = nullptr;
+    QPushButton* NewCmd = nullptr;
+    QComboBox* SearchOption = nullptr;
+    QComboBox* SearchBy = nullptr;
+    QLineEdit* CommandSearchFor = nullptr;
+    QToolButton* BevelButton1 = nullptr;
+    QLabel* StaticText6 = nullptr;
+    QPushButton* EditCmd = nullptr;
+    QLabel* StaticText7 = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QTextEdit* CmdEF = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    RbCmdRfcWin();
+    friend class platform::ImplicitInstance<RbCmdRfcWin>;
+
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void runOpenHandlers();
+    template <class T>
+    T* place(T* control, const char* name, QWidget* parent, const QRect& rect,
+             platform::Anchors anchors, int pointSize = 0, bool bold = false);
+    QAction* menuItem(const char* name) const;
+    QMenu* menuNamed(const char* name) const;
+
+    QWidget* m_content = nullptr;
+    platform::AnchorLayout* m_anchors = nullptr;
+    platform::MenuHandlerTable m_menuHandlers;
+    reference::CommandListModel* m_commandModel = nullptr;
+    bool m_closed = false;
+};

@@ -1,0 +1,3 @@
+#include "rbcmdrfcwin.h"
+
+void RbCmdRfcWin::PushButton1_Action() {}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "database.h"
+
+namespace BelDbUtil {
+
+// Shows the database's last error ("Database Error: " with SQLite's code, an
+// empty line, the engine's message) and waits for the user; then, when
+// `rollback` is true, rolls back the open transaction.
+void DisplayDatabaseError(bool rollback, store::Database& database);
+
+} // namespace BelDbUtil

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "databaserecord.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+// The outcome of the last operation on a database.
+struct ErrorState {
+    int code = 0;
+    QString message;
+};
+
+// One open SQLite connection with the error state of its database. Shared by
+// the database object and the row sets it hands out, so a row set never
+// outlives the connection it reads from.
+class Connection {
+public:
+    explicit Connection(sqlite3* db);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    ErrorState& errorState() { return m_error; }
+
+    // Records SQLite's outcome `rc` (and the connection's message for it).
+    void setResult(int rc);
+    void setError(int code, const QString& message);
+    void setOk() { m_error = {}; }
+
+    // A prepared statement kept for reuse, or null on error (error recorded).
+    sqlite3_stmt* cachedStatement(const QByteArray& sql);
+    void finalizeCachedStatements();
+
+private:
+    sqlite3* m_db;
+    ErrorState m_error;
+    QHash<QByteArray, sqlite3_stmt*> m_cache;
+};
+
+// Binds the value at 1-based position `index`.
+int bindValue(sqlite3_stmt* statement, int index, const ColumnValue& value);
+// Quotes an identifier for SQL text.
+QByteArray quoteIdentifier(const QString& name);
+
+} // namespace store

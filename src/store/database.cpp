@@ -1,0 +1,231 @@
+#include "database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace store {
+
+namespace {
+
+bool isAscii(const unsigned char* text, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        if (text[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// upper() for the whole of Unicode, with the same case mapping the program
+// uses on search text, so both sides of a comparison agree on every letter
+// (SQLite's own upper() maps ASCII only).
+void unicodeUpper(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (isAscii(text, bytes)) {
+        auto* upper = static_cast<char*>(sqlite3_malloc(bytes + 1));
+        if (!upper) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        for (int i = 0; i < bytes; ++i) {
+            const unsigned char c = text[i];
+            upper[i] = char(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+        }
+        upper[bytes] = 0;
+        sqlite3_result_text(context, upper, bytes, sqlite3_free);
+        return;
+    }
+    const QByteArray upper =
+        QString::fromUtf8(reinterpret_cast<const char*>(text), bytes).toUpper().toUtf8();
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+Database::~Database() { close(); }
+
+void Database::setDatabaseFile(const QString& path) {
+    m_path = path;
+    setLocalError(0, {});
+}
+
+const ErrorState& Database::state() const {
+    return m_connection ? m_connection->errorState() : m_localError;
+}
+
+void Database::setLocalError(int code, const QString& message) {
+    m_localError = {code, message};
+    if (m_connection)
+        m_connection->setError(code, message);
+}
+
+void Database::restoreErrorState(const ErrorState& state) {
+    setLocalError(state.code, state.message);
+}
+
+bool Database::open(int flags) {
+    close();
+    if (m_path.isEmpty()) {
+        setLocalError(SQLITE_MISUSE, QStringLiteral("no database file set"));
+        return false;
+    }
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(m_path);
+    int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        setLocalError(rc & 0xff, message);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 0);
+    // Another program holding the file briefly should not fail a save.
+    sqlite3_busy_timeout(db, 2000);
+    // A first read of the schema: this is where a file that is not a
+    // database, or is damaged, is found out.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_create_function_v2(db, "upper", 1,
+                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, unicodeUpper, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        setLocalError(rc & 0xff, message);
+        return false;
+    }
+    m_connection = std::make_shared<Connection>(db);
+    setLocalError(0, {});
+    return true;
+}
+
+bool Database::connect() {
+    // Without SQLITE_OPEN_CREATE: connecting never makes a file that is not
+    // there.
+    return open(SQLITE_OPEN_READWRITE);
+}
+
+bool Database::createDatabaseFile() {
+    return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool Database::requireConnection() {
+    if (m_connection)
+        return true;
+    setLocalError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+    return false;
+}
+
+void Database::sqlExecute(const QString& sql) {
+    if (!requireConnection())
+        return;
+    const QByteArray utf8 = sql.toUtf8();
+    m_connection->setResult(sqlite3_exec(m_connection->handle(), utf8.constData(), nullptr,
+                                         nullptr, nullptr));
+}
+
+std::unique_ptr<RowSet> Database::sqlSelect(const QString& sql) {
+    if (!requireConnection())
+        return nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(m_connection->handle(), utf8.constData(), int(utf8.size()),
+                                      &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        m_connection->setResult(rc);
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (!statement) {
+        m_connection->setError(SQLITE_MISUSE, QStringLiteral("empty statement"));
+        return nullptr;
+    }
+    auto rows = std::make_unique<RowSet>(m_connection, statement);
+    if (!rows->step())
+        return nullptr;
+    return rows;
+}
+
+void Database::insertRecord(const QString& table, const DatabaseRecord& record) {
+    if (!requireConnection())
+        return;
+    QByteArray sql = "INSERT INTO " + quoteIdentifier(table);
+    if (record.isEmpty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        QByteArray names;
+        QByteArray places;
+        for (const ColumnAssignment& column : record.columns()) {
+            if (!names.isEmpty()) {
+                names += ", ";
+                places += ", ";
+            }
+            names += quoteIdentifier(column.name);
+            places += '?';
+        }
+        sql += " (" + names + ") VALUES (" + places + ")";
+    }
+    sqlite3_stmt* statement = m_connection->cachedStatement(sql);
+    if (!statement)
+        return;
+    int rc = SQLITE_OK;
+    int index = 1;
+    for (const ColumnAssignment& column : record.columns()) {
+        rc = bindValue(statement, index++, column.value);
+        if (rc != SQLITE_OK)
+            break;
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    m_connection->setResult(rc);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+qint64 Database::lastInsertRowId() const {
+    return m_connection ? sqlite3_last_insert_rowid(m_connection->handle()) : 0;
+}
+
+void Database::commit() {
+    if (!requireConnection())
+        return;
+    if (sqlite3_get_autocommit(m_connection->handle())) {
+        m_connection->setOk();
+        return;
+    }
+    sqlExecute(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback() {
+    if (!requireConnection())
+        return;
+    if (sqlite3_get_autocommit(m_connection->handle())) {
+        m_connection->setOk();
+        return;
+    }
+    sqlExecute(QStringLiteral("ROLLBACK"));
+}
+
+void Database::close() {
+    if (m_connection) {
+        m_connection->finalizeCachedStatements();
+        m_connection.reset();
+    }
+    m_localError = {};
+}
+
+sqlite3* Database::handle() const { return m_connection ? m_connection->handle() : nullptr; }
+
+} // namespace store

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "connection.h"
+#include "databaserecord.h"
+#include "rowset.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace store {
+
+// A single-file SQLite database. Thin RAII over the connection; every
+// operation records its outcome in error(), errorCode() (SQLite's integer
+// result code) and errorMessage(), which callers test right after the
+// operation they care about. Booleans are stored as 0 and 1.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void setDatabaseFile(const QString& path);
+    QString databaseFile() const { return m_path; }
+
+    // Opens the existing file and proves it is a database by reading its
+    // schema, so a damaged file fails here with SQLite's code and message.
+    bool connect();
+    // Creates a new, empty database file and leaves it open. An existing
+    // file is opened, never emptied.
+    bool createDatabaseFile();
+    bool isConnected() const { return m_connection != nullptr; }
+
+    void sqlExecute(const QString& sql);
+    // The rows of a query, standing on the first row; null when the
+    // statement fails.
+    std::unique_ptr<RowSet> sqlSelect(const QString& sql);
+    // Inserts one row with the record's columns; values are bound, never
+    // spliced into the statement.
+    void insertRecord(const QString& table, const DatabaseRecord& record);
+    qint64 lastInsertRowId() const;
+
+    // Ends the open transaction; without one they change nothing.
+    void commit();
+    void rollback();
+
+    bool error() const { return state().code != 0; }
+    int errorCode() const { return state().code; }
+    QString errorMessage() const { return state().message; }
+    ErrorState errorState() const { return state(); }
+    // Puts back an outcome saved earlier, so that a report after a clean-up
+    // step still tells the failure that made the clean-up necessary.
+    void restoreErrorState(const ErrorState& state);
+
+    void close();
+
+    // The connection, for code that needs SQLite directly (tests, tools).
+    sqlite3* handle() const;
+
+private:
+    bool open(int flags);
+    bool requireConnection();
+    const ErrorState& state() const;
+    void setLocalError(int code, const QString& message);
+
+    QString m_path;
+    std::shared_ptr<Connection> m_connection;
+    // The outcome of operations met while no connection is open; once open,
+    // the connection keeps the outcome.
+    ErrorState m_localError;
+};
+
+} // namespace store
