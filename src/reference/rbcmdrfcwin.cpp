@@ -315,10 +315,10 @@ void RbCmdRfcWin::ClearReferenceFields() {
     StatCommandNumber->setText(QString());
     NameEF->setText(QString());
     ClassifyEF->setText(QString());
-    AbstractEF->setPlainText(QString());
-    StructureEF->setPlainText(QString());
-    ExplanationEF->setPlainText(QString());
-    ExsampleEF->setPlainText(QString());
+    setFieldText(AbstractEF, QString());
+    setFieldText(StructureEF, QString());
+    setFieldText(ExplanationEF, QString());
+    setFieldText(ExsampleEF, QString());
     Mrc3000CB->setChecked(true);
     Mrc2000CB->setChecked(true);
 }
@@ -383,6 +383,16 @@ QAction* RbCmdRfcWin::UntitledMenu1() const { return menuItem("UntitledMenu1"); 
 QAction* RbCmdRfcWin::EditUndo() const { return menuItem("EditUndo"); }
 QMenu* RbCmdRfcWin::FileMenu() const { return menuNamed("FileMenu"); }
 QAction* RbCmdRfcWin::FileQuit() const { return menuItem("FileQuit"); }
+
+QString RbCmdRfcWin::fieldText(const QPlainTextEdit* field) {
+    QString text = field->toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return text;
+}
+
+void RbCmdRfcWin::setFieldText(QPlainTextEdit* field, const QString& text) {
+    field->setPlainText(text);
+}
 
 int RbCmdRfcWin::rowCount() const { return m_commandModel->rowCount(); }
 

@@ -119,6 +119,12 @@ public:
     QString rowText(int row) const;
     reference::CommandListModel* commandListModel() const { return m_commandModel; }
 
+    // The program's line end is the carriage return. Qt's text fields keep
+    // line breaks as "\n", so the texts of the multi-line reference fields
+    // are read with carriage returns and set from them through these.
+    static QString fieldText(const QPlainTextEdit* field);
+    static void setFieldText(QPlainTextEdit* field, const QString& text);
+
     // Menu item accessors: the items of the window's menu bar by name.
     QMenu* EditMenu() const;
     QAction* EditkAboutApplication() const;
