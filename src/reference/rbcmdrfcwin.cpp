@@ -391,7 +391,10 @@ QString RbCmdRfcWin::fieldText(const QPlainTextEdit* field) {
 }
 
 void RbCmdRfcWin::setFieldText(QPlainTextEdit* field, const QString& text) {
-    field->setPlainText(text);
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    field->setPlainText(lines);
 }
 
 int RbCmdRfcWin::rowCount() const { return m_commandModel->rowCount(); }
