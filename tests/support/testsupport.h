@@ -34,6 +34,12 @@ private:
 // create statement and the given rows (each: name, classify, abstract,
 // mrc3000, mrc2000, structure, explanation, exsample).
 struct CommandFixture {
+    CommandFixture(QString name_ = {}, QString classify_ = {}, QString abstract_ = {},
+                   bool mrc3000_ = true, bool mrc2000_ = true, QString structure_ = {},
+                   QString explanation_ = {}, QString exsample_ = {})
+        : name(std::move(name_)), classify(std::move(classify_)), abstract(std::move(abstract_)),
+          mrc3000(mrc3000_), mrc2000(mrc2000_), structure(std::move(structure_)),
+          explanation(std::move(explanation_)), exsample(std::move(exsample_)) {}
     QString name;
     QString classify;
     QString abstract;

@@ -1,0 +1,264 @@
+// Provisioning and opening the command database at start-up.
+#include "beldbutil.h"
+#include "rbdb.h"
+#include "scriptedperson.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using testsupport::TempHome;
+
+namespace {
+
+const QStringList kNoMessages;
+
+QByteArray templateBytes(const QString& path) {
+    testsupport::createCommandDatabase(
+        path, {{QStringLiteral("DIM...AS"), QStringLiteral("宣言"), QStringLiteral("変数を宣言する。")}});
+    return testsupport::readAll(path);
+}
+
+QStringList tableStatements(const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master", -1, &statement, nullptr);
+    QStringList result;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        result << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+} // namespace
+
+class TestRbDB : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        RbDB::gRbDB.reset();
+    }
+    void cleanup() { RbDB::gRbDB.reset(); }
+
+    void firstRunCopiesTheTemplate() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        const QByteArray shipped = templateBytes(home.templateFile());
+
+        QVERIFY(RbDB::Initialize());
+
+        for (const QString& folder : {QStringLiteral("Belvane Utilities"),
+                                      QStringLiteral("Belvane Utilities/Tamsa"),
+                                      QStringLiteral("Belvane Utilities/Tamsa/Explanations")})
+            QVERIFY(QFileInfo(QDir(home.documents()).filePath(folder)).isDir());
+        QCOMPARE(person->log, kNoMessages);
+        QVERIFY(RbDB::gRbDB && RbDB::gRbDB->isConnected());
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        RbDB::gRbDB->close();
+        QCOMPARE(testsupport::readAll(home.databaseFile()), shipped);
+        QCOMPARE(RbDB::databaseFilePath(), home.databaseFile());
+    }
+
+    void firstRunWithoutTemplateCreatesAnEmptyDatabase() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+
+        QVERIFY(RbDB::Initialize());
+
+        QCOMPARE(person->log, (QStringList{QStringLiteral("beep"),
+                                           QStringLiteral("message:Database file is not found...")}));
+        QVERIFY(RbDB::gRbDB->isConnected());
+        // SQLite keeps the statement's text as written, but for the leading
+        // keywords, which it spells in capitals.
+        QVERIFY(RbDB::kCreateTableStatement.startsWith(QStringLiteral("create table ")));
+        QCOMPARE(tableStatements(home.databaseFile()),
+                 QStringList{QStringLiteral("CREATE TABLE ") + RbDB::kCreateTableStatement.mid(13)});
+        auto rows = RbDB::gRbDB->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));
+        QVERIFY(rows && rows->eof());
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+    }
+
+    void laterRunLeavesTheFileAndTemplateAlone_data() {
+        QTest::addColumn<bool>("templatePresent");
+        QTest::newRow("template present") << true;
+        QTest::newRow("template missing") << false;
+    }
+    void laterRunLeavesTheFileAndTemplateAlone() {
+        QFETCH(bool, templatePresent);
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        testsupport::createCommandDatabase(home.databaseFile(),
+                                           {{QStringLiteral("MINE"), QStringLiteral("user")}});
+        const QByteArray before = testsupport::readAll(home.databaseFile());
+        if (templatePresent) {
+            // A template that would fail loudly if anything read it.
+            testsupport::writeAll(home.templateFile(), QByteArray(2048, 'x'));
+        }
+
+        QVERIFY(RbDB::Initialize());
+        QCOMPARE(person->log, kNoMessages);
+        auto rows = RbDB::gRbDB->sqlSelect(QStringLiteral("SELECT Name FROM ROBOBASIC_COMMAND"));
+        QCOMPARE(rows->idxField(1).stringValue(), QStringLiteral("MINE"));
+        rows.reset();
+        RbDB::gRbDB->close();
+        QCOMPARE(testsupport::readAll(home.databaseFile()), before);
+    }
+
+    void existingFoldersAndTheirContentsStay() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        templateBytes(home.templateFile());
+        const QString belvane = QDir(home.documents()).filePath(QStringLiteral("Belvane Utilities"));
+        QDir().mkpath(belvane);
+        testsupport::writeAll(QDir(belvane).filePath(QStringLiteral("notes.txt")), "keep me");
+
+        QVERIFY(RbDB::Initialize());
+        QCOMPARE(testsupport::readAll(QDir(belvane).filePath(QStringLiteral("notes.txt"))),
+                 QByteArray("keep me"));
+        QVERIFY(QFileInfo::exists(home.databaseFile()));
+    }
+
+    void missingDocumentsFolderIsCreated() {
+        TempHome home(false);
+        platform::ScriptedPersonGuard person;
+        templateBytes(home.templateFile());
+        QVERIFY(RbDB::Initialize());
+        QVERIFY(QFileInfo::exists(home.databaseFile()));
+        QCOMPARE(person->log, kNoMessages);
+    }
+
+    void damagedDatabaseIsReportedAndKept_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray(512, 'z');
+        QByteArray header("SQLite format 3");
+        header.append('\0');
+        QTest::newRow("truncated header") << header + QByteArray(100, '\xff');
+    }
+    void damagedDatabaseIsReportedAndKept() {
+        QFETCH(QByteArray, bytes);
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        templateBytes(home.templateFile());
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        testsupport::writeAll(home.databaseFile(), bytes);
+
+        QVERIFY(!RbDB::Initialize());
+        QCOMPARE(person->log.size(), 2);
+        QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 26\n\n")),
+                 qPrintable(person->log[0]));
+        QCOMPARE(person->log[0], QStringLiteral("message:Database Error: 26\n\nfile is not a database"));
+        QCOMPARE(person->log[1], QStringLiteral("quit:1"));
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        QVERIFY(!RbDB::gRbDB->isConnected());
+        QCOMPARE(testsupport::readAll(home.databaseFile()), bytes);
+    }
+
+    void directoryInPlaceOfTheFile() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        QDir().mkpath(home.databaseFile());
+        QVERIFY(!RbDB::Initialize());
+        QCOMPARE(person->log.size(), 2);
+        QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 14\n\n")),
+                 qPrintable(person->log[0]));
+        QCOMPARE(person->log[1], QStringLiteral("quit:1"));
+        QVERIFY(QFileInfo(home.databaseFile()).isDir());
+    }
+
+    void unwritableDocumentsEndsTheProgram_data() {
+        QTest::addColumn<bool>("templatePresent");
+        QTest::addColumn<QStringList>("expected");
+        const QString createError =
+            QStringLiteral("message:Database Error\n\nThere was an error when creating the database.");
+        QTest::newRow("template present, copy fails")
+            << true << QStringList{createError, QStringLiteral("quit:1")};
+        QTest::newRow("template missing")
+            << false
+            << QStringList{QStringLiteral("beep"), QStringLiteral("message:Database file is not found..."),
+                           createError, QStringLiteral("quit:1")};
+    }
+    void unwritableDocumentsEndsTheProgram() {
+        QFETCH(bool, templatePresent);
+        QFETCH(QStringList, expected);
+        // A plain file where the Documents folder should be: no folder under
+        // it can be made (permissions would not stop a test run as root).
+        TempHome home(false);
+        testsupport::writeAll(home.documents(), "not a folder");
+        if (templatePresent)
+            templateBytes(home.templateFile());
+        platform::ScriptedPersonGuard person;
+
+        QVERIFY(!RbDB::Initialize());
+        QCOMPARE(person->log, expected);
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+        QVERIFY(!RbDB::gRbDB->isConnected());
+        QCOMPARE(testsupport::readAll(home.documents()), QByteArray("not a folder"));
+    }
+
+    void reopeningAfterTheFileWasRemovedCopiesAgain() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        const QByteArray shipped = templateBytes(home.templateFile());
+        QVERIFY(RbDB::Initialize());
+        store::Database* first = RbDB::gRbDB.get();
+        RbDB::gRbDB->close();
+        QFile::remove(home.databaseFile());
+
+        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::gRbDB.get() != first || RbDB::gRbDB->isConnected());
+        QVERIFY(RbDB::gRbDB->isConnected());
+        RbDB::gRbDB->close();
+        QCOMPARE(testsupport::readAll(home.databaseFile()), shipped);
+        QCOMPARE(person->log, kNoMessages);
+    }
+
+    void readOnlyTemplateGivesAWritableCopy() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        templateBytes(home.templateFile());
+        QFile::setPermissions(home.templateFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(RbDB::Initialize());
+        QVERIFY(QFile::permissions(home.databaseFile()) & QFile::WriteOwner);
+    }
+
+    void displayDatabaseErrorRollsBackOnlyAfterTheMessage_data() {
+        QTest::addColumn<bool>("rollback");
+        QTest::newRow("rollback") << true;
+        QTest::newRow("no rollback") << false;
+    }
+    void displayDatabaseErrorRollsBackOnlyAfterTheMessage() {
+        QFETCH(bool, rollback);
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        QVERIFY(RbDB::Initialize());
+        store::Database& db = *RbDB::gRbDB;
+        db.sqlExecute(QStringLiteral("begin transaction"));
+        db.sqlExecute(QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('X')"));
+        db.sqlExecute(QStringLiteral("INSERT INTO NO_TABLE VALUES (1)"));
+        QVERIFY(db.error());
+        bool openWhileShown = false;
+        person->onMessage = [&](const QString&) { openWhileShown = !sqlite3_get_autocommit(db.handle()); };
+
+        BelDbUtil::DisplayDatabaseError(rollback, db);
+
+        QCOMPARE(person->log.last(), QStringLiteral("message:Database Error: 1\n\nno such table: NO_TABLE"));
+        QVERIFY(openWhileShown);
+        QCOMPARE(bool(sqlite3_get_autocommit(db.handle())), rollback);
+        db.rollback();
+        auto rows = db.sqlSelect(QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND"));
+        QCOMPARE(rows->idxField(1).stringValue(), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TestRbDB)
+#include "test_rbdb.moc"
