@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -100,13 +101,15 @@ RbCmdRfcWin::~RbCmdRfcWin() {
     platform::ImplicitInstance<RbCmdRfcWin>::release(this);
     // The menu bar is shared with the application and outlives the window.
     if (QMenuBar* bar = MenuBar1::existing(); bar && bar->parentWidget() == this) {
-        bar->hide();
         bar->setParent(nullptr);
     }
 }
 
 void RbCmdRfcWin::Layout() {
-    setMenuBar(MenuBar1::instance());
+    MenuBar1* bar = MenuBar1::instance();
+    setMenuBar(bar);
+    // A bar handed back by an earlier window was hidden when it left it.
+    bar->setVisible(true);
     setWindowTitle(QStringLiteral("ROBOBASIC_COMMAND"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -126,12 +129,19 @@ void RbCmdRfcWin::Layout() {
 }
 
 void RbCmdRfcWin::resizeContent(const QSize& size) {
-    if (QLayout* mainLayout = layout())
-        mainLayout->activate();
-    const QSize frame = this->size() - m_content->size();
-    resize(size + (frame.isValid() ? frame : QSize()));
-    if (QLayout* mainLayout = layout())
-        mainLayout->activate();
+    // The window's limits follow the content's (500 x 400 to 32000 x 32000)
+    // plus whatever the menu bar takes inside the window.
+    layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    layout()->activate();
+    int barHeight = 0;
+    if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && !bar->isNativeMenuBar())
+        barHeight = bar->sizeHint().height();
+    resize(size.width(), size.height() + barHeight);
+    // A hidden window lays out its children only when shown; place them now
+    // so the controls have their places from the start.
+    layout()->invalidate();
+    layout()->activate();
+    m_anchors->relayout();
 }
 
 template <class T>

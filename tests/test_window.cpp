@@ -1,0 +1,340 @@
+// The reference window's frame: controls, places, anchoring, modes, closing.
+#include "app.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "scriptedperson.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+struct ControlPlace {
+    const char* name;
+    QRect atCreation;
+    QRect at700x600;
+};
+
+// Every control in creation order with its place at 619 x 570 and after the
+// window has grown to 700 x 600.
+const ControlPlace kPlaces[] = {
+    {"ReferenceGroupBox", {172, 42, 439, 477}, {172, 42, 520, 507}},
+    {"NameEF", {260, 54, 210, 22}, {260, 54, 291, 22}},
+    {"ClassifyEF", {260, 82, 210, 22}, {260, 82, 291, 22}},
+    {"AbstractEF", {260, 111, 340, 22}, {260, 111, 421, 22}},
+    {"StructureEF", {180, 155, 420, 70}, {180, 155, 501, 70}},
+    {"ExplanationEF", {180, 248, 420, 120}, {180, 248, 501, 150}},
+    {"ExsampleEF", {180, 395, 420, 110}, {180, 425, 501, 110}},
+    {"Mrc3000CB", {480, 55, 120, 20}, {561, 55, 120, 20}},
+    {"Mrc2000CB", {480, 82, 120, 20}, {561, 82, 120, 20}},
+    {"StaticText1", {180, 58, 75, 20}, {180, 58, 75, 20}},
+    {"StaticText2", {186, 139, 75, 20}, {186, 139, 75, 20}},
+    {"StaticText3", {186, 231, 89, 20}, {186, 231, 89, 20}},
+    {"StaticText4", {186, 375, 89, 20}, {186, 405, 89, 20}},
+    {"StaticText5", {186, -58, 75, 20}, {186, -58, 75, 20}},
+    {"StatCommandNumber", {265, -58, 208, 20}, {265, -58, 289, 20}},
+    {"CommandLB", {0, 0, 160, 524}, {0, 0, 160, 554}},
+    {"DeleteCmd", {440, 536, 74, 20}, {521, 566, 74, 20}},
+    {"SaveCmd", {526, 536, 74, 20}, {607, 566, 74, 20}},
+    {"NewCmd", {20, 536, 69, 20}, {20, 566, 69, 20}},
+    {"SearchOption", {287, 10, 106, 20}, {287, 10, 106, 20}},
+    {"SearchBy", {172, 10, 103, 20}, {172, 10, 103, 20}},
+    {"CommandSearchFor", {405, 9, 170, 22}, {405, 9, 251, 22}},
+    {"BevelButton1", {585, 11, 18, 18}, {666, 11, 18, 18}},
+    {"StaticText6", {180, 86, 75, 20}, {180, 86, 75, 20}},
+    {"EditCmd", {180, 536, 69, 20}, {180, 566, 69, 20}},
+    {"StaticText7", {180, 113, 75, 20}, {180, 113, 75, 20}},
+    {"PushButton1", {273, 536, 60, 20}, {273, 566, 60, 20}},
+    {"CmdEF", {172, 42, 439, 477}, {172, 42, 520, 507}},
+};
+
+QRect placeInContent(RbCmdRfcWin* window, QWidget* control) {
+    return QRect(control->mapTo(window->content(), QPoint(0, 0)), control->size());
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TempHome> m_home;
+    std::unique_ptr<platform::ScriptedPersonGuard> m_person;
+    RbCmdRfcWin* m_window = nullptr;
+
+private slots:
+    void init() {
+        m_home = std::make_unique<testsupport::TempHome>();
+        testsupport::createCommandDatabase(
+            m_home->templateFile(),
+            {{QStringLiteral("GOTO"), QStringLiteral("制御"), QStringLiteral("飛ぶ。")}});
+        m_person = std::make_unique<platform::ScriptedPersonGuard>();
+        QVERIFY(RbDB::Initialize());
+        m_window = RbCmdRfcWin::instance();
+    }
+    void cleanup() {
+        if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
+            delete window;
+        RbDB::gRbDB.reset();
+        m_person.reset();
+        m_home.reset();
+    }
+
+    void windowProperties() {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("ROBOBASIC_COMMAND"));
+        QCOMPARE(m_window->content()->size(), QSize(619, 570));
+        QVERIFY(!m_window->isVisible());
+        const Qt::WindowFlags flags = m_window->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(m_window->content()->palette().color(QPalette::Window), QColor(0xE8, 0xE8, 0xE8));
+        QCOMPARE(m_window->content()->minimumSize(), QSize(500, 400));
+        QCOMPARE(m_window->content()->maximumSize(), QSize(32000, 32000));
+        QVERIFY(m_window->menuBar() != nullptr);
+        QCOMPARE(m_window->menuBar()->objectName(), QStringLiteral("MenuBar1"));
+    }
+
+    void controlsInCreationOrder() {
+        QStringList names;
+        for (const ControlPlace& place : kPlaces) {
+            QWidget* control = m_window->findChild<QWidget*>(QLatin1String(place.name));
+            QVERIFY2(control, place.name);
+            names << control->objectName();
+        }
+        QCOMPARE(names.size(), 28);
+        // Later controls lie above earlier ones: the page covers the group.
+        QWidget* content = m_window->content();
+        QVERIFY(content->children().indexOf(m_window->CmdEF) >
+                content->children().indexOf(m_window->ReferenceGroupBox));
+        QCOMPARE(m_window->NameEF->parentWidget(), m_window->ReferenceGroupBox);
+        QCOMPARE(m_window->StaticText5->parentWidget(), content);
+    }
+
+    void placesAtCreationAndAfterResizing() {
+        for (const ControlPlace& place : kPlaces) {
+            auto* control = m_window->findChild<QWidget*>(QLatin1String(place.name));
+            QCOMPARE(placeInContent(m_window, control), place.atCreation);
+        }
+        m_window->resizeContent(QSize(700, 600));
+        QCOMPARE(m_window->content()->size(), QSize(700, 600));
+        for (const ControlPlace& place : kPlaces) {
+            auto* control = m_window->findChild<QWidget*>(QLatin1String(place.name));
+            QCOMPARE(placeInContent(m_window, control), place.at700x600);
+        }
+        m_window->resizeContent(QSize(619, 570));
+        for (const ControlPlace& place : kPlaces) {
+            auto* control = m_window->findChild<QWidget*>(QLatin1String(place.name));
+            QCOMPARE(placeInContent(m_window, control), place.atCreation);
+        }
+    }
+
+    void shownWindowFollowsTheUsersResizing() {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const QSize frame = m_window->size() - m_window->content()->size();
+        m_window->resize(QSize(700, 600) + frame);
+        QTRY_COMPARE(m_window->content()->size(), QSize(700, 600));
+        for (const ControlPlace& place : kPlaces) {
+            auto* control = m_window->findChild<QWidget*>(QLatin1String(place.name));
+            QCOMPARE(placeInContent(m_window, control), place.at700x600);
+        }
+    }
+
+    void pageCoversTheGroupThroughResizes_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("minimum") << QSize(500, 400);
+        QTest::newRow("tall") << QSize(520, 900);
+        QTest::newRow("wide") << QSize(1400, 450);
+        QTest::newRow("creation") << QSize(619, 570);
+    }
+    void pageCoversTheGroupThroughResizes() {
+        QFETCH(QSize, size);
+        m_window->resizeContent(size);
+        QCOMPARE(m_window->content()->size(), size);
+        QCOMPARE(m_window->CmdEF->geometry(), m_window->ReferenceGroupBox->geometry());
+        QCOMPARE(m_window->StaticText5->y(), -58);
+        QCOMPARE(m_window->StatCommandNumber->y(), -58);
+        QCOMPARE(m_window->StatCommandNumber->width(), 208 + size.width() - 619);
+    }
+
+    void sizeLimits() {
+        m_window->resizeContent(QSize(300, 200));
+        QCOMPARE(m_window->content()->size(), QSize(500, 400));
+        // At the minimum height the explanation has no room left: the example
+        // and its label move up over where it stood.
+        QCOMPARE(m_window->anchorLayout()->currentGeometry(m_window->ExplanationEF).height(), -50);
+        QCOMPARE(m_window->ExplanationEF->height(), 0);
+        QCOMPARE(placeInContent(m_window, m_window->ExsampleEF).top(), 395 - 170);
+        QCOMPARE(placeInContent(m_window, m_window->StaticText4).top(), 375 - 170);
+    }
+
+    void anchoringIsAPureFunction_data() {
+        QTest::addColumn<QRect>("base");
+        QTest::addColumn<int>("anchors");
+        QTest::addColumn<QRect>("expected");
+        // anchors: bit 0 left, 1 top, 2 right, 3 bottom; window 619x570 -> 700x600.
+        QTest::newRow("none") << QRect(287, 10, 106, 20) << 0 << QRect(287, 10, 106, 20);
+        QTest::newRow("left only") << QRect(180, 58, 75, 20) << 1 << QRect(180, 58, 75, 20);
+        QTest::newRow("right only") << QRect(585, 11, 18, 18) << 4 << QRect(666, 11, 18, 18);
+        QTest::newRow("bottom only") << QRect(20, 536, 69, 20) << 8 << QRect(20, 566, 69, 20);
+        QTest::newRow("left right") << QRect(405, 9, 170, 22) << 5 << QRect(405, 9, 251, 22);
+        QTest::newRow("all") << QRect(172, 42, 439, 477) << 15 << QRect(172, 42, 520, 507);
+        QTest::newRow("right bottom") << QRect(440, 536, 74, 20) << 12 << QRect(521, 566, 74, 20);
+    }
+    void anchoringIsAPureFunction() {
+        QFETCH(QRect, base);
+        QFETCH(int, anchors);
+        QFETCH(QRect, expected);
+        const platform::Anchors a{bool(anchors & 1), bool(anchors & 2), bool(anchors & 4),
+                                  bool(anchors & 8)};
+        QCOMPARE(platform::anchoredGeometry(base, a, QSize(619, 570), QSize(700, 600)), expected);
+        // Shrinking below the base size goes the other way.
+        const QRect back = platform::anchoredGeometry(expected, a, QSize(700, 600), QSize(619, 570));
+        QCOMPARE(back, base);
+    }
+
+    void textsAfterOpening() {
+        QCOMPARE(m_window->StaticText1->text(), QStringLiteral("Name: "));
+        QCOMPARE(m_window->StaticText6->text(), QStringLiteral("Classify: "));
+        QCOMPARE(m_window->StaticText7->text(), QStringLiteral("Abstract: "));
+        QCOMPARE(m_window->StaticText2->text(), QStringLiteral("Structure: "));
+        QCOMPARE(m_window->StaticText3->text(), QStringLiteral("Explanation: "));
+        QCOMPARE(m_window->StaticText4->text(), QStringLiteral("Exsample: "));
+        QCOMPARE(m_window->StaticText5->text(), QStringLiteral("Number: "));
+        QCOMPARE(m_window->Mrc3000CB->text(), QStringLiteral("MR-C3000 系"));
+        QCOMPARE(m_window->Mrc2000CB->text(), QStringLiteral("MR-C2000 系"));
+        QCOMPARE(m_window->NewCmd->text(), QStringLiteral("新規"));
+        QCOMPARE(m_window->EditCmd->text(), QStringLiteral("編集"));
+        QCOMPARE(m_window->SaveCmd->text(), QStringLiteral("保存"));
+        QCOMPARE(m_window->DeleteCmd->text(), QStringLiteral("削除"));
+        QCOMPARE(m_window->BevelButton1->text(), QStringLiteral("X"));
+        QCOMPARE(m_window->PushButton1->text(), QStringLiteral("Load"));
+        QVERIFY(!m_window->PushButton1->isVisibleTo(m_window));
+        QCOMPARE(m_window->BevelButton1->focusPolicy(), Qt::NoFocus);
+        QStringList fields, modes;
+        for (int i = 0; i < m_window->SearchBy->count(); ++i)
+            fields << m_window->SearchBy->itemText(i);
+        for (int i = 0; i < m_window->SearchOption->count(); ++i)
+            modes << m_window->SearchOption->itemText(i);
+        QCOMPARE(fields, (QStringList{"名称", "分類", "要約", "構文", "説明", "例"}));
+        QCOMPARE(modes, (QStringList{"含む", "一致", "先頭が", "末尾が"}));
+        QCOMPARE(m_window->SearchBy->currentIndex(), 0);
+        QCOMPARE(m_window->SearchOption->currentIndex(), 0);
+        for (QPushButton* button : {m_window->NewCmd, m_window->EditCmd, m_window->SaveCmd,
+                                    m_window->DeleteCmd, m_window->PushButton1})
+            QVERIFY(!button->autoDefault() && !button->isDefault());
+    }
+
+    void fontsOfTheFields_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("NameEF") << "NameEF" << 14 << true;
+        QTest::newRow("ClassifyEF") << "ClassifyEF" << 12 << true;
+        QTest::newRow("AbstractEF") << "AbstractEF" << 12 << true;
+        QTest::newRow("StructureEF") << "StructureEF" << 10 << false;
+        QTest::newRow("ExplanationEF") << "ExplanationEF" << 10 << false;
+        QTest::newRow("ExsampleEF") << "ExsampleEF" << 11 << false;
+        QTest::newRow("CommandLB") << "CommandLB" << 12 << false;
+        QTest::newRow("SearchBy") << "SearchBy" << 11 << false;
+        QTest::newRow("DeleteCmd") << "DeleteCmd" << 12 << false;
+        QTest::newRow("Mrc3000CB") << "Mrc3000CB" << 11 << false;
+        QTest::newRow("StaticText5") << "StaticText5" << 11 << false;
+    }
+    void fontsOfTheFields() {
+        QFETCH(QString, name);
+        QFETCH(int, pointSize);
+        QFETCH(bool, bold);
+        auto* control = m_window->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->font().pointSize(), pointSize);
+        QCOMPARE(control->font().bold(), bold);
+    }
+
+    void editModeAndBrowseMode() {
+        m_window->EditableReferenceFields(true);
+        const QList<QWidget*> fields = {m_window->NameEF, m_window->ClassifyEF, m_window->AbstractEF,
+                                        m_window->StructureEF, m_window->ExplanationEF,
+                                        m_window->ExsampleEF};
+        auto readOnly = [](QWidget* w) {
+            if (auto* line = qobject_cast<QLineEdit*>(w))
+                return line->isReadOnly();
+            return qobject_cast<QPlainTextEdit*>(w)->isReadOnly();
+        };
+        for (QWidget* field : fields)
+            QVERIFY(!readOnly(field));
+        QVERIFY(m_window->ReferenceGroupBox->isVisibleTo(m_window));
+        QVERIFY(!m_window->CmdEF->isVisibleTo(m_window));
+        QVERIFY(m_window->Mrc3000CB->isEnabled() && m_window->Mrc2000CB->isEnabled());
+        const bool newEnabled = m_window->NewCmd->isEnabled();
+
+        m_window->EditableReferenceFields(false);
+        for (QWidget* field : fields)
+            QVERIFY(readOnly(field));
+        QVERIFY(!m_window->ReferenceGroupBox->isVisibleTo(m_window));
+        QVERIFY(m_window->CmdEF->isVisibleTo(m_window));
+        // Only the read-only flags and the two visibilities change.
+        QVERIFY(m_window->Mrc3000CB->isEnabled() && m_window->Mrc2000CB->isEnabled());
+        QCOMPARE(m_window->NewCmd->isEnabled(), newEnabled);
+        QVERIFY(m_window->CommandSearchFor->isEnabled() && !m_window->CommandSearchFor->isReadOnly());
+    }
+
+    void clearReferenceFields() {
+        m_window->NameEF->setText(QStringLiteral("x"));
+        RbCmdRfcWin::setFieldText(m_window->ExsampleEF, QStringLiteral("a\rb"));
+        QCOMPARE(RbCmdRfcWin::fieldText(m_window->ExsampleEF), QStringLiteral("a\rb"));
+        m_window->StatCommandNumber->setText(QStringLiteral("7"));
+        m_window->Mrc3000CB->setChecked(false);
+        m_window->Mrc2000CB->setChecked(false);
+        m_window->ClearReferenceFields();
+        QCOMPARE(m_window->NameEF->text(), QString());
+        QCOMPARE(RbCmdRfcWin::fieldText(m_window->ExsampleEF), QString());
+        QCOMPARE(m_window->StatCommandNumber->text(), QString());
+        QVERIFY(m_window->Mrc3000CB->isChecked() && m_window->Mrc2000CB->isChecked());
+    }
+
+    void closingClosesTheDatabase_data() {
+        QTest::addColumn<bool>("closeAndQuit");
+        QTest::addColumn<bool>("byMenuCommand");
+        QTest::newRow("close box, quits") << true << false;
+        QTest::newRow("close box, stays") << false << false;
+        QTest::newRow("FileClose command") << true << true;
+    }
+    void closingClosesTheDatabase() {
+        QFETCH(bool, closeAndQuit);
+        QFETCH(bool, byMenuCommand);
+        QPointer<RbCmdRfcWin> window = m_window;
+        window->mCloseAndQuit = closeAndQuit;
+        window->show();
+        if (byMenuCommand)
+            QVERIFY(window->menuHandlers().handle(QStringLiteral("FileClose")));
+        else
+            QVERIFY(window->close());
+        QVERIFY(!RbDB::gRbDB);
+        QCOMPARE((*m_person)->log.contains(QStringLiteral("quit:0")), closeAndQuit);
+        // A closed window is gone: the next request builds a fresh one.
+        QVERIFY(RbCmdRfcWin::existing() == nullptr);
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(RbDB::Initialize());
+        RbCmdRfcWin* fresh = RbCmdRfcWin::instance();
+        QVERIFY(!fresh->mCloseAndQuit);
+    }
+};
+
+int main(int argc, char** argv) {
+    App app(argc, argv);
+    TestWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_window.moc"
