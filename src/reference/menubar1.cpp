@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include <type_traits>
+
 namespace {
 
 QPointer<MenuBar1>& slot() {
@@ -16,44 +18,39 @@ QPointer<MenuBar1>& slot() {
     return bar;
 }
 
-// The standard text commands act on whichever text field has the focus.
+// The standard text commands act on whichever text field has the focus; a
+// read-only field can be copied from and selected, never changed.
+template <class Field>
+void applyTextCommand(Field* field, const QString& command) {
+    const bool editable = !field->isReadOnly();
+    if (command == QLatin1String("EditCopy"))
+        field->copy();
+    else if (command == QLatin1String("EditSelectAll"))
+        field->selectAll();
+    else if (!editable)
+        return;
+    else if (command == QLatin1String("EditUndo"))
+        field->undo();
+    else if (command == QLatin1String("EditCut"))
+        field->cut();
+    else if (command == QLatin1String("EditPaste"))
+        field->paste();
+    else if (command == QLatin1String("EditClear")) {
+        if constexpr (std::is_same_v<Field, QLineEdit>)
+            field->del();
+        else
+            field->textCursor().removeSelectedText();
+    }
+}
+
 void editFocusedText(const QString& command) {
     QWidget* focus = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (command == QLatin1String("EditUndo"))
-            line->undo();
-        else if (command == QLatin1String("EditCut"))
-            line->cut();
-        else if (command == QLatin1String("EditCopy"))
-            line->copy();
-        else if (command == QLatin1String("EditPaste"))
-            line->paste();
-        else if (command == QLatin1String("EditClear")) {
-            if (!line->isReadOnly())
-                line->del();
-        } else if (command == QLatin1String("EditSelectAll"))
-            line->selectAll();
-        return;
-    }
-    auto apply = [&command](auto* text) {
-        if (command == QLatin1String("EditUndo"))
-            text->undo();
-        else if (command == QLatin1String("EditCut"))
-            text->cut();
-        else if (command == QLatin1String("EditCopy"))
-            text->copy();
-        else if (command == QLatin1String("EditPaste"))
-            text->paste();
-        else if (command == QLatin1String("EditClear")) {
-            if (!text->isReadOnly())
-                text->textCursor().removeSelectedText();
-        } else if (command == QLatin1String("EditSelectAll"))
-            text->selectAll();
-    };
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        apply(plain);
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        applyTextCommand(line, command);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        applyTextCommand(plain, command);
     else if (auto* rich = qobject_cast<QTextEdit*>(focus))
-        apply(rich);
+        applyTextCommand(rich, command);
 }
 
 } // namespace
@@ -102,6 +99,7 @@ QAction* MenuBar1::appendSeparator(const char* menuName, const char* name) {
     item->setObjectName(QLatin1String(name));
     item->setText(QStringLiteral("-"));
     item->setSeparator(true);
+    item->setMenuRole(QAction::NoRole);
     findChild<QMenu*>(QLatin1String(menuName), Qt::FindDirectChildrenOnly)->addAction(item);
     return item;
 }

@@ -1,0 +1,183 @@
+// The menu bar: its tree, captions and shortcuts, and the commands it serves.
+#include "app.h"
+#include "menubar1.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "scriptedperson.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+struct Item {
+    const char* name;
+    QString caption;
+    QString shortcut;
+    bool separator;
+    QAction::MenuRole role;
+};
+
+QList<Item> fileItems() {
+    return {{"FileQuit", QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"), false, QAction::QuitRole}};
+}
+
+QList<Item> editItems() {
+    return {
+        {"EditUndo", QStringLiteral("取り消し"), QStringLiteral("Ctrl+Z"), false, QAction::NoRole},
+        {"UntitledMenu1", QStringLiteral("-"), QString(), true, QAction::NoRole},
+        {"EditCut", QStringLiteral("カット"), QStringLiteral("Ctrl+X"), false, QAction::NoRole},
+        {"EditCopy", QStringLiteral("コピー"), QStringLiteral("Ctrl+C"), false, QAction::NoRole},
+        {"EditPaste", QStringLiteral("ペースト"), QStringLiteral("Ctrl+V"), false, QAction::NoRole},
+        {"EditClear", QStringLiteral("消去"), QString(), false, QAction::NoRole},
+        {"UntitledMenu0", QStringLiteral("-"), QString(), true, QAction::NoRole},
+        {"EditSelectAll", QStringLiteral("すべてを選択"), QStringLiteral("Ctrl+A"), false, QAction::NoRole},
+        {"UntitledSeparator", QStringLiteral("-"), QString(), true, QAction::NoRole},
+        {"EditkAboutApplication", QStringLiteral("TamsaReferencesについて..."), QString(), false,
+         QAction::AboutRole},
+    };
+}
+
+} // namespace
+
+class TestMenuBar : public QObject {
+    Q_OBJECT
+
+    void compareMenu(QMenu* menu, const QList<Item>& expected) {
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), expected.size());
+        for (int i = 0; i < actions.size(); ++i) {
+            QAction* action = actions[i];
+            const Item& item = expected[i];
+            QCOMPARE(action->objectName(), QLatin1String(item.name));
+            QCOMPARE(action->text(), item.caption);
+            QCOMPARE(action->isSeparator(), item.separator);
+            QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), item.shortcut);
+            QCOMPARE(action->menuRole(), item.role);
+            QVERIFY(action->isEnabled());
+        }
+    }
+
+private slots:
+    void theMenuTree() {
+        MenuBar1* bar = MenuBar1::instance();
+        QCOMPARE(App::instance()->menuBar(), bar);
+        const QList<QAction*> menus = bar->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->text(), QStringLiteral("ファイル"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("編集"));
+        QCOMPARE(menus[0]->menu()->objectName(), QStringLiteral("FileMenu"));
+        QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
+        compareMenu(menus[0]->menu(), fileItems());
+        compareMenu(menus[1]->menu(), editItems());
+        // No item serves the commands that reopen the database or close the
+        // reference window.
+        QVERIFY(!bar->findChild<QAction*>(QStringLiteral("FileOpen")));
+        QVERIFY(!bar->findChild<QAction*>(QStringLiteral("FileClose")));
+    }
+
+    void theWindowSharesTheMenuBarAndFindsItsItems() {
+        testsupport::TempHome home;
+        platform::ScriptedPersonGuard person;
+        QVERIFY(RbDB::Initialize());
+        RbCmdRfcWin* window = RbCmdRfcWin::instance();
+        QCOMPARE(window->menuBar(), MenuBar1::instance());
+        QCOMPARE(window->FileQuit()->text(), QStringLiteral("&Quit"));
+        QCOMPARE(window->EditkAboutApplication()->menuRole(), QAction::AboutRole);
+        QCOMPARE(window->EditMenu()->title(), QStringLiteral("編集"));
+        QCOMPARE(window->FileMenu()->title(), QStringLiteral("ファイル"));
+        QVERIFY(window->UntitledSeparator()->isSeparator());
+        QVERIFY(window->UntitledMenu0()->isSeparator() && window->UntitledMenu1()->isSeparator());
+        for (QAction* item : {window->EditUndo(), window->EditCut(), window->EditCopy(),
+                              window->EditPaste(), window->EditClear(), window->EditSelectAll()})
+            QVERIFY(item);
+        delete window;
+        // The menu bar outlives the window and serves the next one.
+        QVERIFY(MenuBar1::existing());
+        QVERIFY(RbDB::Initialize());
+        RbCmdRfcWin* next = RbCmdRfcWin::instance();
+        QCOMPARE(next->menuBar(), MenuBar1::instance());
+        delete next;
+        RbDB::gRbDB.reset();
+    }
+
+    void quitItemQuits() {
+        platform::ScriptedPersonGuard person;
+        MenuBar1::instance()->findChild<QAction*>(QStringLiteral("FileQuit"))->trigger();
+        QCOMPARE(person->log, QStringList{QStringLiteral("quit:0")});
+    }
+
+    void aboutItemReachesTheApplicationHandler() {
+        QVERIFY(App::instance()->menuHandlers().has(QStringLiteral("EditkAboutApplication")));
+        QVERIFY(App::instance()->menuHandlers().has(QStringLiteral("FileOpen")));
+        QCOMPARE(App::instance()->menuHandlers().names(),
+                 (QStringList{QStringLiteral("FileOpen"), QStringLiteral("EditkAboutApplication")}));
+    }
+
+    void editCommandsActOnTheFocusedField() {
+        testsupport::TempHome home;
+        platform::ScriptedPersonGuard person;
+        QVERIFY(RbDB::Initialize());
+        RbCmdRfcWin* window = RbCmdRfcWin::instance();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->EditableReferenceFields(true);
+        MenuBar1* bar = MenuBar1::instance();
+        auto item = [bar](const char* name) { return bar->findChild<QAction*>(QLatin1String(name)); };
+
+        // A single-line field.
+        window->NameEF->setText(QStringLiteral("GOTO"));
+        window->NameEF->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->NameEF);
+        item("EditSelectAll")->trigger();
+        QCOMPARE(window->NameEF->selectedText(), QStringLiteral("GOTO"));
+        item("EditCopy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("GOTO"));
+        item("EditCut")->trigger();
+        QCOMPARE(window->NameEF->text(), QString());
+        item("EditPaste")->trigger();
+        item("EditPaste")->trigger();
+        QCOMPARE(window->NameEF->text(), QStringLiteral("GOTOGOTO"));
+        window->NameEF->setSelection(0, 4);
+        item("EditClear")->trigger();
+        QCOMPARE(window->NameEF->text(), QStringLiteral("GOTO"));
+        item("EditUndo")->trigger();
+        QCOMPARE(window->NameEF->text(), QStringLiteral("GOTOGOTO"));
+
+        // A multi-line field.
+        RbCmdRfcWin::setFieldText(window->ExplanationEF, QStringLiteral("一行目\r二行目"));
+        window->ExplanationEF->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->ExplanationEF);
+        item("EditSelectAll")->trigger();
+        item("EditCopy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("一行目\n二行目"));
+        item("EditClear")->trigger();
+        QCOMPARE(RbCmdRfcWin::fieldText(window->ExplanationEF), QString());
+        item("EditPaste")->trigger();
+        QCOMPARE(RbCmdRfcWin::fieldText(window->ExplanationEF), QStringLiteral("一行目\r二行目"));
+
+        // A read-only field is not changed by Cut, Clear or Paste.
+        window->EditableReferenceFields(false);
+        window->EditableReferenceFields(true);
+        window->NameEF->setReadOnly(true);
+        window->NameEF->setFocus();
+        item("EditSelectAll")->trigger();
+        item("EditCut")->trigger();
+        item("EditClear")->trigger();
+        QCOMPARE(window->NameEF->text(), QStringLiteral("GOTOGOTO"));
+        delete window;
+        RbDB::gRbDB.reset();
+    }
+};
+
+int main(int argc, char** argv) {
+    App app(argc, argv);
+    TestMenuBar test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_menubar.moc"
