@@ -192,4 +192,7 @@ private:
     platform::MenuHandlerTable m_menuHandlers;
     reference::CommandListModel* m_commandModel = nullptr;
     bool m_closed = false;
+    // The outcome of the last AddRecord: the CommandID written, or empty
+    // when the write failed and the typed command is still in the fields.
+    QString m_savedCommandId;
 };
