@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "menubar1.h"
+#include "picture.h"
 #include "rbcmdrfcwin.h"
 #include "rbdbwindow.h"
 #include "window2.h"
@@ -13,6 +14,10 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("TamsaReferences"));
     setApplicationVersion(QStringLiteral(TAMSA_VERSION_STRING));
     setOrganizationName(QStringLiteral("Belvane Utilities"));
+    // Lets the desktop match the windows with the installed desktop entry
+    // (and its icon); the windows carry the application icon themselves too.
+    setDesktopFileName(QStringLiteral("tamsareferences"));
+    setWindowIcon(pictures::applicationIcon());
     // The welcome window closes before any other window exists; that must
     // not end the program. The database module switches this on once the
     // store is open.
