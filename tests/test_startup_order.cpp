@@ -1,0 +1,71 @@
+// The application's open handler: the welcome window first, the database
+// and the reference window only after it has closed.
+#include "app.h"
+#include "modalrun.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "scriptedperson.h"
+#include "testsupport.h"
+#include "window2.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using testsupport::TempHome;
+
+class TestStartupOrder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void welcomeClosesBeforeTheDatabaseIsTouched() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        testsupport::createCommandDatabase(home.templateFile(),
+                                           {{QStringLiteral("DIM...AS"), QStringLiteral("宣言"),
+                                             QStringLiteral("変数を宣言する。")}});
+
+        bool welcomeShown = false, databaseThere = true, handleOpen = true,
+             referenceWindowThere = true, quitsOnLastWindow = true;
+        const testsupport::ModalResult run = testsupport::runModal(
+            [] { App::instance()->Event_Open(); },
+            {{500, [&] {
+                  Window2* window = Window2::existing();
+                  welcomeShown = window && window->isVisible() && window->mWelcome;
+                  databaseThere = QFileInfo::exists(home.databaseFile());
+                  handleOpen = bool(RbDB::gRbDB);
+                  referenceWindowThere = RbCmdRfcWin::existing() != nullptr;
+                  // Closing the welcome window, the only window yet, must not
+                  // end the program.
+                  quitsOnLastWindow = QGuiApplication::quitOnLastWindowClosed();
+              }}});
+
+        QVERIFY(!run.closedByGuard);
+        QVERIFY(welcomeShown);
+        QVERIFY(!databaseThere);
+        QVERIFY(!handleOpen);
+        QVERIFY(!referenceWindowThere);
+        QVERIFY(!quitsOnLastWindow);
+
+        QVERIFY(!Window2::existing());
+        QVERIFY(QFileInfo::exists(home.databaseFile()));
+        QVERIFY(RbDB::gRbDB && RbDB::gRbDB->isConnected());
+        RbCmdRfcWin* reference = RbCmdRfcWin::existing();
+        QVERIFY(reference && reference->isVisible());
+        QVERIFY(reference->mCloseAndQuit);
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        QCOMPARE(person->log, QStringList());
+
+        // After a normal start, closing the reference window ends the program.
+        reference->close();
+        QCOMPARE(person->log, QStringList{QStringLiteral("quit:0")});
+        QVERIFY(!RbDB::gRbDB);
+    }
+};
+
+int main(int argc, char** argv) {
+    App app(argc, argv);
+    TestStartupOrder test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_startup_order.moc"
