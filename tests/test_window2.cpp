@@ -5,12 +5,14 @@
 #include "app.h"
 #include "canvas.h"
 #include "maker.h"
+#include "menubar1.h"
 #include "modalrun.h"
 #include "picture.h"
 #include "resourcefolder.h"
 #include "scriptedperson.h"
 #include "window2.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -263,31 +265,37 @@ private slots:
     }
 
     // After the welcome at start-up, every About showing is a fresh window in
-    // About mode.
+    // About mode: once through the application's handler, once through the
+    // About item of the menu bar.
     void aboutShowingsAfterTheWelcomeAreAboutMode() {
         runModal([] { Window2::instance()->Welcome(); }, {});
+        bool handled = false;
+        const QList<std::function<void()>> showings = {
+            [&] { handled = App::instance()->_EditkAboutApplication_Action(); },
+            [] {
+                MenuBar1::instance()
+                    ->findChild<QAction*>(QStringLiteral("EditkAboutApplication"))
+                    ->trigger();
+            }};
         QPointer<Window2> previous;
-        for (int showing = 1; showing <= 2; ++showing) {
+        for (const auto& show : showings) {
             bool fresh = false, aboutMode = false, open = false;
-            bool handled = false;
-            const ModalResult run =
-                runModal([&] { handled = App::instance()->_EditkAboutApplication_Action(); },
-                         {{1700, [&] {
-                               Window2* window = Window2::existing();
-                               fresh = window && window != previous;
-                               aboutMode =
-                                   window && !window->mWelcome && !window->Timer1->isActive();
-                               open = window && window->isVisible();
-                               previous = window;
-                               clickWindowAt(kBackground);
-                           }}});
-            QVERIFY2(fresh, qPrintable(QString::number(showing)));
+            const ModalResult run = runModal(show, {{1700, [&] {
+                                                         Window2* window = Window2::existing();
+                                                         fresh = window && window != previous;
+                                                         aboutMode = window && !window->mWelcome &&
+                                                                     !window->Timer1->isActive();
+                                                         open = window && window->isVisible();
+                                                         previous = window;
+                                                         clickWindowAt(kBackground);
+                                                     }}});
+            QVERIFY(fresh);
             QVERIFY(aboutMode);
             QVERIFY(open);
-            QVERIFY(handled);
             QVERIFY(!run.closedByGuard);
             QVERIFY(previous.isNull());
         }
+        QVERIFY(handled);
     }
 
     void linksHighlightUnderThePointer() {
