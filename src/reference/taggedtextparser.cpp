@@ -1,0 +1,202 @@
+#include "taggedtextparser.h"
+
+#include <array>
+
+namespace reference {
+
+namespace {
+
+enum class Tag { None, Command, Stracture, Explanation, Exsample };
+
+struct TagText {
+    Tag tag;
+    QLatin1StringView text;
+};
+
+// In the order that decides which tag counts when a line holds several.
+constexpr std::array<TagText, 4> kTags{{
+    {Tag::Command, QLatin1StringView("<COMMAND>")},
+    {Tag::Stracture, QLatin1StringView("<STRACTURE>")},
+    {Tag::Explanation, QLatin1StringView("<EXPLANATION>")},
+    {Tag::Exsample, QLatin1StringView("<EXSAMPLE>")},
+}};
+
+const QLatin1StringView kEndMarker("<----");
+const QLatin1StringView kOnlyMrc3000("3000");
+const QLatin1StringView kOnlyMrc2000("2000");
+constexpr QChar kLineEnd(u'\r');
+
+// The tags are plain ASCII; letter case is ignored for the ASCII letters
+// only, so characters that merely fold to a Latin letter (the Kelvin sign,
+// the long s) never make a tag.
+bool sameIgnoringAsciiCase(QChar c, char tagChar) {
+    const char16_t u = c.unicode();
+    if (tagChar >= 'A' && tagChar <= 'Z')
+        return u == char16_t(tagChar) || u == char16_t(tagChar - 'A' + 'a');
+    return u == char16_t(tagChar);
+}
+
+bool tagAt(QStringView line, qsizetype at, QLatin1StringView tag) {
+    const qsizetype length = tag.size();
+    if (at + length > line.size())
+        return false;
+    for (qsizetype k = 1; k < length; ++k) {
+        if (!sameIgnoringAsciiCase(line[at + k], tag[k].toLatin1()))
+            return false;
+    }
+    return true;
+}
+
+// The tag a line counts as: of the tags it holds anywhere, the first in
+// table order. One pass over the line's "<" characters.
+Tag tagOf(QStringView line) {
+    constexpr qsizetype kShortestTag = 9; // "<COMMAND>"
+    if (line.size() < kShortestTag)
+        return Tag::None;
+    unsigned found = 0;
+    for (qsizetype at = line.indexOf(u'<'); at >= 0; at = line.indexOf(u'<', at + 1)) {
+        for (std::size_t i = 0; i < kTags.size(); ++i) {
+            if (tagAt(line, at, kTags[i].text))
+                found |= 1u << i;
+        }
+        if (found & 1u)
+            break;
+    }
+    for (std::size_t i = 0; i < kTags.size(); ++i) {
+        if (found & (1u << i))
+            return kTags[i].tag;
+    }
+    return Tag::None;
+}
+
+} // namespace
+
+LineSource::~LineSource() = default;
+
+QStringView StringListLineSource::readLine() {
+    if (m_next >= m_lines.size())
+        return {};
+    return m_lines[m_next++];
+}
+
+void TaggedTextParser::takeBuffer(std::optional<QString>& column) {
+    // A copy of its exact size; the buffer keeps its capacity for the next
+    // text, so a large file does not grow a buffer from nothing each time.
+    column = QString(m_buffer.constData(), m_buffer.size());
+    m_buffer.resize(0);
+}
+
+std::optional<CommandEntry> TaggedTextParser::next() {
+    while (!m_finished) {
+        const QStringView line = m_source.readLine();
+        std::optional<CommandEntry> completed = handleLine(line);
+        // The end test follows the handling of a line, as when a text file
+        // is read line by line until its end.
+        if (m_source.atEnd())
+            m_finished = true;
+        if (completed)
+            return completed;
+    }
+    return std::nullopt;
+}
+
+std::optional<CommandEntry> TaggedTextParser::handleLine(QStringView line) {
+    switch (tagOf(line)) {
+    case Tag::Command:
+        // The buffer, the pending entry and the flags stay as they are.
+        m_section = Section::Command;
+        return std::nullopt;
+    case Tag::Stracture:
+        m_buffer.resize(0);
+        m_section = Section::Stracture;
+        return std::nullopt;
+    case Tag::Explanation:
+        // Without a pending entry there is no record to take the text: the
+        // buffer is dropped all the same.
+        if (m_pending)
+            takeBuffer(m_pending->structure);
+        m_buffer.resize(0);
+        m_section = Section::Explanation;
+        return std::nullopt;
+    case Tag::Exsample:
+        if (m_pending)
+            takeBuffer(m_pending->explanation);
+        m_buffer.resize(0);
+        m_section = Section::Exsample;
+        return std::nullopt;
+    case Tag::None:
+        break;
+    }
+
+    switch (m_section) {
+    case Section::Command: {
+        // A new name drops an entry that no end marker closed.
+        m_pending = CommandEntry{};
+        m_pending->name = line.toString();
+        // The two lines after a name are taken as they are: a tag in them is
+        // text.
+        m_pending->classify = m_source.readLine().toString();
+        m_pending->abstract = m_source.readLine().toString();
+        m_mrc3000 = true;
+        m_mrc2000 = true;
+        m_section = Section::None;
+        return std::nullopt;
+    }
+    case Section::Stracture:
+        if (line == kOnlyMrc3000) {
+            m_mrc2000 = false;
+        } else if (line == kOnlyMrc2000) {
+            m_mrc3000 = false;
+        } else {
+            m_buffer += line;
+            m_buffer += kLineEnd;
+        }
+        return std::nullopt;
+    case Section::Explanation:
+    case Section::Exsample: {
+        if (!line.startsWith(kEndMarker)) {
+            m_buffer += line;
+            m_buffer += kLineEnd;
+            return std::nullopt;
+        }
+        // The section stays as it is: lines up to the next tag line go into
+        // the buffer, which the next "<STRACTURE>" empties again.
+        std::optional<CommandEntry> completed;
+        if (m_pending) {
+            takeBuffer(m_pending->exsample);
+            m_pending->mrc3000 = m_mrc3000;
+            m_pending->mrc2000 = m_mrc2000;
+            completed = std::move(m_pending);
+        }
+        m_pending.reset();
+        m_buffer.resize(0);
+        m_mrc3000 = true;
+        m_mrc2000 = true;
+        return completed;
+    }
+    case Section::None:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QList<CommandEntry> parseTaggedLines(const QStringList& lines) {
+    StringListLineSource source(lines);
+    TaggedTextParser parser(source);
+    QList<CommandEntry> entries;
+    while (std::optional<CommandEntry> entry = parser.next())
+        entries.push_back(std::move(*entry));
+    return entries;
+}
+
+QList<CommandEntry> parseTaggedText(QByteArrayView bytes) {
+    const QString text = decodeText(bytes);
+    TextLineSource source(text);
+    TaggedTextParser parser(source);
+    QList<CommandEntry> entries;
+    while (std::optional<CommandEntry> entry = parser.next())
+        entries.push_back(std::move(*entry));
+    return entries;
+}
+
+} // namespace reference

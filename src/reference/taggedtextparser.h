@@ -1,0 +1,115 @@
+#pragma once
+
+#include "textfiledecoding.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// The reader of tagged text files of command descriptions. A file is a
+// sequence of lines; tag lines ("<COMMAND>", "<STRACTURE>", "<EXPLANATION>",
+// "<EXSAMPLE>", found anywhere in a line and in any letter case) open
+// sections, and an end marker (a line starting with "<----") closes an entry.
+// The tags keep the spellings the format has always had. This part needs
+// nothing but QtCore: the import, the template builder and fuzz targets share
+// it.
+namespace reference {
+
+// One command as the file describes it. A column that the entry never set
+// stays unset and is left out when the entry is written, so the database
+// gives it no value; a section that was there but empty gives an empty text.
+struct CommandEntry {
+    std::optional<QString> name;
+    std::optional<QString> classify;
+    std::optional<QString> abstract;
+    std::optional<QString> structure;
+    std::optional<QString> explanation;
+    std::optional<QString> exsample;
+    std::optional<bool> mrc3000;
+    std::optional<bool> mrc2000;
+
+    bool operator==(const CommandEntry&) const = default;
+};
+
+// Where the parser takes its lines from: like a text file read line by line,
+// reading at the end gives an empty line and atEnd() tells whether the last
+// line has been read. A line read stays valid until the source is gone.
+class LineSource {
+public:
+    virtual ~LineSource();
+    virtual QStringView readLine() = 0;
+    virtual bool atEnd() const = 0;
+};
+
+// The lines of a list, which must outlive the source.
+class StringListLineSource final : public LineSource {
+public:
+    explicit StringListLineSource(const QStringList& lines) : m_lines(lines) {}
+    QStringView readLine() override;
+    bool atEnd() const override { return m_next >= m_lines.size(); }
+    // How many lines have been taken so far.
+    qsizetype linesRead() const { return m_next; }
+
+private:
+    const QStringList& m_lines;
+    qsizetype m_next = 0;
+};
+
+// The lines of a decoded text file (see LineScanner), without copying them;
+// the text must outlive the source.
+class TextLineSource final : public LineSource {
+public:
+    explicit TextLineSource(QStringView text) : m_scanner(text) {}
+    QStringView readLine() override { return m_scanner.nextLine(); }
+    bool atEnd() const override { return m_scanner.atEnd(); }
+
+private:
+    LineScanner m_scanner;
+};
+
+// Turns lines into command entries, one completed entry at a time, so a
+// caller can stop at any entry without the rest of the file being read.
+class TaggedTextParser {
+public:
+    enum class Section { None, Command, Stracture, Explanation, Exsample };
+
+    explicit TaggedTextParser(LineSource& source) : m_source(source) {}
+
+    // Reads lines until an end marker completes an entry (returned) or the
+    // source is exhausted (nothing returned, now and on every later call).
+    // Like reading a text file until its end, at least one line is read,
+    // even from an empty source; an empty line changes nothing here.
+    std::optional<CommandEntry> next();
+
+    // Handles one line already read. A name line takes the two lines after
+    // it from the source as they are, with no tag test, for the
+    // classification and the abstract. Returns the entry that an end marker
+    // completed.
+    std::optional<CommandEntry> handleLine(QStringView line);
+
+    Section section() const { return m_section; }
+    bool hasPendingEntry() const { return m_pending.has_value(); }
+
+private:
+    void takeBuffer(std::optional<QString>& column);
+
+    LineSource& m_source;
+    Section m_section = Section::None;
+    QString m_buffer;
+    std::optional<CommandEntry> m_pending;
+    bool m_mrc3000 = true;
+    bool m_mrc2000 = true;
+    bool m_finished = false;
+};
+
+// Every complete entry of the lines, in file order.
+QList<CommandEntry> parseTaggedLines(const QStringList& lines);
+// Every complete entry of a tagged text file's bytes, in file order, after
+// the bytes have been decoded as a text file (see textfiledecoding.h).
+QList<CommandEntry> parseTaggedText(QByteArrayView bytes);
+
+} // namespace reference

@@ -1,0 +1,107 @@
+#include "textfiledecoding.h"
+
+#include <QStringDecoder>
+
+namespace reference {
+
+namespace {
+
+bool startsWith(QByteArrayView bytes, QByteArrayView prefix) {
+    return bytes.size() >= prefix.size() && bytes.first(prefix.size()) == prefix;
+}
+
+const QByteArrayView kUtf8Bom("\xEF\xBB\xBF", 3);
+const QByteArrayView kUtf16LEBom("\xFF\xFE", 2);
+const QByteArrayView kUtf16BEBom("\xFE\xFF", 2);
+
+// Stateless: an incomplete sequence at the very end is reported and
+// replaced instead of being held back for input that never comes.
+constexpr QStringConverter::Flags kDecoderFlags = QStringConverter::Flag::Stateless;
+
+QString decodeUtf8(QByteArrayView bytes, bool* valid = nullptr) {
+    QStringDecoder decoder(QStringConverter::Utf8, kDecoderFlags);
+    QString text = decoder.decode(bytes);
+    if (valid)
+        *valid = !decoder.hasError();
+    return text;
+}
+
+QString decodeShiftJis(QByteArrayView bytes) {
+    // Qt's ICU backend reads "Shift_JIS" with the code page 932 extensions
+    // (NEC and IBM characters, the full-width tilde). A Qt built without
+    // ICU may not know the name at all: UTF-8 with replacement characters
+    // then keeps at least the ASCII text, the tags included.
+    QStringDecoder decoder("Shift_JIS", kDecoderFlags);
+    if (!decoder.isValid())
+        return decodeUtf8(bytes);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+TextEncoding detectTextEncoding(QByteArrayView bytes) {
+    if (startsWith(bytes, kUtf8Bom))
+        return TextEncoding::Utf8WithBom;
+    if (startsWith(bytes, kUtf16LEBom))
+        return TextEncoding::Utf16LE;
+    if (startsWith(bytes, kUtf16BEBom))
+        return TextEncoding::Utf16BE;
+    bool valid = false;
+    decodeUtf8(bytes, &valid);
+    return valid ? TextEncoding::Utf8 : TextEncoding::ShiftJis;
+}
+
+QString decodeText(QByteArrayView bytes) {
+    if (startsWith(bytes, kUtf8Bom))
+        return decodeUtf8(bytes.sliced(kUtf8Bom.size()));
+    if (startsWith(bytes, kUtf16LEBom)) {
+        QStringDecoder decoder(QStringConverter::Utf16LE, kDecoderFlags);
+        return decoder.decode(bytes.sliced(kUtf16LEBom.size()));
+    }
+    if (startsWith(bytes, kUtf16BEBom)) {
+        QStringDecoder decoder(QStringConverter::Utf16BE, kDecoderFlags);
+        return decoder.decode(bytes.sliced(kUtf16BEBom.size()));
+    }
+    bool valid = false;
+    QString text = decodeUtf8(bytes, &valid);
+    if (valid)
+        return text;
+    return decodeShiftJis(bytes);
+}
+
+qsizetype LineScanner::nextAtOrAfter(char16_t c, qsizetype& cached, qsizetype from) const {
+    if (cached < from) {
+        cached = m_text.indexOf(QChar(c), from);
+        if (cached < 0)
+            cached = m_text.size();
+    }
+    return cached;
+}
+
+QStringView LineScanner::nextLine() {
+    const qsizetype size = m_text.size();
+    if (m_next >= size)
+        return {};
+    const qsizetype start = m_next;
+    const qsizetype lf = nextAtOrAfter(u'\n', m_nextLf, start);
+    const qsizetype cr = nextAtOrAfter(u'\r', m_nextCr, start);
+    const qsizetype end = std::min(lf, cr);
+    m_next = end + 1;
+    if (end == cr && cr + 1 == lf)
+        ++m_next;
+    return m_text.sliced(start, end - start);
+}
+
+QStringList splitLines(QStringView text) {
+    QStringList lines;
+    LineScanner scanner(text);
+    while (!scanner.atEnd())
+        lines.push_back(scanner.nextLine().toString());
+    return lines;
+}
+
+QStringList decodeTextLines(QByteArrayView bytes) {
+    return splitLines(decodeText(bytes));
+}
+
+} // namespace reference

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+// Reading a text file's bytes as lines, whatever its encoding and line ends.
+// Needs nothing but QtCore.
+namespace reference {
+
+enum class TextEncoding { Utf8, Utf8WithBom, Utf16LE, Utf16BE, ShiftJis };
+
+// Which encoding the bytes are read in: a byte-order mark names UTF-8 or
+// UTF-16 (little or big endian); without one, bytes that are valid UTF-8 are
+// UTF-8, and anything else is taken for Shift_JIS (code page 932), as
+// Japanese text files of that era usually are.
+TextEncoding detectTextEncoding(QByteArrayView bytes);
+
+// The bytes as text, without a byte-order mark. Sequences that the encoding
+// cannot read become replacement characters.
+QString decodeText(QByteArrayView bytes);
+
+// Takes a text's lines one at a time, without their line ends. LF, CR LF
+// and a lone CR each end a line; a last line without a line end is a line
+// too, and an empty text has no lines. The lines are views into the text,
+// which must outlive them.
+class LineScanner {
+public:
+    explicit LineScanner(QStringView text) : m_text(text) {}
+    bool atEnd() const { return m_next >= m_text.size(); }
+    // The next line; an empty view once the end has been reached.
+    QStringView nextLine();
+
+private:
+    // Where the next LF and CR are, found by a fast search and searched
+    // again only once passed: each character is looked at once per kind.
+    qsizetype nextAtOrAfter(char16_t c, qsizetype& cached, qsizetype from) const;
+
+    QStringView m_text;
+    qsizetype m_next = 0;
+    qsizetype m_nextLf = -1;
+    qsizetype m_nextCr = -1;
+};
+
+// Every line of the text, as LineScanner takes them.
+QStringList splitLines(QStringView text);
+
+// decodeText, then splitLines.
+QStringList decodeTextLines(QByteArrayView bytes);
+
+} // namespace reference
