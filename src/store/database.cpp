@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -158,32 +159,59 @@ std::unique_ptr<RowSet> Database::sqlSelect(const QString& sql) {
     return rows;
 }
 
+bool Database::sameInsertShape(const QString& table, const DatabaseRecord& record) const {
+    const QVector<ColumnAssignment>& columns = record.columns();
+    if (m_insertSql.isEmpty() || table != m_insertTable || columns.size() != m_insertColumns.size())
+        return false;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i].name != m_insertColumns[i])
+            return false;
+    }
+    return true;
+}
+
 void Database::insertRecord(const QString& table, const DatabaseRecord& record) {
     if (!requireConnection())
         return;
-    QByteArray sql = "INSERT INTO " + quoteIdentifier(table);
-    if (record.isEmpty()) {
-        sql += " DEFAULT VALUES";
-    } else {
-        QByteArray names;
-        QByteArray places;
-        for (const ColumnAssignment& column : record.columns()) {
-            if (!names.isEmpty()) {
-                names += ", ";
-                places += ", ";
+    // A run of inserts with the same columns (an import) reuses the
+    // statement text instead of building and quoting it again each time.
+    if (!sameInsertShape(table, record)) {
+        QByteArray sql = "INSERT INTO " + quoteIdentifier(table);
+        m_insertColumns.clear();
+        if (record.isEmpty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            QByteArray names;
+            QByteArray places;
+            for (const ColumnAssignment& column : record.columns()) {
+                if (!names.isEmpty()) {
+                    names += ", ";
+                    places += ", ";
+                }
+                names += quoteIdentifier(column.name);
+                places += '?';
+                m_insertColumns.push_back(column.name);
             }
-            names += quoteIdentifier(column.name);
-            places += '?';
+            sql += " (" + names + ") VALUES (" + places + ")";
         }
-        sql += " (" + names + ") VALUES (" + places + ")";
+        m_insertTable = table;
+        m_insertSql = sql;
     }
-    sqlite3_stmt* statement = m_connection->cachedStatement(sql);
+    sqlite3_stmt* statement = m_connection->cachedStatement(m_insertSql);
     if (!statement)
         return;
+    // The texts stay alive until the step, so SQLite need not copy them.
+    QVarLengthArray<QByteArray, 8> texts;
     int rc = SQLITE_OK;
     int index = 1;
     for (const ColumnAssignment& column : record.columns()) {
-        rc = bindValue(statement, index++, column.value);
+        if (const QString* text = std::get_if<QString>(&column.value)) {
+            texts.push_back(text->toUtf8());
+            rc = sqlite3_bind_text(statement, index++, texts.back().constData(),
+                                   int(texts.back().size()), SQLITE_STATIC);
+        } else {
+            rc = bindValue(statement, index++, column.value);
+        }
         if (rc != SQLITE_OK)
             break;
     }

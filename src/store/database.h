@@ -5,6 +5,7 @@
 #include "rowset.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -63,12 +64,17 @@ private:
     bool requireConnection();
     const ErrorState& state() const;
     void setLocalError(int code, const QString& message);
+    bool sameInsertShape(const QString& table, const DatabaseRecord& record) const;
 
     QString m_path;
     std::shared_ptr<Connection> m_connection;
     // The outcome of operations met while no connection is open; once open,
     // the connection keeps the outcome.
     ErrorState m_localError;
+    // The statement text of the last insert and the shape it was built for.
+    QString m_insertTable;
+    QStringList m_insertColumns;
+    QByteArray m_insertSql;
 };
 
 } // namespace store
