@@ -1,0 +1,161 @@
+// The tagged-text import: a file of 10,000 entries read through the
+// reference window's Load button into a fresh database, against the limit of
+// inserting the same records in one transaction with bare SQLite calls.
+
+#include "benchmark.h"
+
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "scriptedperson.h"
+#include "taggedtextparser.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 10000;
+constexpr int kRepeats = 5;
+
+// Entries shaped like the shipped reference: a few lines of syntax, a
+// Japanese explanation and a commented example.
+QByteArray taggedText(int entries) {
+    QString text;
+    for (int i = 0; i < entries; ++i) {
+        text +=
+            QStringLiteral(
+                "<COMMAND>\nCMD%1\nモーター・サーボ制御\nコマンド %1 の働きを一行で説明します。\n"
+                "<STRACTURE>\nCMD%1 [グループ], [角度], [角度], ...\n3000\n"
+                "<EXPLANATION>\n"
+                "複数のサーボを一度に目標の角度へ動かします。角度は 10～190 で指定します。\n"
+                "コンマの間を空けたサーボは、今の角度のまま動きません。\n"
+                "動作は次の命令と並行して進むので、動き終わるのを待つには WAIT を使います。\n"
+                "<EXSAMPLE>\n'$DEVICE MRC3024\nSPEED 5\n"
+                "CMD%1 G6A, 100, 76, 145, 93, 100, 100  ' サーボ 0～5 を動かす\n"
+                "WAIT                     ' 動き終わるまで待つ\n<----\n")
+                .arg(i);
+    }
+    return text.toUtf8();
+}
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+QString freshDatabase(const QTemporaryDir& dir, int run) {
+    const QString path = dir.filePath(QStringLiteral("run%1.rsd").arg(run));
+    store::Database database;
+    database.setDatabaseFile(path);
+    database.createDatabaseFile();
+    database.sqlExecute(RbDB::kCreateTableStatement);
+    return path;
+}
+
+// Our import: the Load button of the real window, the file dialog answered
+// by a scripted person, into a database already open in gRbDB.
+double importThroughWindow(const QTemporaryDir& dir, const QString& file) {
+    std::vector<double> times;
+    for (int run = 0; run < kRepeats; ++run) {
+        const QString path = freshDatabase(dir, run);
+        platform::ScriptedPersonGuard person;
+        RbDB::gRbDB = std::make_unique<store::Database>();
+        RbDB::gRbDB->setDatabaseFile(path);
+        RbDB::gRbDB->connect();
+        QPointer<RbCmdRfcWin> window = RbCmdRfcWin::instance();
+        person->fileAnswers.enqueue(file);
+
+        QElapsedTimer timer;
+        timer.start();
+        window->PushButton1->click();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        if (!person->log.filter(QStringLiteral("message:")).isEmpty())
+            std::fprintf(stderr, "import failed: %s\n", qPrintable(person->log.join(u'\n')));
+        window->close();
+        delete window;
+        RbDB::gRbDB.reset();
+    }
+    return median(times);
+}
+
+// The limit: the same records, already parsed and encoded, inserted in one
+// transaction through one prepared statement.
+double insertWithBareSqlite(const QTemporaryDir& dir, const QByteArray& bytes) {
+    struct Row {
+        QByteArray texts[6];
+        int mrc3000;
+        int mrc2000;
+    };
+    std::vector<Row> rows;
+    for (const reference::CommandEntry& entry : reference::parseTaggedText(bytes)) {
+        rows.push_back(
+            {{entry.name->toUtf8(), entry.classify->toUtf8(), entry.abstract->toUtf8(),
+              entry.structure->toUtf8(), entry.explanation->toUtf8(), entry.exsample->toUtf8()},
+             *entry.mrc3000 ? 1 : 0,
+             *entry.mrc2000 ? 1 : 0});
+    }
+
+    std::vector<double> times;
+    for (int run = 0; run < kRepeats; ++run) {
+        const QString path = freshDatabase(dir, kRepeats + run);
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO ROBOBASIC_COMMAND (Name, Classify, Abstract, MRC3000, "
+                           "MRC2000, Structure, Explanation, Exsample) VALUES (?,?,?,?,?,?,?,?)",
+                           -1, &insert, nullptr);
+        for (const Row& row : rows) {
+            const int places[6] = {1, 2, 3, 6, 7, 8};
+            for (int i = 0; i < 6; ++i) {
+                sqlite3_bind_text(insert, places[i], row.texts[i].constData(),
+                                  int(row.texts[i].size()), SQLITE_STATIC);
+            }
+            sqlite3_bind_int(insert, 4, row.mrc3000);
+            sqlite3_bind_int(insert, 5, row.mrc2000);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        sqlite3_close(db);
+    }
+    return median(times);
+}
+
+void run() {
+    QTemporaryDir dir;
+    const QByteArray bytes = taggedText(kEntries);
+    const QString file = dir.filePath(QStringLiteral("commands.txt"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return;
+    }
+    out.close();
+    std::fprintf(stderr, "# tagged text: %lld bytes\n", static_cast<long long>(bytes.size()));
+
+    const double limit = insertWithBareSqlite(dir, bytes);
+    const double ours = importThroughWindow(dir, file);
+    bench::printRow(QStringLiteral("import-tagged-text"), kEntries, ours, limit);
+}
+
+const bench::Group group("import", run);
+
+} // namespace
