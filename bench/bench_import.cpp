@@ -25,7 +25,9 @@
 namespace {
 
 constexpr int kEntries = 10000;
-constexpr int kRepeats = 5;
+// Odd, for a true median; the two sides take turns, so a change in the
+// machine's load falls on both.
+constexpr int kRepeats = 9;
 
 // Entries shaped like the shipped reference: a few lines of syntax, a
 // Japanese explanation and a commented example.
@@ -64,39 +66,36 @@ QString freshDatabase(const QTemporaryDir& dir, int run) {
 
 // Our import: the Load button of the real window, the file dialog answered
 // by a scripted person, into a database already open in gRbDB.
-double importThroughWindow(const QTemporaryDir& dir, const QString& file) {
-    std::vector<double> times;
-    for (int run = 0; run < kRepeats; ++run) {
-        const QString path = freshDatabase(dir, run);
-        platform::ScriptedPersonGuard person;
-        RbDB::gRbDB = std::make_unique<store::Database>();
-        RbDB::gRbDB->setDatabaseFile(path);
-        RbDB::gRbDB->connect();
-        QPointer<RbCmdRfcWin> window = RbCmdRfcWin::instance();
-        person->fileAnswers.enqueue(file);
+double importThroughWindow(const QTemporaryDir& dir, const QString& file, int run) {
+    const QString path = freshDatabase(dir, 2 * run);
+    platform::ScriptedPersonGuard person;
+    RbDB::gRbDB = std::make_unique<store::Database>();
+    RbDB::gRbDB->setDatabaseFile(path);
+    RbDB::gRbDB->connect();
+    QPointer<RbCmdRfcWin> window = RbCmdRfcWin::instance();
+    person->fileAnswers.enqueue(file);
 
-        QElapsedTimer timer;
-        timer.start();
-        window->PushButton1->click();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    QElapsedTimer timer;
+    timer.start();
+    window->PushButton1->click();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
 
-        if (!person->log.filter(QStringLiteral("message:")).isEmpty())
-            std::fprintf(stderr, "import failed: %s\n", qPrintable(person->log.join(u'\n')));
-        window->close();
-        delete window;
-        RbDB::gRbDB.reset();
-    }
-    return median(times);
+    if (!person->log.filter(QStringLiteral("message:")).isEmpty())
+        std::fprintf(stderr, "import failed: %s\n", qPrintable(person->log.join(u'\n')));
+    window->close();
+    delete window;
+    RbDB::gRbDB.reset();
+    return ms;
 }
 
-// The limit: the same records, already parsed and encoded, inserted in one
-// transaction through one prepared statement.
-double insertWithBareSqlite(const QTemporaryDir& dir, const QByteArray& bytes) {
-    struct Row {
-        QByteArray texts[6];
-        int mrc3000;
-        int mrc2000;
-    };
+struct Row {
+    QByteArray texts[6];
+    int mrc3000;
+    int mrc2000;
+};
+
+// The records of the file, parsed and encoded beforehand for the limit.
+std::vector<Row> bareRows(const QByteArray& bytes) {
     std::vector<Row> rows;
     for (const reference::CommandEntry& entry : reference::parseTaggedText(bytes)) {
         rows.push_back(
@@ -105,38 +104,40 @@ double insertWithBareSqlite(const QTemporaryDir& dir, const QByteArray& bytes) {
              *entry.mrc3000 ? 1 : 0,
              *entry.mrc2000 ? 1 : 0});
     }
+    return rows;
+}
 
-    std::vector<double> times;
-    for (int run = 0; run < kRepeats; ++run) {
-        const QString path = freshDatabase(dir, kRepeats + run);
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
+// The limit: the same records inserted in one transaction through one
+// prepared statement.
+double insertWithBareSqlite(const QTemporaryDir& dir, const std::vector<Row>& rows, int run) {
+    const QString path = freshDatabase(dir, 2 * run + 1);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
 
-        QElapsedTimer timer;
-        timer.start();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO ROBOBASIC_COMMAND (Name, Classify, Abstract, MRC3000, "
-                           "MRC2000, Structure, Explanation, Exsample) VALUES (?,?,?,?,?,?,?,?)",
-                           -1, &insert, nullptr);
-        for (const Row& row : rows) {
-            const int places[6] = {1, 2, 3, 6, 7, 8};
-            for (int i = 0; i < 6; ++i) {
-                sqlite3_bind_text(insert, places[i], row.texts[i].constData(),
-                                  int(row.texts[i].size()), SQLITE_STATIC);
-            }
-            sqlite3_bind_int(insert, 4, row.mrc3000);
-            sqlite3_bind_int(insert, 5, row.mrc2000);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO ROBOBASIC_COMMAND (Name, Classify, Abstract, MRC3000, "
+                       "MRC2000, Structure, Explanation, Exsample) VALUES (?,?,?,?,?,?,?,?)",
+                       -1, &insert, nullptr);
+    const int places[6] = {1, 2, 3, 6, 7, 8};
+    for (const Row& row : rows) {
+        for (int i = 0; i < 6; ++i) {
+            sqlite3_bind_text(insert, places[i], row.texts[i].constData(), int(row.texts[i].size()),
+                              SQLITE_STATIC);
         }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        sqlite3_close(db);
+        sqlite3_bind_int(insert, 4, row.mrc3000);
+        sqlite3_bind_int(insert, 5, row.mrc2000);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
     }
-    return median(times);
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return ms;
 }
 
 void run() {
@@ -151,9 +152,14 @@ void run() {
     out.close();
     std::fprintf(stderr, "# tagged text: %lld bytes\n", static_cast<long long>(bytes.size()));
 
-    const double limit = insertWithBareSqlite(dir, bytes);
-    const double ours = importThroughWindow(dir, file);
-    bench::printRow(QStringLiteral("import-tagged-text"), kEntries, ours, limit);
+    const std::vector<Row> rows = bareRows(bytes);
+    std::vector<double> ours;
+    std::vector<double> limit;
+    for (int run = 0; run < kRepeats; ++run) {
+        limit.push_back(insertWithBareSqlite(dir, rows, run));
+        ours.push_back(importThroughWindow(dir, file, run));
+    }
+    bench::printRow(QStringLiteral("import-tagged-text"), kEntries, median(ours), median(limit));
 }
 
 const bench::Group group("import", run);
