@@ -44,22 +44,23 @@ QString viewText(const QString& text) {
     return mapped;
 }
 
-void resetView(QTextEdit* view) {
-    QTextDocument* document = view->document();
-    document->setUndoRedoEnabled(false);
+// Empties the document and sets the base style where text will be typed or
+// inserted. Run inside the edit block that fills the page again, the whole
+// replacement reaches the view as one new document, which it lays out
+// lazily, page by page as it is shown, rather than all at once.
+void resetDocument(QTextDocument* document, QTextCursor& cursor) {
     document->clear();
-    QTextCursor cursor(document);
+    const QTextCharFormat base = baseFormat(document);
     cursor.setBlockFormat(QTextBlockFormat());
-    cursor.setBlockCharFormat(baseFormat(document));
-    cursor.setCharFormat(baseFormat(document));
-    view->setCurrentCharFormat(baseFormat(document));
+    cursor.setBlockCharFormat(base);
+    cursor.setCharFormat(base);
 }
 
 } // namespace
 
 void showCommandPage(QTextEdit* view, const CommandPage& page) {
-    resetView(view);
     QTextDocument* document = view->document();
+    document->setUndoRedoEnabled(false);
     const QTextCharFormat base = baseFormat(document);
     const QString text = viewText(page.text);
     const QVector<PageSpan> spans = pageSpans(page);
@@ -82,16 +83,36 @@ void showCommandPage(QTextEdit* view, const CommandPage& page) {
         return looks.last().format;
     };
 
+    // The whole text goes in at once in the base style; then only the spans
+    // that look different get their format. That is cheaper than inserting
+    // span by span: most of a long page is base text between keywords.
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    for (const PageSpan& span : spans)
-        cursor.insertText(QString::fromRawData(text.constData() + span.start, span.length),
-                          formatFor(span));
+    resetDocument(document, cursor);
+    cursor.insertText(text, base);
+    for (const PageSpan& span : spans) {
+        if (!span.styled && span.colour == kPageBlack)
+            continue;
+        cursor.setPosition(span.start);
+        cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(formatFor(span));
+    }
+    // The insertions carried the view's caret along to the end of the page.
+    // Put it back to the start while the page is still unlaid: moved later,
+    // the view would first lay out the whole page to find where the caret was.
+    view->setTextCursor(QTextCursor(document));
     cursor.endEditBlock();
+    view->setCurrentCharFormat(base);
 }
 
 void clearCommandPage(QTextEdit* view) {
-    resetView(view);
+    QTextDocument* document = view->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    resetDocument(document, cursor);
+    cursor.endEditBlock();
+    view->setCurrentCharFormat(baseFormat(document));
 }
 
 } // namespace reference
