@@ -54,14 +54,12 @@ void run() {
 
     for (int i = 0; i < int(std::size(kSizes)); ++i) {
         const int row = kCommands + i;
-        const reference::CommandPage page = reference::composeCommandPage(fieldsOf(extra[i]));
-        const QString text = page.text;
-
         // Where the time goes, for the record.
         QElapsedTimer timer;
         timer.start();
         const reference::CommandPage composed = reference::composeCommandPage(fieldsOf(extra[i]));
         const double composeMs = double(timer.nsecsElapsed()) / 1e6;
+        const QString text = composed.text;
         timer.restart();
         reference::showCommandPage(window->CmdEF, composed);
         const double showMs = double(timer.nsecsElapsed()) / 1e6;
