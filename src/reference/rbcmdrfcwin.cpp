@@ -1,5 +1,6 @@
 #include "rbcmdrfcwin.h"
 
+#include "commandlistdelegate.h"
 #include "commandlistmodel.h"
 #include "menubar1.h"
 #include "person.h"
@@ -203,6 +204,11 @@ void RbCmdRfcWin::_CreateControls0() {
     CommandLB = place(new QTreeView(window), "CommandLB", window, {0, 0, 160, 524},
                       kLeftTopBottom, 12);
     CommandLB->setModel(m_commandModel);
+    CommandLB->setItemDelegate(new reference::CommandListDelegate(
+        [this](QPainter* graphics, const QRect& cell, int row, int column) {
+            return CommandLB_CellBackgroundPaint(graphics, cell, row, column);
+        },
+        CommandLB));
     CommandLB->setRootIsDecorated(false);
     CommandLB->setItemsExpandable(false);
     CommandLB->setUniformRowHeights(true);

@@ -1,15 +1,79 @@
 #include "rbcmdrfcwin.h"
 
-// Search row and command list: filled in with the search work.
-void RbCmdRfcWin::CommandLB_Open() {}
-bool RbCmdRfcWin::CommandLB_CellBackgroundPaint(QPainter*, const QRect&, int, int) { return false; }
-void RbCmdRfcWin::SearchBy_Change() { UpdateCommandList(); }
-void RbCmdRfcWin::SearchOption_Change() { UpdateCommandList(); }
-void RbCmdRfcWin::CommandSearchFor_TextChange() { UpdateCommandList(); }
-void RbCmdRfcWin::BevelButton1_Action() {}
-void RbCmdRfcWin::UpdateCommandList() {}
-void RbCmdRfcWin::PopulateListBox(QTreeView*, store::RowSet*) {}
+#include "commandlistmodel.h"
+#include "rbdb.h"
+#include "searchstatement.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTreeView>
+
+void RbCmdRfcWin::CommandLB_Open() {
+    m_commandModel->setHeading(QStringLiteral("コマンド"));
+    UpdateCommandList();
+    selectRow(0);
+}
+
+bool RbCmdRfcWin::CommandLB_CellBackgroundPaint(QPainter* graphics, const QRect& cell, int row,
+                                                int column) {
+    Q_UNUSED(column);
+    if (row >= 0 && row % 2 == 0)
+        graphics->fillRect(cell, QColor(0xED, 0xF3, 0xFE));
+    return false;
+}
+
+void RbCmdRfcWin::SearchBy_Change() {
+    UpdateCommandList();
+}
+void RbCmdRfcWin::SearchOption_Change() {
+    UpdateCommandList();
+}
+void RbCmdRfcWin::CommandSearchFor_TextChange() {
+    UpdateCommandList();
+}
+void RbCmdRfcWin::BevelButton1_Action() {
+    CommandSearchFor->setText(QString());
+}
+
+void RbCmdRfcWin::UpdateCommandList() {
+    // A failing query is not reported: the list keeps the rows it had.
+    if (!RbDB::gRbDB)
+        return;
+    const QString statement = reference::searchStatement(
+        SearchBy->currentText(), SearchOption->currentText(), CommandSearchFor->text());
+    std::unique_ptr<store::RowSet> result = RbDB::gRbDB->sqlSelect(statement);
+    if (!result)
+        return;
+    PopulateListBox(CommandLB, result.get());
+    result->close();
+}
+
+void RbCmdRfcWin::PopulateListBox(QTreeView* list, store::RowSet* result) {
+    auto* model = qobject_cast<reference::CommandListModel*>(list->model());
+    if (!model)
+        return;
+    // Read every row before the list changes: should the scan fail halfway
+    // (a damaged file), the list keeps the rows of the last good query
+    // rather than showing part of a result.
+    QVector<reference::CommandRow> rows;
+    if (result) {
+        rows.reserve(model->rowCount());
+        while (!result->eof()) {
+            rows.push_back({result->idxField(1).stringValue(), result->idxField(2).stringValue()});
+            result->moveNext();
+        }
+        if (RbDB::gRbDB && RbDB::gRbDB->error())
+            return;
+    }
+    // Removing the rows clears the selection. A model reset drops it without
+    // telling anyone, so clear it first: that raises the list's Change event,
+    // which takes the window back to browse mode.
+    list->selectionModel()->clearSelection();
+    model->setRows(std::move(rows));
+}
+
 QString RbCmdRfcWin::EscapeSQLData(const QString& text) {
-    QString escaped = text;
-    return escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    return reference::escapeSqlData(text);
 }

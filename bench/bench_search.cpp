@@ -1,0 +1,115 @@
+// A keystroke in the search text: the list rebuilt from a fresh query on a
+// real reference window, against the same statement stepped through with
+// bare SQLite calls on the same connection.
+
+#include "benchmark.h"
+#include "benchsupport.h"
+
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "searchstatement.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+struct SearchCase {
+    const char* name;
+    const char* field;
+    const char* mode;
+    const char* typed;
+};
+
+// What a person types, one case per searchable field with "contains", and
+// the other three modes on the name.
+const SearchCase kCases[] = {
+    {"search-name-contains", "名称", "含む", "e"},
+    {"search-classify-contains", "分類", "含む", "制御"},
+    {"search-abstract-contains", "要約", "含む", "ます"},
+    {"search-structure-contains", "構文", "含む", "[値"},
+    {"search-explanation-contains", "説明", "含む", "servo"},
+    {"search-example-contains", "例", "含む", "delay"},
+    {"search-name-equals", "名称", "一致", nullptr}, // an existing name, typed in lower case
+    {"search-name-begins", "名称", "先頭が", "s"},
+    {"search-name-ends", "名称", "末尾が", "0"},
+};
+
+// The statement run the bare way: prepared, every row stepped with both
+// columns read as text, finalised.
+qint64 bareQuery(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* statement = nullptr;
+    qint64 bytes = 0;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        return -1;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* id = sqlite3_column_text(statement, 0);
+        const unsigned char* name = sqlite3_column_text(statement, 1);
+        bytes += sqlite3_column_bytes(statement, 0) + sqlite3_column_bytes(statement, 1);
+        if (!id || !name)
+            --bytes;
+    }
+    sqlite3_finalize(statement);
+    return bytes;
+}
+
+void runSize(const QTemporaryDir& dir, int commands) {
+    const QString path = dir.filePath(QStringLiteral("search-%1.rsd").arg(commands));
+    QElapsedTimer build;
+    build.start();
+    bench::writeCommandDatabase(path, commands);
+    std::fprintf(stderr, "# %d commands written in %lld ms\n", commands, qint64(build.elapsed()));
+
+    RbCmdRfcWin* window = bench::openWindow(path);
+    const QString existingName = bench::syntheticCommand(commands / 2 / 3 * 3).name.toLower();
+    const int repeats = commands > 1000 ? 9 : 41;
+    for (const SearchCase& c : kCases) {
+        const QString field = QString::fromUtf8(c.field);
+        const QString mode = QString::fromUtf8(c.mode);
+        const QString typed = c.typed ? QString::fromUtf8(c.typed) : existingName;
+        window->SearchBy->setCurrentIndex(window->SearchBy->findText(field));
+        window->SearchOption->setCurrentIndex(window->SearchOption->findText(mode));
+        window->CommandSearchFor->setText(typed);
+        QCoreApplication::processEvents();
+
+        const QByteArray sql = reference::searchStatement(field, mode, typed).toUtf8();
+        sqlite3* db = RbDB::gRbDB->handle();
+        qint64 sink = 0;
+        double settleMs = 0;
+        const bench::Comparison result = bench::compare(
+            repeats, {}, [&] { window->CommandSearchFor_TextChange(); },
+            [&] { sink += bareQuery(db, sql); },
+            [&] {
+                // The list lays out and paints its new rows once the handler
+                // has returned; outside the measured keystroke, but shown.
+                QElapsedTimer timer;
+                timer.start();
+                QCoreApplication::processEvents();
+                settleMs = qMax(settleMs, double(timer.nsecsElapsed()) / 1e6);
+            });
+        std::fprintf(stderr, "# %s: %d rows listed, later layout and paint up to %.3f ms%s\n",
+                     c.name, window->rowCount(), settleMs, sink < 0 ? " (bare query failed)" : "");
+        bench::printRow(QString::fromUtf8(c.name), commands, result.oursMs, result.limitMs);
+    }
+    bench::closeWindow(window);
+}
+
+void run() {
+    QTemporaryDir dir;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", dir.path().toUtf8());
+    for (int commands : {300, 100000})
+        runSize(dir, commands);
+    qputenv("HOME", oldHome);
+}
+
+const bench::Group group("search", run);
+
+} // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class RbCmdRfcWin;
+
+namespace bench {
+
+// Command texts of the lengths the shipped reference has (a name of about 7
+// characters, a classification of 6, an abstract of 23, a syntax of 32, an
+// explanation of 150, an example of 120), in its mix of Japanese and
+// RoboBASIC, drawn from a fixed seed so every run measures the same data.
+struct SyntheticCommand {
+    QString name;
+    QString classify;
+    QString abstract;
+    bool mrc3000 = true;
+    bool mrc2000 = true;
+    QString structure;
+    QString explanation;
+    QString exsample;
+};
+
+SyntheticCommand syntheticCommand(int index);
+
+// An explanation of about `characters` characters whose lines hold many
+// one-letter words and words with the letter "A" in them.
+QString longExplanation(int characters);
+
+// Writes a new command database at `path` with the program's table, holding
+// `count` synthetic commands followed by `extra`, in one transaction.
+void writeCommandDatabase(const QString& path, int count,
+                          const QList<SyntheticCommand>& extra = {});
+
+// Connects gRbDB to the database at `path` and opens the reference window on
+// it, shown, with its first paint done.
+RbCmdRfcWin* openWindow(const QString& path);
+// Closes the window (which closes gRbDB) and deletes it.
+void closeWindow(RbCmdRfcWin* window);
+
+// Medians of our work and of its limit over `repeats` rounds, the two taking
+// turns so that a noisy machine slows both alike. `setUp` runs untimed
+// before each of our runs; `settle` runs untimed after each.
+struct Comparison {
+    double oursMs = 0;
+    double limitMs = 0;
+};
+Comparison compare(int repeats, const std::function<void()>& setUp,
+                   const std::function<void()>& ours, const std::function<void()>& limit,
+                   const std::function<void()>& settle = {});
+
+} // namespace bench

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+namespace reference {
+
+// Draws the command list's cells: first the window's cell-background
+// handler paints the cell's background, then the ordinary painting draws
+// the text and, for the selected row, the highlight over it.
+class CommandListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // (painter, cell, row, column) -> true when the handler painted the whole
+    // background. The text and selection are drawn either way.
+    using BackgroundPainter = std::function<bool(QPainter*, const QRect&, int, int)>;
+
+    explicit CommandListDelegate(BackgroundPainter painter, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    BackgroundPainter m_backgroundPainter;
+};
+
+} // namespace reference

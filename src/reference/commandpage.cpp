@@ -1,0 +1,206 @@
+#include "commandpage.h"
+
+#include <algorithm>
+
+namespace reference {
+
+namespace {
+
+constexpr QChar kLineEnd = QLatin1Char('\r');
+
+class PageWriter {
+public:
+    explicit PageWriter(CommandPage& page) : m_page(page) {}
+
+    int length() const { return int(m_page.text.size()); }
+
+    void append(const QString& text) { m_page.text += text; }
+    void appendLineEnd() { m_page.text += kLineEnd; }
+
+    void addRun(int start, int length, bool bold, bool underline, int size,
+                QRgb colour = kPageBlack) {
+        m_page.runs.push_back({start, length, bold, false, underline, size, colour});
+    }
+
+    // A header row: the text in its style, then a line end in the base style.
+    void headerLine(const QString& text, bool bold, int size, QRgb colour = kPageBlack) {
+        const int start = length();
+        append(text);
+        appendLineEnd();
+        addRun(start, int(text.size()), bold, false, size, colour);
+    }
+
+    // A section: the heading word bold and underlined at 11 pt with a colon
+    // after it in the base style, the body text in its size, and an empty
+    // line after the section.
+    void section(const QString& heading, const QString& body, int bodySize) {
+        const int headingStart = length();
+        append(heading);
+        m_page.text += QLatin1Char(':');
+        appendLineEnd();
+        addRun(headingStart, int(heading.size()), true, true, 11);
+        const int bodyStart = length();
+        append(body);
+        appendLineEnd();
+        appendLineEnd();
+        addRun(bodyStart, int(body.size()), false, false, bodySize);
+    }
+
+private:
+    CommandPage& m_page;
+};
+
+void colourKeywords(CommandPage& page, const CommandPageFields& fields) {
+    // The search starts just before the end of the header texts (counted
+    // without their line ends), so the name line itself is left alone.
+    const qsizetype headerLength =
+        fields.classify.size() + fields.name.size() + fields.abstract.size();
+    for (const QString& keyword : commandKeywords(fields.name)) {
+        const qsizetype length = keyword.size();
+        qsizetype from = headerLength + length - 1;
+        while (from <= page.text.size()) {
+            const qsizetype found = page.text.indexOf(keyword, from, Qt::CaseInsensitive);
+            if (found < 0)
+                break;
+            page.keywords.push_back({int(found), int(length)});
+            from = found + length;
+        }
+    }
+}
+
+void colourComments(CommandPage& page) {
+    const QString& text = page.text;
+    const qsizetype example = text.indexOf(QStringLiteral("例:"));
+    if (example < 0)
+        return;
+    qsizetype from = example + 2;
+    for (;;) {
+        const qsizetype apostrophe = text.indexOf(QLatin1Char('\''), from);
+        if (apostrophe < 0)
+            return;
+        const qsizetype lineEnd = text.indexOf(kLineEnd, apostrophe + 1);
+        if (lineEnd < 0)
+            return;
+        page.comments.push_back({int(apostrophe), int(lineEnd - apostrophe + 1)});
+        from = lineEnd + 1;
+    }
+}
+
+} // namespace
+
+QStringList commandKeywords(const QString& name) {
+    QString separated = name;
+    separated.remove(QStringLiteral("()"));
+    separated.replace(QStringLiteral("..."), QStringLiteral("&"));
+    separated.replace(QLatin1Char('/'), QLatin1Char('&'));
+    QStringList keywords;
+    for (const QString& field : separated.split(QLatin1Char('&'))) {
+        const QString keyword = field.trimmed();
+        if (!keyword.isEmpty())
+            keywords << keyword;
+    }
+    return keywords;
+}
+
+CommandPage composeCommandPage(const CommandPageFields& fields) {
+    CommandPage page;
+    page.text.reserve(fields.classify.size() + fields.name.size() + fields.abstract.size() +
+                      fields.structure.size() + fields.explanation.size() + fields.exsample.size() +
+                      40);
+    PageWriter writer(page);
+    if (!fields.classify.isEmpty())
+        writer.headerLine(fields.classify, true, 10);
+    if (!fields.name.isEmpty())
+        writer.headerLine(fields.name, true, 18);
+    if (!fields.abstract.isEmpty())
+        writer.headerLine(fields.abstract, true, 12);
+    if (fields.mrc3000 != fields.mrc2000) {
+        writer.headerLine(fields.mrc3000 ? QStringLiteral("MR-C3000 系のみ")
+                                         : QStringLiteral("MR-C2000 系のみ"),
+                          true, 10, kPageRed);
+    }
+    writer.appendLineEnd();
+    if (!fields.structure.isEmpty())
+        writer.section(QStringLiteral("構文"), fields.structure, 11);
+    if (!fields.explanation.isEmpty())
+        writer.section(QStringLiteral("説明"), fields.explanation, 10);
+    if (!fields.exsample.isEmpty())
+        writer.section(QStringLiteral("例"), fields.exsample, 10);
+
+    colourKeywords(page, fields);
+    colourComments(page);
+    return page;
+}
+
+QVector<PageSpan> pageSpans(const CommandPage& page) {
+    const int length = int(page.text.size());
+    QVector<PageSpan> spans;
+    if (length == 0)
+        return spans;
+
+    // Which run (the last one to cover it) styles each character, and which
+    // colouring lies over it: 0 none, 1 keyword, 2 comment.
+    QVector<int> runOf(length, -1);
+    QVector<quint8> colouring(length, 0);
+    auto clip = [length](int start, int count, int& from, int& to) {
+        from = std::clamp(start, 0, length);
+        to = std::clamp(start + std::max(count, 0), from, length);
+    };
+    for (int i = 0; i < page.runs.size(); ++i) {
+        int from, to;
+        clip(page.runs[i].start, page.runs[i].length, from, to);
+        std::fill(runOf.begin() + from, runOf.begin() + to, i);
+    }
+    for (const TextRange& range : page.keywords) {
+        int from, to;
+        clip(range.start, range.length, from, to);
+        std::fill(colouring.begin() + from, colouring.begin() + to, quint8(1));
+    }
+    for (const TextRange& range : page.comments) {
+        int from, to;
+        clip(range.start, range.length, from, to);
+        std::fill(colouring.begin() + from, colouring.begin() + to, quint8(2));
+    }
+
+    auto spanAt = [&](int position) {
+        PageSpan span;
+        span.start = position;
+        if (const int run = runOf[position]; run >= 0) {
+            const StyleRun& style = page.runs[run];
+            span.styled = true;
+            span.bold = style.bold;
+            span.italic = style.italic;
+            span.underline = style.underline;
+            span.size = style.size;
+            span.colour = style.colour;
+        }
+        if (colouring[position] == 1)
+            span.colour = kPageBlue;
+        else if (colouring[position] == 2)
+            span.colour = kPageRed;
+        return span;
+    };
+    auto sameLook = [](const PageSpan& a, const PageSpan& b) {
+        return a.styled == b.styled && a.bold == b.bold && a.italic == b.italic &&
+               a.underline == b.underline && a.size == b.size && a.colour == b.colour;
+    };
+
+    int position = 0;
+    while (position < length) {
+        const int run = runOf[position];
+        const quint8 colour = colouring[position];
+        int end = position + 1;
+        while (end < length && runOf[end] == run && colouring[end] == colour)
+            ++end;
+        PageSpan span = spanAt(position);
+        span.length = end - position;
+        if (!spans.isEmpty() && sameLook(spans.last(), span))
+            spans.last().length += span.length;
+        else
+            spans.push_back(span);
+        position = end;
+    }
+    return spans;
+}
+
+} // namespace reference

@@ -1,0 +1,547 @@
+// The formatted command page: its composition (text, style runs, keyword and
+// comment colourings) and the page as the real detail view shows it when a
+// row of the command list is selected.
+
+#include "commandpage.h"
+#include "commandpageview.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "referencewindow.h"
+#include "scriptedperson.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <sqlite3.h>
+
+using reference::CommandPage;
+using reference::CommandPageFields;
+using reference::StyleRun;
+using reference::TextRange;
+using testsupport::CommandFixture;
+using testsupport::ReferenceWindow;
+
+Q_DECLARE_METATYPE(QVector<TextRange>)
+
+namespace reference {
+char* toString(const TextRange& r) {
+    return QTest::toString(QStringLiteral("(%1, %2)").arg(r.start).arg(r.length));
+}
+char* toString(const StyleRun& r) {
+    return QTest::toString(QStringLiteral("(%1, %2, bold %3, italic %4, underline %5, %6 pt, #%7)")
+                               .arg(r.start)
+                               .arg(r.length)
+                               .arg(r.bold)
+                               .arg(r.italic)
+                               .arg(r.underline)
+                               .arg(r.size)
+                               .arg(r.colour, 8, 16, QLatin1Char('0')));
+}
+} // namespace reference
+
+namespace {
+
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kRed = 0xFFDD0000;
+constexpr QRgb kBlue = 0xFF0000FF;
+
+StyleRun run(int start, int length, bool bold, bool underline, int size, QRgb colour = kBlack) {
+    return {start, length, bold, false, underline, size, colour};
+}
+
+// The record of the worked example of the page layout.
+CommandPageFields gotoFields() {
+    CommandPageFields f;
+    f.classify = QStringLiteral("AB");
+    f.name = QStringLiteral("GOTO");
+    f.mrc3000 = true;
+    f.mrc2000 = false;
+    f.structure = QStringLiteral("GOTO label");
+    f.exsample = QStringLiteral("GOTO L1 ' jump");
+    return f;
+}
+
+CommandFixture fixtureOf(const CommandPageFields& f) {
+    CommandFixture c;
+    c.name = f.name;
+    c.classify = f.classify;
+    c.abstract = f.abstract;
+    c.mrc3000 = f.mrc3000;
+    c.mrc2000 = f.mrc2000;
+    c.structure = f.structure;
+    c.explanation = f.explanation;
+    c.exsample = f.exsample;
+    return c;
+}
+
+// The format of the character at `position` of the document. A paragraph
+// separator's format is the char format of the block it opens.
+QTextCharFormat formatAt(const QTextDocument* document, int position) {
+    const QTextBlock block = document->findBlock(position);
+    if (position == block.position() + block.length() - 1)
+        return block.next().charFormat();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position >= fragment.position() && position < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return {};
+}
+
+struct Look {
+    bool bold;
+    bool underline;
+    qreal size;
+    QRgb colour;
+};
+
+void verifyLook(const QTextDocument* document, int from, int length, const Look& look) {
+    for (int p = from; p < from + length; ++p) {
+        const QTextCharFormat format = formatAt(document, p);
+        const QByteArray where = "at offset " + QByteArray::number(p);
+        QVERIFY2((format.fontWeight() >= QFont::Bold) == look.bold, where);
+        QVERIFY2(!format.fontItalic(), where);
+        QVERIFY2(format.fontUnderline() == look.underline, where);
+        QVERIFY2(qFuzzyCompare(format.fontPointSize(), look.size), where);
+        QVERIFY2(format.foreground().color().rgba() == look.colour, where);
+    }
+}
+
+// The base style: the view's default font size, plain, black.
+Look baseLook(const QTextEdit* view) {
+    return {false, false, view->document()->defaultFont().pointSizeF(), kBlack};
+}
+
+// Every character of the page sits at its own offset in the view.
+void verifySameText(const QTextDocument* document, const QString& text) {
+    QCOMPARE(document->characterCount(), int(text.size()) + 1);
+    for (int p = 0; p < text.size(); ++p) {
+        const QChar expected = (text[p] == QLatin1Char('\r') || text[p] == QLatin1Char('\n'))
+                                   ? QChar(QChar::ParagraphSeparator)
+                                   : text[p];
+        QVERIFY2(document->characterAt(p) == expected, qPrintable(QString::number(p)));
+    }
+}
+
+QString lines(std::initializer_list<const char*> lines) {
+    QString text;
+    for (const char* line : lines)
+        text += QString::fromUtf8(line) + QLatin1Char('\r');
+    return text;
+}
+
+} // namespace
+
+class TestCommandPage : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExample();
+    void keywords_data();
+    void keywords();
+    void keywordsIgnoreCaseAndFindInsideWords();
+    void keywordSearchStartsAtEndOfHeaderTexts();
+    void comments_data();
+    void comments();
+    void emptyRecord();
+    void controllerLine_data();
+    void controllerLine();
+    void sectionsAndJapaneseOffsets();
+    void spansResolveRunsAndColourings();
+
+    void viewShowsWorkedExample();
+    void viewKeepsOnePositionPerLineEnd();
+    void nothingLeftOverFromPreviousPage();
+    void selectingShowsPageWithFocusAtTop();
+    void pageReadsTextsBackFromFields();
+    void deselectingKeepsPage();
+    void failedQueryReportsAndKeepsPage();
+    void vanishedCommandShowsNothing();
+};
+
+void TestCommandPage::workedExample() {
+    const CommandPage page = reference::composeCommandPage(gotoFields());
+    QCOMPARE(page.text, lines({"AB", "GOTO", "MR-C3000 系のみ", "", "構文:", "GOTO label", "",
+                               "例:", "GOTO L1 ' jump", ""}));
+    QCOMPARE(page.text.size(), 57);
+    const QVector<StyleRun> runs{run(0, 2, true, false, 10),        run(3, 4, true, false, 18),
+                                 run(8, 12, true, false, 10, kRed), run(22, 2, true, true, 11),
+                                 run(26, 10, false, false, 11),     run(38, 1, true, true, 11),
+                                 run(41, 14, false, false, 10)};
+    QCOMPARE(page.runs, runs);
+    QCOMPARE(page.keywords, (QVector<TextRange>{{26, 4}, {41, 4}}));
+    QCOMPARE(page.comments, (QVector<TextRange>{{49, 7}}));
+}
+
+void TestCommandPage::keywords_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("dots") << "DIM...AS" << QStringList{"DIM", "AS"};
+    QTest::newRow("slash") << "IF/ELSE" << QStringList{"IF", "ELSE"};
+    QTest::newRow("parentheses") << "PRINT()" << QStringList{"PRINT"};
+    QTest::newRow("slash only") << "/" << QStringList{};
+    QTest::newRow("ampersand only") << "&" << QStringList{};
+    QTest::newRow("dots only") << "..." << QStringList{};
+    QTest::newRow("trimmed, empty parts dropped")
+        << " FOR ... TO /  / NEXT() " << QStringList{"FOR", "TO", "NEXT"};
+    QTest::newRow("ampersand splits") << "A & B" << QStringList{"A", "B"};
+    QTest::newRow("inner spaces kept") << "ON GOTO" << QStringList{"ON GOTO"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void TestCommandPage::keywords() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, expected);
+    QCOMPARE(reference::commandKeywords(name), expected);
+    // A name without keywords colours nothing.
+    CommandPageFields f;
+    f.name = name;
+    f.explanation = QStringLiteral("/ & ... () x");
+    if (expected.isEmpty())
+        QVERIFY(reference::composeCommandPage(f).keywords.isEmpty());
+}
+
+void TestCommandPage::keywordsIgnoreCaseAndFindInsideWords() {
+    CommandPageFields f;
+    f.name = QStringLiteral("DIM...AS");
+    f.explanation = QStringLiteral("last As as\rdim");
+    const CommandPage page = reference::composeCommandPage(f);
+    QCOMPARE(page.text, lines({"DIM...AS", "", "説明:", "last As as", "dim", ""}));
+    // DIM first (from offset 8 + 3 - 1), then AS (from 8 + 2 - 1); the name
+    // line itself is not coloured.
+    QCOMPARE(page.keywords, (QVector<TextRange>{{25, 3}, {15, 2}, {19, 2}, {22, 2}}));
+}
+
+void TestCommandPage::keywordSearchStartsAtEndOfHeaderTexts() {
+    // n counts the header texts alone: a one-character keyword is found in
+    // the last character of the abstract.
+    CommandPageFields f;
+    f.classify = QStringLiteral("XYZ");
+    f.name = QStringLiteral("Z");
+    f.abstract = QStringLiteral("QZ");
+    QCOMPARE(reference::composeCommandPage(f).keywords, (QVector<TextRange>{{7, 1}}));
+
+    // ...and a keyword of a few characters inside the controller line.
+    CommandPageFields g;
+    g.name = QStringLiteral("MR");
+    g.mrc3000 = false;
+    g.mrc2000 = true;
+    g.exsample = QStringLiteral("mr");
+    const CommandPage page = reference::composeCommandPage(g);
+    QCOMPARE(page.text, lines({"MR", "MR-C2000 系のみ", "", "例:", "mr", ""}));
+    QCOMPARE(page.keywords, (QVector<TextRange>{{3, 2}, {20, 2}}));
+}
+
+void TestCommandPage::comments_data() {
+    QTest::addColumn<QString>("explanation");
+    QTest::addColumn<QString>("exsample");
+    QTest::addColumn<QVector<TextRange>>("expected");
+    // The page starts with the empty line under the header, "説明:" and its
+    // line end at 1 to 4.
+    QTest::newRow("two comment lines")
+        << ""
+        << "A = 1 ' one\rB = 2 ' two" << QVector<TextRange>{{10, 6}, {22, 6}};
+    QTest::newRow("apostrophe in explanation ignored") << "it's"
+                                                       << "X ' c" << QVector<TextRange>{{16, 4}};
+    QTest::newRow("example marker in explanation") << "例: it's\rok"
+                                                   << "X" << QVector<TextRange>{{10, 3}};
+    QTest::newRow("no example") << "it's"
+                                << "" << QVector<TextRange>{};
+    QTest::newRow("comment on the last line") << ""
+                                              << "'" << QVector<TextRange>{{4, 2}};
+}
+
+void TestCommandPage::comments() {
+    QFETCH(QString, explanation);
+    QFETCH(QString, exsample);
+    QFETCH(QVector<TextRange>, expected);
+    CommandPageFields f;
+    f.explanation = explanation;
+    f.exsample = exsample;
+    const CommandPage page = reference::composeCommandPage(f);
+    QCOMPARE(page.comments, expected);
+    for (const TextRange& r : page.comments) {
+        QCOMPARE(page.text[r.start], QLatin1Char('\''));
+        QCOMPARE(page.text[r.start + r.length - 1], QLatin1Char('\r'));
+    }
+}
+
+void TestCommandPage::emptyRecord() {
+    const CommandPage page = reference::composeCommandPage(CommandPageFields{});
+    QCOMPARE(page.text, QStringLiteral("\r"));
+    QVERIFY(page.runs.isEmpty());
+    QVERIFY(page.keywords.isEmpty());
+    QVERIFY(page.comments.isEmpty());
+}
+
+void TestCommandPage::controllerLine_data() {
+    QTest::addColumn<bool>("mrc3000");
+    QTest::addColumn<bool>("mrc2000");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("both") << true << true << "";
+    QTest::newRow("neither") << false << false << "";
+    QTest::newRow("3000 only") << true << false << "MR-C3000 系のみ";
+    QTest::newRow("2000 only") << false << true << "MR-C2000 系のみ";
+}
+
+void TestCommandPage::controllerLine() {
+    QFETCH(bool, mrc3000);
+    QFETCH(bool, mrc2000);
+    QFETCH(QString, line);
+    CommandPageFields f;
+    f.name = QStringLiteral("X");
+    f.mrc3000 = mrc3000;
+    f.mrc2000 = mrc2000;
+    const CommandPage page = reference::composeCommandPage(f);
+    if (line.isEmpty()) {
+        QCOMPARE(page.text, QStringLiteral("X\r\r"));
+        QCOMPARE(page.runs.size(), 1);
+    } else {
+        QCOMPARE(page.text, QStringLiteral("X\r") + line + QStringLiteral("\r\r"));
+        QCOMPARE(page.runs.size(), 2);
+        QCOMPARE(page.runs[1], run(2, 12, true, false, 10, kRed));
+    }
+}
+
+void TestCommandPage::sectionsAndJapaneseOffsets() {
+    CommandPageFields f;
+    f.classify = QStringLiteral("分類テスト");
+    f.name = QStringLiteral("N");
+    f.abstract = QStringLiteral("要約");
+    f.structure = QStringLiteral("s");
+    f.explanation = QStringLiteral("e\re");
+    f.exsample = QStringLiteral("x");
+    const CommandPage page = reference::composeCommandPage(f);
+    QCOMPARE(page.text, lines({"分類テスト", "N", "要約", "", "構文:", "s", "", "説明:", "e", "e",
+                               "", "例:", "x", ""}));
+    const QVector<StyleRun> runs{
+        run(0, 5, true, false, 10),   run(6, 1, true, false, 18),   run(8, 2, true, false, 12),
+        run(12, 2, true, true, 11),   run(16, 1, false, false, 11), run(19, 2, true, true, 11),
+        run(23, 3, false, false, 10), run(28, 1, true, true, 11),   run(31, 1, false, false, 10)};
+    QCOMPARE(page.runs, runs);
+}
+
+void TestCommandPage::spansResolveRunsAndColourings() {
+    const QVector<reference::PageSpan> spans =
+        reference::pageSpans(reference::composeCommandPage(gotoFields()));
+    int covered = 0;
+    for (const reference::PageSpan& span : spans) {
+        QCOMPARE(span.start, covered);
+        QVERIFY(span.length > 0);
+        covered += span.length;
+    }
+    QCOMPARE(covered, 57);
+    auto spanAt = [&](int offset) {
+        for (const reference::PageSpan& span : spans) {
+            if (offset >= span.start && offset < span.start + span.length)
+                return span;
+        }
+        return reference::PageSpan{};
+    };
+    // A keyword keeps its run's size and weight; only the colour changes.
+    const reference::PageSpan keyword = spanAt(26);
+    QCOMPARE(keyword.start, 26);
+    QCOMPARE(keyword.length, 4);
+    QVERIFY(keyword.styled && !keyword.bold && keyword.size == 11);
+    QCOMPARE(keyword.colour, kBlue);
+    // The comment runs to the line end, which has no run of its own.
+    QCOMPARE(spanAt(49).start, 49);
+    QCOMPARE(spanAt(49).length, 6);
+    QCOMPARE(spanAt(49).colour, kRed);
+    QVERIFY(!spanAt(55).styled);
+    QCOMPARE(spanAt(55).colour, kRed);
+    // The colon and line ends after a heading: base style.
+    QVERIFY(!spanAt(24).styled);
+    QCOMPARE(spanAt(24).colour, kBlack);
+    QCOMPARE(spanAt(24).length, 2);
+}
+
+void TestCommandPage::viewShowsWorkedExample() {
+    ReferenceWindow window({fixtureOf(gotoFields())});
+    const QTextDocument* document = window->CmdEF->document();
+    const CommandPage page = reference::composeCommandPage(gotoFields());
+    verifySameText(document, page.text);
+
+    const Look base = baseLook(window->CmdEF);
+    verifyLook(document, 0, 2, {true, false, 10, kBlack});
+    verifyLook(document, 2, 1, base);
+    verifyLook(document, 3, 4, {true, false, 18, kBlack});
+    verifyLook(document, 7, 1, base);
+    verifyLook(document, 8, 12, {true, false, 10, kRed});
+    verifyLook(document, 20, 2, base);
+    verifyLook(document, 22, 2, {true, true, 11, kBlack});
+    verifyLook(document, 24, 2, base);
+    verifyLook(document, 26, 4, {false, false, 11, kBlue});
+    verifyLook(document, 30, 6, {false, false, 11, kBlack});
+    verifyLook(document, 36, 2, base);
+    verifyLook(document, 38, 1, {true, true, 11, kBlack});
+    verifyLook(document, 39, 2, base);
+    verifyLook(document, 41, 4, {false, false, 10, kBlue});
+    verifyLook(document, 45, 4, {false, false, 10, kBlack});
+    verifyLook(document, 49, 6, {false, false, 10, kRed});
+    verifyLook(document, 55, 1, {base.bold, base.underline, base.size, kRed});
+    verifyLook(document, 56, 1, base);
+}
+
+void TestCommandPage::viewKeepsOnePositionPerLineEnd() {
+    QTextEdit view;
+    CommandPage page;
+    page.text = QStringLiteral("a\r\nb\n\rc\r");
+    page.runs = {run(5, 1, true, false, 14)};
+    page.keywords = {{0, 1}};
+    page.comments = {{1, 2}};
+    reference::showCommandPage(&view, page);
+    verifySameText(view.document(), page.text);
+    const Look base = baseLook(&view);
+    verifyLook(view.document(), 0, 1, {false, false, base.size, kBlue});
+    verifyLook(view.document(), 1, 2, {false, false, base.size, kRed});
+    verifyLook(view.document(), 3, 2, base);
+    verifyLook(view.document(), 5, 1, {true, false, 14, kBlack});
+    QVERIFY(!view.document()->isUndoAvailable());
+}
+
+void TestCommandPage::nothingLeftOverFromPreviousPage() {
+    CommandPageFields plain;
+    plain.explanation = QStringLiteral("plain text");
+    ReferenceWindow window(
+        {fixtureOf(gotoFields()), fixtureOf(CommandPageFields{}), fixtureOf(plain)});
+    QTextEdit* view = window->CmdEF;
+    const Look base = baseLook(view);
+
+    window->selectRow(1); // the empty record: one line end, no runs
+    verifySameText(view->document(), QStringLiteral("\r"));
+    verifyLook(view->document(), 0, 1, base);
+    QCOMPARE(view->textCursor().charFormat().fontWeight(), int(QFont::Normal));
+    QCOMPARE(view->textCursor().charFormat().foreground().color().rgba(), kBlack);
+
+    window->selectRow(0);
+    window->selectRow(2);
+    const QString text = lines({"", "説明:", "plain text", ""});
+    verifySameText(view->document(), text);
+    verifyLook(view->document(), 0, 1, base);
+    verifyLook(view->document(), 1, 2, {true, true, 11, kBlack});
+    verifyLook(view->document(), 3, 2, base);
+    verifyLook(view->document(), 5, 10, {false, false, 10, kBlack});
+    verifyLook(view->document(), 15, 2, base);
+    QVERIFY(!view->document()->isUndoAvailable());
+}
+
+void TestCommandPage::selectingShowsPageWithFocusAtTop() {
+    CommandPageFields longPage = gotoFields();
+    longPage.explanation = (QString(200, QLatin1Char('x')) + QLatin1Char('\r')).repeated(60);
+    ReferenceWindow window({fixtureOf(CommandPageFields{}), fixtureOf(longPage)});
+    window->show();
+    QApplication::setActiveWindow(window.window());
+    QVERIFY(QTest::qWaitForWindowActive(window.window()));
+    // The long page scrolled to its end, then the list focused and the window
+    // in edit mode with its buttons on.
+    window->selectRow(1);
+    window->CmdEF->moveCursor(QTextCursor::End);
+    window->CmdEF->verticalScrollBar()->setValue(window->CmdEF->verticalScrollBar()->maximum());
+    QVERIFY(window->CmdEF->verticalScrollBar()->value() > 0);
+    window->selectRow(0);
+    window->CommandLB->setFocus();
+    window->EditableReferenceFields(true);
+    window->SaveCmd->setEnabled(true);
+    window->DeleteCmd->setEnabled(true);
+
+    window->selectRow(1);
+    QCOMPARE(window->CmdEF->verticalScrollBar()->value(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->CmdEF));
+    QCOMPARE(window->CmdEF->textCursor().position(), 0);
+    QVERIFY(!window->CmdEF->textCursor().hasSelection());
+    QVERIFY(window->CmdEF->isVisible());
+    QVERIFY(!window->ReferenceGroupBox->isVisible());
+    QVERIFY(window->NameEF->isReadOnly() && window->ExsampleEF->isReadOnly());
+    QVERIFY(window->NewCmd->isEnabled());
+    QVERIFY(window->EditCmd->isEnabled());
+    QVERIFY(!window->SaveCmd->isEnabled());
+    QVERIFY(!window->DeleteCmd->isEnabled());
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("2"));
+    QCOMPARE(window->NameEF->text(), QStringLiteral("GOTO"));
+    QCOMPARE(window->ClassifyEF->text(), QStringLiteral("AB"));
+    QVERIFY(window->Mrc3000CB->isChecked());
+    QVERIFY(!window->Mrc2000CB->isChecked());
+    QCOMPARE(RbCmdRfcWin::fieldText(window->ExsampleEF), QStringLiteral("GOTO L1 ' jump"));
+}
+
+void TestCommandPage::pageReadsTextsBackFromFields() {
+    // The fields hold texts with the program's line end, whatever the record
+    // stored; the page is composed from them.
+    CommandPageFields f;
+    f.name = QStringLiteral("X");
+    f.exsample = QStringLiteral("a ' one\r\nb");
+    ReferenceWindow window({fixtureOf(f)});
+    const QString text = lines({"X", "", "例:", "a ' one", "b", ""});
+    verifySameText(window->CmdEF->document(), text);
+    verifyLook(window->CmdEF->document(), 8, 5, {false, false, 10, kRed});
+}
+
+void TestCommandPage::deselectingKeepsPage() {
+    ReferenceWindow window({fixtureOf(gotoFields())});
+    const QString shown = window->CmdEF->toPlainText();
+    window->selectRow(-1);
+    QCOMPARE(window->CmdEF->toPlainText(), shown);
+    verifyLook(window->CmdEF->document(), 3, 4, {true, false, 18, kBlack});
+    QVERIFY(window->NameEF->text().isEmpty());
+    QVERIFY(window->StatCommandNumber->text().isEmpty());
+    QVERIFY(window->Mrc3000CB->isChecked() && window->Mrc2000CB->isChecked());
+    QVERIFY(!window->EditCmd->isEnabled());
+    QVERIFY(window->NewCmd->isEnabled());
+}
+
+void TestCommandPage::failedQueryReportsAndKeepsPage() {
+    platform::ScriptedPersonGuard person;
+    ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(CommandPageFields{})});
+    const QString shown = window->CmdEF->toPlainText();
+    // An open transaction shows that the report does not roll back.
+    RbDB::gRbDB->sqlExecute(QStringLiteral("begin transaction"));
+    RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND"));
+    QVERIFY(!RbDB::gRbDB->error());
+
+    window->selectRow(1);
+    QCOMPARE(person->log, QStringList{QStringLiteral(
+                              "message:Database Error: 1\n\nno such table: ROBOBASIC_COMMAND")});
+    QCOMPARE(sqlite3_get_autocommit(RbDB::gRbDB->handle()), 0);
+    RbDB::gRbDB->rollback();
+    QCOMPARE(window->CmdEF->toPlainText(), shown);
+    verifyLook(window->CmdEF->document(), 3, 4, {true, false, 18, kBlack});
+    QVERIFY(window->NameEF->text().isEmpty());
+    QVERIFY(window->ClassifyEF->text().isEmpty());
+    QVERIFY(RbCmdRfcWin::fieldText(window->ExsampleEF).isEmpty());
+    QVERIFY(window->StatCommandNumber->text().isEmpty());
+    QVERIFY(window->Mrc3000CB->isChecked() && window->Mrc2000CB->isChecked());
+    QVERIFY(window->EditCmd->isEnabled());
+    QVERIFY(!window->SaveCmd->isEnabled());
+    QVERIFY(!window->DeleteCmd->isEnabled());
+}
+
+void TestCommandPage::vanishedCommandShowsNothing() {
+    platform::ScriptedPersonGuard person;
+    ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(gotoFields())});
+    RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2"));
+    QCOMPARE(window->rowCount(), 2);
+    window->selectRow(1);
+    QVERIFY(person->log.isEmpty());
+    QVERIFY(window->CmdEF->document()->isEmpty());
+    verifyLook(window->CmdEF->document(), 0, 0, baseLook(window->CmdEF));
+    QVERIFY(window->NameEF->text().isEmpty());
+    QVERIFY(window->StatCommandNumber->text().isEmpty());
+    QVERIFY(!window->EditCmd->isEnabled());
+    QVERIFY(window->NewCmd->isEnabled());
+    QCOMPARE(window->CmdEF->textCursor().charFormat().fontPointSize(),
+             baseLook(window->CmdEF).size);
+}
+
+QTEST_MAIN(TestCommandPage)
+#include "test_commandpage.moc"

@@ -1,0 +1,538 @@
+// The search row and the command list: the statement built from the popups
+// and the typed text, the rows it lists from a real database, the rebuild on
+// every change, the stripes and the sort that survives a rebuild.
+
+#include "commandlistmodel.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "referencewindow.h"
+#include "scriptedperson.h"
+#include "searchstatement.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <sqlite3.h>
+
+using testsupport::CommandFixture;
+using testsupport::ReferenceWindow;
+
+namespace {
+
+const QString kBase = QStringLiteral("SELECT CommandID, Name FROM ROBOBASIC_COMMAND");
+
+// Commands in CommandID order; names chosen for the matching cases.
+QList<CommandFixture> searchFixture() {
+    QList<CommandFixture> commands;
+    auto add = [&](const QString& name, const QString& classify = {}, const QString& abstract = {},
+                   const QString& structure = {}, const QString& explanation = {},
+                   const QString& exsample = {}) {
+        CommandFixture c;
+        c.name = name;
+        c.classify = classify;
+        c.abstract = abstract;
+        c.structure = structure;
+        c.explanation = explanation;
+        c.exsample = exsample;
+        commands << c;
+    };
+    add(QStringLiteral("DIM...AS"), QStringLiteral("宣言"), QStringLiteral("変数を宣言します。"),
+        QStringLiteral("DIM [変数名] AS [変数型]"), QStringLiteral("変数を確保します。"),
+        QStringLiteral("DIM A AS BYTE"));
+    add(QStringLiteral("ABC"), QStringLiteral("Other"), {}, QStringLiteral("ABC(x)"));
+    add(QStringLiteral("A_C"), QStringLiteral("Other"));
+    add(QStringLiteral("IT'S"), QStringLiteral("It's"), QStringLiteral("it's here"));
+    add(QStringLiteral("GO TO"), QStringLiteral("制御"), {}, QStringLiteral("GO TO label"), {},
+        QStringLiteral("go to start"));
+    add(QStringLiteral("ＤＩＭ"), QStringLiteral("全角"));
+    add(QStringLiteral("CAFÉ"), QStringLiteral("Other"), {}, {}, QStringLiteral("Un café"));
+    add(QStringLiteral("100%"), QStringLiteral("Other"));
+    return commands;
+}
+
+QStringList allFixtureNames() {
+    QStringList names;
+    for (const CommandFixture& c : searchFixture())
+        names << c.name;
+    return names;
+}
+
+int tableRowCount(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    int count = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM ROBOBASIC_COMMAND", -1, &statement, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        count = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+}
+
+void runSql(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message);
+        sqlite3_free(message);
+        sqlite3_close(db);
+        QFAIL(qPrintable(text));
+    }
+    sqlite3_close(db);
+}
+
+void choose(QComboBox* popup, const QString& item) {
+    const int index = popup->findText(item);
+    QVERIFY2(index >= 0, qPrintable(item));
+    popup->setCurrentIndex(index);
+}
+
+QColor pixelOfRow(RbCmdRfcWin* window, const QImage& image, int row) {
+    const QRect rect = window->CommandLB->visualRect(window->commandListModel()->index(row, 0));
+    const qreal scale = image.devicePixelRatio();
+    // Right of the text, clear of the focus frame.
+    const QPoint point(rect.right() - 6, rect.center().y());
+    return image.pixelColor(QPoint(int(point.x() * scale), int(point.y() * scale)));
+}
+
+} // namespace
+
+class TestSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void statement_data();
+    void statement();
+    void escape_data();
+    void escape();
+    void listsRows_data();
+    void listsRows();
+    void emptyTextListsAllWhateverThePopups();
+    void popupChangeRebuilds();
+    void rebuildClearsSelectionOnce();
+    void typingDiscardsAnEdit();
+    void clearButtonEmptiesSearch();
+    void failingQueryLeavesList_data();
+    void failingQueryLeavesList();
+    void scanFailingHalfwayShowsNoPart();
+    void opensWithFirstRowSelected();
+    void emptyTableSelectsNothing();
+    void stripesUnderSelection();
+    void sortSurvivesRebuild();
+};
+
+void TestSearch::statement_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("name contains") << "名称"
+                                   << "含む"
+                                   << "dim" << kBase + " WHERE upper(Name) LIKE '%DIM%'";
+    QTest::newRow("classify equals apostrophe")
+        << "分類"
+        << "一致"
+        << "it's" << kBase + " WHERE upper(Classify) = 'IT''S'";
+    QTest::newRow("example begins") << "例"
+                                    << "先頭が"
+                                    << "go" << kBase + " WHERE upper(Exsample) LIKE 'GO%'";
+    QTest::newRow("structure ends") << "構文"
+                                    << "末尾が"
+                                    << ")" << kBase + " WHERE upper(Structure) LIKE '%)'";
+    QTest::newRow("abstract") << "要約"
+                              << "含む"
+                              << "x" << kBase + " WHERE upper(Abstract) LIKE '%X%'";
+    QTest::newRow("explanation") << "説明"
+                                 << "含む"
+                                 << "x" << kBase + " WHERE upper(Explanation) LIKE '%X%'";
+    QTest::newRow("empty text") << "説明"
+                                << "末尾が"
+                                << "" << kBase;
+    QTest::newRow("spaces kept") << "名称"
+                                 << "一致"
+                                 << "  a " << kBase + " WHERE upper(Name) = '  A '";
+    QTest::newRow("wildcards kept") << "名称"
+                                    << "含む"
+                                    << "a_%" << kBase + " WHERE upper(Name) LIKE '%A_%%'";
+    QTest::newRow("unicode upper") << "名称"
+                                   << "含む"
+                                   << "ｄｉｍé" << kBase + " WHERE upper(Name) LIKE '%ＤＩＭÉ%'";
+    QTest::newRow("injection stays a literal")
+        << "名称"
+        << "一致"
+        << "'; DROP TABLE ROBOBASIC_COMMAND; --"
+        << kBase + " WHERE upper(Name) = '''; DROP TABLE ROBOBASIC_COMMAND; --'";
+}
+
+void TestSearch::statement() {
+    QFETCH(QString, field);
+    QFETCH(QString, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QCOMPARE(reference::searchStatement(field, mode, typed), expected);
+}
+
+void TestSearch::escape_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("plain") << "DIM % _ \"x\""
+                           << "DIM % _ \"x\"";
+    QTest::newRow("one") << "it's"
+                         << "it''s";
+    QTest::newRow("two in a row") << "''"
+                                  << "''''";
+    QTest::newRow("edges") << "'a'"
+                           << "''a''";
+}
+
+void TestSearch::escape() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(RbCmdRfcWin::EscapeSQLData(text), expected);
+}
+
+void TestSearch::listsRows_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList none;
+    QTest::newRow("any case") << "名称"
+                              << "含む"
+                              << "dim" << QStringList{"DIM...AS"};
+    QTest::newRow("equals whole value") << "名称"
+                                        << "一致"
+                                        << "dim" << none;
+    QTest::newRow("begins") << "名称"
+                            << "先頭が"
+                            << "di" << QStringList{"DIM...AS"};
+    QTest::newRow("ends") << "名称"
+                          << "末尾が"
+                          << "as" << QStringList{"DIM...AS"};
+    QTest::newRow("leading space") << "名称"
+                                   << "先頭が"
+                                   << " dim" << none;
+    QTest::newRow("spaces only") << "名称"
+                                 << "含む"
+                                 << " " << QStringList{"GO TO"};
+    QTest::newRow("apostrophe") << "名称"
+                                << "含む"
+                                << "it's" << QStringList{"IT'S"};
+    QTest::newRow("apostrophe equals") << "分類"
+                                       << "一致"
+                                       << "it's" << QStringList{"IT'S"};
+    QTest::newRow("lone apostrophe") << "要約"
+                                     << "含む"
+                                     << "'" << QStringList{"IT'S"};
+    QTest::newRow("drop table") << "名称"
+                                << "含む"
+                                << "'; DROP TABLE ROBOBASIC_COMMAND; --" << none;
+    QTest::newRow("drop table equals") << "名称"
+                                       << "一致"
+                                       << "x'; DROP TABLE ROBOBASIC_COMMAND; --" << none;
+    QTest::newRow("or true") << "名称"
+                             << "一致"
+                             << "' OR '1'='1" << none;
+    QTest::newRow("percent matches all") << "名称"
+                                         << "含む"
+                                         << "%" << allFixtureNames();
+    QTest::newRow("percent itself") << "名称"
+                                    << "一致"
+                                    << "100%" << QStringList{"100%"};
+    QTest::newRow("underscore any char") << "名称"
+                                         << "含む"
+                                         << "a_c" << QStringList{"ABC", "A_C"};
+    QTest::newRow("underscore itself") << "名称"
+                                       << "一致"
+                                       << "a_c" << QStringList{"A_C"};
+    QTest::newRow("japanese") << "分類"
+                              << "含む"
+                              << "宣" << QStringList{"DIM...AS"};
+    QTest::newRow("full-width letters") << "名称"
+                                        << "含む"
+                                        << "ｄｉｍ" << QStringList{"ＤＩＭ"};
+    QTest::newRow("accented letter") << "名称"
+                                     << "末尾が"
+                                     << "é" << QStringList{"CAFÉ"};
+    QTest::newRow("accented in text") << "説明"
+                                      << "含む"
+                                      << "CAFÉ" << QStringList{"CAFÉ"};
+    QTest::newRow("structure column") << "構文"
+                                      << "末尾が"
+                                      << ")" << QStringList{"ABC"};
+    QTest::newRow("example column") << "例"
+                                    << "先頭が"
+                                    << "GO" << QStringList{"GO TO"};
+}
+
+void TestSearch::listsRows() {
+    QFETCH(QString, field);
+    QFETCH(QString, mode);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    platform::ScriptedPersonGuard person;
+    ReferenceWindow window(searchFixture());
+    choose(window->SearchBy, field);
+    choose(window->SearchOption, mode);
+    window->CommandSearchFor->setText(typed);
+    QCOMPARE(window.listedNames(), expected);
+    // Every listed row carries its CommandID, and the table is untouched.
+    for (int row = 0; row < window->rowCount(); ++row)
+        QCOMPARE(window->rowTag(row),
+                 QString::number(allFixtureNames().indexOf(window->rowText(row)) + 1));
+    QCOMPARE(tableRowCount(window.databaseFile()), int(searchFixture().size()));
+    QVERIFY(person->log.isEmpty());
+}
+
+void TestSearch::emptyTextListsAllWhateverThePopups() {
+    ReferenceWindow window(searchFixture());
+    for (const char* field : {"分類", "例"}) {
+        for (const char* mode : {"一致", "末尾が"}) {
+            choose(window->SearchBy, QString::fromUtf8(field));
+            choose(window->SearchOption, QString::fromUtf8(mode));
+            QCOMPARE(window.listedNames(), allFixtureNames());
+        }
+    }
+}
+
+void TestSearch::popupChangeRebuilds() {
+    ReferenceWindow window(searchFixture());
+    window->CommandSearchFor->setText(QStringLiteral("other"));
+    QCOMPARE(window.listedNames(), QStringList{});
+    choose(window->SearchBy, QStringLiteral("分類"));
+    QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
+    choose(window->SearchOption, QStringLiteral("先頭が"));
+    QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
+    window->CommandSearchFor->setText(QStringLiteral("ther"));
+    QCOMPARE(window.listedNames(), QStringList{});
+    choose(window->SearchOption, QStringLiteral("末尾が"));
+    QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
+}
+
+void TestSearch::rebuildClearsSelectionOnce() {
+    ReferenceWindow window(searchFixture());
+    QCOMPARE(window->selectedRow(), 0);
+    QCOMPARE(window->NameEF->text(), QStringLiteral("DIM...AS"));
+    QVERIFY(window->EditCmd->isEnabled());
+    QSignalSpy changes(window->CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged);
+
+    QTest::keyClick(window->CommandSearchFor, Qt::Key_D);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(window->selectedRow(), -1);
+    QCOMPARE(window.listedNames(), QStringList{"DIM...AS"});
+    QVERIFY(window->NameEF->text().isEmpty());
+    QVERIFY(window->StatCommandNumber->text().isEmpty());
+    QVERIFY(!window->EditCmd->isEnabled());
+
+    // Without a selection a rebuild changes no selection.
+    QTest::keyClick(window->CommandSearchFor, Qt::Key_I);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(window->CommandSearchFor->text(), QStringLiteral("di"));
+
+    window->selectRow(0);
+    QCOMPARE(changes.size(), 2);
+    QTest::keyClick(window->CommandSearchFor, Qt::Key_Backspace);
+    QCOMPARE(changes.size(), 3);
+    QCOMPARE(window->selectedRow(), -1);
+    QCOMPARE(window.listedNames(), (QStringList{"DIM...AS"}));
+}
+
+void TestSearch::typingDiscardsAnEdit() {
+    ReferenceWindow window(searchFixture());
+    window->EditableReferenceFields(true);
+    window->NameEF->setText(QStringLiteral("unsaved"));
+    window->SaveCmd->setEnabled(true);
+    QTest::keyClick(window->CommandSearchFor, Qt::Key_A);
+    QVERIFY(window->CmdEF->isVisibleTo(window.window()));
+    QVERIFY(!window->ReferenceGroupBox->isVisibleTo(window.window()));
+    QVERIFY(window->NameEF->isReadOnly());
+    QVERIFY(window->NameEF->text().isEmpty());
+    QVERIFY(!window->SaveCmd->isEnabled());
+}
+
+void TestSearch::clearButtonEmptiesSearch() {
+    ReferenceWindow window(searchFixture());
+    window->CommandSearchFor->setText(QStringLiteral("dim"));
+    window->selectRow(0);
+    QTest::mouseClick(window->BevelButton1, Qt::LeftButton);
+    QVERIFY(window->CommandSearchFor->text().isEmpty());
+    QCOMPARE(window.listedNames(), allFixtureNames());
+    QCOMPARE(window->selectedRow(), -1);
+}
+
+void TestSearch::failingQueryLeavesList_data() {
+    QTest::addColumn<bool>("dropTable");
+    QTest::newRow("table without the column") << false;
+    QTest::newRow("table dropped") << true;
+}
+
+void TestSearch::failingQueryLeavesList() {
+    QFETCH(bool, dropTable);
+    platform::ScriptedPersonGuard person;
+    ReferenceWindow window([](const QString& path) {
+        runSql(path, "create table ROBOBASIC_COMMAND (CommandID integer NOT NULL PRIMARY KEY, "
+                     "Name varchar NOT NULL, Classify varchar)");
+        runSql(path, "insert into ROBOBASIC_COMMAND (Name, Classify) values ('DIM', 'x'), "
+                     "('GOTO', 'y')");
+    });
+    window->CommandSearchFor->setText(QStringLiteral("o"));
+    QCOMPARE(window.listedNames(), QStringList{"GOTO"});
+    window->selectRow(0);
+    QSignalSpy changes(window->CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged);
+    if (dropTable)
+        RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND"));
+    else
+        choose(window->SearchBy, QStringLiteral("例")); // no Exsample column
+    QTest::keyClick(window->CommandSearchFor, Qt::Key_T);
+    QCOMPARE(window->CommandSearchFor->text(), QStringLiteral("ot"));
+    QCOMPARE(window.listedNames(), QStringList{"GOTO"});
+    QCOMPARE(window->selectedRow(), 0);
+    QCOMPARE(changes.size(), 0);
+    QVERIFY(window->EditCmd->isEnabled());
+    QVERIFY(person->log.isEmpty());
+}
+
+void TestSearch::scanFailingHalfwayShowsNoPart() {
+    // A file whose table pages are damaged past the first rows: the scan
+    // yields rows, then fails. The list shows none of them.
+    platform::ScriptedPersonGuard person;
+    ReferenceWindow window([](const QString& path) {
+        QList<CommandFixture> commands;
+        for (int i = 0; i < 400; ++i) {
+            CommandFixture c;
+            c.name = QStringLiteral("CMD%1").arg(i);
+            c.explanation = QString(1500, QLatin1Char('x'));
+            commands << c;
+        }
+        testsupport::createCommandDatabase(path, commands);
+        QByteArray bytes = testsupport::readAll(path);
+        const int pageSize = 4096;
+        const int page = int(bytes.size() / pageSize) * 2 / 3;
+        for (int i = 0; i < pageSize; ++i)
+            bytes[page * pageSize + i] = char(0xA5);
+        testsupport::writeAll(path, bytes);
+
+        // The damage must lie behind rows that the scan reaches first.
+        sqlite3* db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT CommandID, Name FROM ROBOBASIC_COMMAND", -1, &statement,
+                           nullptr);
+        int rows = 0;
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            ++rows;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        QVERIFY(rows > 0);
+        QCOMPARE(rc & 0xff, SQLITE_CORRUPT);
+    });
+    QCOMPARE(window->rowCount(), 0);
+    QCOMPARE(window->selectedRow(), -1);
+    QVERIFY(person->log.isEmpty());
+}
+
+void TestSearch::opensWithFirstRowSelected() {
+    ReferenceWindow window(searchFixture());
+    QCOMPARE(window->CommandLB->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("コマンド"));
+    QCOMPARE(window.listedNames(), allFixtureNames());
+    QCOMPARE(window->selectedRow(), 0);
+    QCOMPARE(window->rowTag(0), QStringLiteral("1"));
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+    QVERIFY(window->CmdEF->toPlainText().contains(QStringLiteral("DIM...AS")));
+}
+
+void TestSearch::emptyTableSelectsNothing() {
+    ReferenceWindow window(QList<CommandFixture>{});
+    QCOMPARE(window->rowCount(), 0);
+    QCOMPARE(window->selectedRow(), -1);
+    QVERIFY(!window->EditCmd->isEnabled());
+}
+
+void TestSearch::stripesUnderSelection() {
+    ReferenceWindow window(searchFixture());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+    window->selectRow(2);
+    QCoreApplication::processEvents();
+    const QImage image = window->CommandLB->viewport()->grab().toImage();
+
+    const QColor stripe(0xED, 0xF3, 0xFE);
+    const QColor base = window->CommandLB->palette().color(QPalette::Base);
+    QVERIFY(base != stripe);
+    QCOMPARE(pixelOfRow(window.window(), image, 0), stripe);
+    QCOMPARE(pixelOfRow(window.window(), image, 1), base);
+    QCOMPARE(pixelOfRow(window.window(), image, 3), base);
+    QCOMPARE(pixelOfRow(window.window(), image, 4), stripe);
+    const QColor selected = pixelOfRow(window.window(), image, 2);
+    const QPalette palette = window->CommandLB->palette();
+    QVERIFY2(selected == palette.color(QPalette::Active, QPalette::Highlight) ||
+                 selected == palette.color(QPalette::Inactive, QPalette::Highlight),
+             qPrintable(selected.name()));
+
+    // The handler itself: even rows painted, odd rows and negative rows not,
+    // and never reported as fully painted.
+    QImage cell(20, 10, QImage::Format_RGB32);
+    for (int row : {-2, -1, 0, 1, 6, 7}) {
+        cell.fill(Qt::white);
+        QPainter painter(&cell);
+        QVERIFY(!window->CommandLB_CellBackgroundPaint(&painter, cell.rect(), row, 3));
+        painter.end();
+        const bool striped = row >= 0 && row % 2 == 0;
+        QCOMPARE(cell.pixelColor(19, 9), striped ? stripe : QColor(Qt::white));
+    }
+}
+
+void TestSearch::sortSurvivesRebuild() {
+    QList<CommandFixture> commands;
+    for (const char* name : {"GOTO", "ABS", "RETURN", "DIM...AS", "END"}) {
+        CommandFixture c;
+        c.name = QString::fromLatin1(name);
+        commands << c;
+    }
+    ReferenceWindow window(commands);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+    QCOMPARE(window.listedNames(), (QStringList{"GOTO", "ABS", "RETURN", "DIM...AS", "END"}));
+
+    QHeaderView* header = window->CommandLB->header();
+    const QPoint heading(header->sectionViewportPosition(0) + 20, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    QVERIFY(window->commandListModel()->isSorted());
+    const QStringList ascending{"ABS", "DIM...AS", "END", "GOTO", "RETURN"};
+    QCOMPARE(window.listedNames(), ascending);
+
+    window->CommandSearchFor->setText(QStringLiteral("t"));
+    QCOMPARE(window.listedNames(), (QStringList{"GOTO", "RETURN"}));
+    window->CommandSearchFor->setText(QString());
+    QCOMPARE(window.listedNames(), ascending);
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(window.listedNames(), descending);
+    window->CommandSearchFor->setText(QStringLiteral("e"));
+    QCOMPARE(window.listedNames(), (QStringList{"RETURN", "END"}));
+    // Tags follow their rows through the sort.
+    QCOMPARE(window->rowTag(0), QStringLiteral("3"));
+}
+
+QTEST_MAIN(TestSearch)
+#include "test_search.moc"
