@@ -1,0 +1,393 @@
+// The command editor, driven through the real buttons of the real window.
+#include "app.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "scriptedperson.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <sqlite3.h>
+
+namespace {
+
+struct ButtonStates {
+    bool newCmd, editCmd, saveCmd, deleteCmd;
+};
+
+// Reads one command straight from the file through a connection of its own,
+// so what it sees is what a save really left on disk.
+struct StoredCommand {
+    bool found = false;
+    QString name, classify, abstract, structure, explanation, exsample;
+    int mrc3000 = -1, mrc2000 = -1;
+};
+
+StoredCommand readStored(const QString& file, const QString& where) {
+    StoredCommand result;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = ("SELECT Name, Classify, Abstract, Structure, Explanation, Exsample, "
+                            "MRC3000, MRC2000 FROM ROBOBASIC_COMMAND WHERE " + where).toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        auto text = [statement](int i) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+        };
+        result.found = true;
+        result.name = text(0);
+        result.classify = text(1);
+        result.abstract = text(2);
+        result.structure = text(3);
+        result.explanation = text(4);
+        result.exsample = text(5);
+        result.mrc3000 = sqlite3_column_int(statement, 6);
+        result.mrc2000 = sqlite3_column_int(statement, 7);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+int storedCount(const QString& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM ROBOBASIC_COMMAND", -1, &statement, nullptr);
+    int count = -1;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        count = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+}
+
+} // namespace
+
+class TestEditor : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TempHome> m_home;
+    std::unique_ptr<platform::ScriptedPersonGuard> m_person;
+    RbCmdRfcWin* w = nullptr;
+
+    platform::ScriptedPerson& person() { return **m_person; }
+    QString file() const { return m_home->databaseFile(); }
+
+    void verifyButtons(ButtonStates expected) {
+        QCOMPARE(w->NewCmd->isEnabled(), expected.newCmd);
+        QCOMPARE(w->EditCmd->isEnabled(), expected.editCmd);
+        QCOMPARE(w->SaveCmd->isEnabled(), expected.saveCmd);
+        QCOMPARE(w->DeleteCmd->isEnabled(), expected.deleteCmd);
+    }
+    void verifyEditMode(bool editing) {
+        QCOMPARE(w->ReferenceGroupBox->isVisible(), editing);
+        QCOMPARE(w->CmdEF->isVisible(), !editing);
+        QCOMPARE(w->NameEF->isReadOnly(), !editing);
+        QCOMPARE(w->ExsampleEF->isReadOnly(), !editing);
+    }
+    void click(QPushButton* button) {
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        m_home = std::make_unique<testsupport::TempHome>();
+        testsupport::createCommandDatabase(
+            m_home->templateFile(),
+            {{QStringLiteral("GOTO"), QStringLiteral("分岐"), QStringLiteral("ラベルへ飛ぶ。"), true,
+              true, QStringLiteral("GOTO [ラベル]\r"), QStringLiteral("無条件に飛ぶ。\r"),
+              QStringLiteral("GOTO MAIN ' 戻る\r")},
+             {QStringLiteral("DIM...AS"), QStringLiteral("宣言")},
+             {QStringLiteral("PRINT()"), QStringLiteral("LCD表示")}});
+        m_person = std::make_unique<platform::ScriptedPersonGuard>();
+        QVERIFY(RbDB::Initialize());
+        w = RbCmdRfcWin::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->rowCount(), 3);
+        QCOMPARE(w->selectedRow(), 0);
+    }
+    void cleanup() {
+        delete RbCmdRfcWin::existing();
+        RbDB::gRbDB.reset();
+        m_person.reset();
+        m_home.reset();
+    }
+
+    void startsInBrowseModeWithTheFirstCommand() {
+        verifyButtons({true, true, false, false});
+        verifyEditMode(false);
+        QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("1"));
+        QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO"));
+    }
+
+    void newCommandEntersEditModeWithEmptyFields() {
+        w->Mrc2000CB->setChecked(false);
+        click(w->NewCmd);
+        verifyButtons({false, false, true, false});
+        verifyEditMode(true);
+        QCOMPARE(w->NameEF->text(), QString());
+        QCOMPARE(RbCmdRfcWin::fieldText(w->ExsampleEF), QString());
+        QVERIFY(w->Mrc3000CB->isChecked() && w->Mrc2000CB->isChecked());
+        QCOMPARE(w->StatCommandNumber->text(), QString());
+        // The highlighted row stays, and typing goes into the name.
+        QCOMPARE(w->selectedRow(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), w->NameEF);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SOUND"));
+        QCOMPARE(w->NameEF->text(), QStringLiteral("SOUND"));
+        QVERIFY(person().log.isEmpty());
+    }
+
+    void savingANewCommandStoresItAndShowsIt() {
+        click(w->NewCmd);
+        QTest::keyClicks(w->NameEF, QStringLiteral("SOUND"));
+        w->ClassifyEF->setText(QStringLiteral("サウンド"));
+        w->AbstractEF->setPlainText(QStringLiteral("音を鳴らす。"));
+        w->Mrc3000CB->setChecked(false);
+        w->StructureEF->setPlainText(QStringLiteral("SOUND [音程], [長さ]"));
+        w->ExplanationEF->setFocus();
+        // Typed keys (Return included), then Japanese text as an input
+        // method would commit it.
+        QTest::keyClicks(w->ExplanationEF, QStringLiteral("first"));
+        QTest::keyClick(w->ExplanationEF, Qt::Key_Return);
+        QTest::keyClicks(w->ExplanationEF, QStringLiteral("it's"));
+        w->ExplanationEF->insertPlainText(QStringLiteral(" 二行目"));
+        w->ExsampleEF->setPlainText(QStringLiteral("SOUND 60, 90 ' 約 1 秒"));
+
+        click(w->SaveCmd);
+
+        QVERIFY(person().log.isEmpty());
+        const StoredCommand stored = readStored(file(), QStringLiteral("CommandID = 4"));
+        QVERIFY(stored.found);
+        QCOMPARE(stored.name, QStringLiteral("SOUND"));
+        QCOMPARE(stored.classify, QStringLiteral("サウンド"));
+        QCOMPARE(stored.abstract, QStringLiteral("音を鳴らす。"));
+        QCOMPARE(stored.structure, QStringLiteral("SOUND [音程], [長さ]"));
+        QCOMPARE(stored.explanation, QStringLiteral("first\rit's 二行目"));
+        QCOMPARE(stored.exsample, QStringLiteral("SOUND 60, 90 ' 約 1 秒"));
+        QCOMPARE(stored.mrc3000, 0);
+        QCOMPARE(stored.mrc2000, 1);
+
+        QCOMPARE(w->rowCount(), 4);
+        QCOMPARE(w->selectedRow(), 3);
+        QCOMPARE(w->rowTag(3), QStringLiteral("4"));
+        QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("4"));
+        verifyButtons({true, true, false, false});
+        verifyEditMode(false);
+        QVERIFY(w->CmdEF->toPlainText().contains(QStringLiteral("SOUND")));
+        QVERIFY(w->CmdEF->toPlainText().contains(QStringLiteral("MR-C2000 系のみ")));
+    }
+
+    void editingAndSavingUpdatesTheSameCommand() {
+        w->selectRow(1);
+        QCOMPARE(w->NameEF->text(), QStringLiteral("DIM...AS"));
+        click(w->EditCmd);
+        verifyButtons({false, true, true, true});
+        verifyEditMode(true);
+        click(w->EditCmd);
+        verifyButtons({false, true, true, true});
+        verifyEditMode(true);
+
+        w->NameEF->setText(QStringLiteral("DIM...AS'"));
+        w->Mrc2000CB->setChecked(false);
+        w->ExsampleEF->setPlainText(QStringLiteral("DIM A AS BYTE\n' 変数"));
+        click(w->SaveCmd);
+
+        QVERIFY(person().log.isEmpty());
+        const StoredCommand stored = readStored(file(), QStringLiteral("CommandID = 2"));
+        QCOMPARE(stored.name, QStringLiteral("DIM...AS'"));
+        QCOMPARE(stored.classify, QStringLiteral("宣言"));
+        QCOMPARE(stored.exsample, QStringLiteral("DIM A AS BYTE\r' 変数"));
+        QCOMPARE(stored.mrc2000, 0);
+        QCOMPARE(storedCount(file()), 3);
+        QCOMPARE(w->selectedRow(), 1);
+        QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("2"));
+        QCOMPARE(w->NameEF->text(), QStringLiteral("DIM...AS'"));
+        QVERIFY(!w->Mrc2000CB->isChecked());
+        verifyButtons({true, true, false, false});
+        verifyEditMode(false);
+    }
+
+    void deletionCancelledKeepsEverything() {
+        click(w->EditCmd);
+        w->NameEF->setText(QStringLiteral("typed"));
+        person().confirmAnswers.enqueue(QStringLiteral("Cancel"));
+        click(w->DeleteCmd);
+        QCOMPARE(person().confirmations.size(), 1);
+        const platform::ConfirmRequest& asked = person().confirmations.first();
+        QCOMPARE(asked.message,
+                 QStringLiteral("Are you sure you want to delete the selected ROBOBASIC_COMMAND?"));
+        QCOMPARE(asked.explanation, QStringLiteral("This action cannot be undone."));
+        QCOMPARE(asked.actionCaption, QStringLiteral("Delete"));
+        QCOMPARE(asked.cancelCaption, QStringLiteral("Cancel"));
+        QCOMPARE(storedCount(file()), 3);
+        verifyButtons({false, true, true, true});
+        verifyEditMode(true);
+        QCOMPARE(w->NameEF->text(), QStringLiteral("typed"));
+    }
+
+    void deletionConfirmedRemovesTheCommand() {
+        const QString page = w->CmdEF->toPlainText();
+        click(w->EditCmd);
+        person().confirmAnswers.enqueue(QStringLiteral("Delete"));
+        click(w->DeleteCmd);
+        QCOMPARE(person().log, QStringList{QStringLiteral(
+                                   "confirm:Are you sure you want to delete the selected ROBOBASIC_COMMAND?")});
+        QCOMPARE(storedCount(file()), 2);
+        QVERIFY(!readStored(file(), QStringLiteral("CommandID = 1")).found);
+        QCOMPARE(w->rowCount(), 2);
+        QCOMPARE(w->selectedRow(), -1);
+        verifyButtons({true, false, false, false});
+        verifyEditMode(false);
+        QCOMPARE(w->StatCommandNumber->text(), QString());
+        // The page of the deleted command stays until another is chosen.
+        QCOMPARE(w->CmdEF->toPlainText(), page);
+        QVERIFY(sqlite3_get_autocommit(RbDB::gRbDB->handle()));
+    }
+
+    void aRefusedInsertKeepsTheTypedCommand() {
+        RbDB::gRbDB->sqlExecute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
+            "'disk refused'); END"));
+        QVERIFY(!RbDB::gRbDB->error());
+        click(w->NewCmd);
+        w->NameEF->setText(QStringLiteral("SOUND"));
+        w->ExplanationEF->setPlainText(QStringLiteral("大事な説明"));
+        click(w->SaveCmd);
+
+        QCOMPARE(person().log, QStringList{QStringLiteral("message:Database Error: 19\n\ndisk refused")});
+        QCOMPARE(storedCount(file()), 3);
+        verifyEditMode(true);
+        verifyButtons({false, false, true, false});
+        QCOMPARE(w->NameEF->text(), QStringLiteral("SOUND"));
+        QCOMPARE(RbCmdRfcWin::fieldText(w->ExplanationEF), QStringLiteral("大事な説明"));
+        QCOMPARE(w->rowCount(), 3);
+
+        // Once the cause is gone, the same typed command saves.
+        RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TRIGGER refuse"));
+        click(w->SaveCmd);
+        QCOMPARE(person().log.size(), 1);
+        QCOMPARE(readStored(file(), QStringLiteral("CommandID = 4")).explanation,
+                 QStringLiteral("大事な説明"));
+        verifyEditMode(false);
+    }
+
+    void aRefusedUpdateKeepsTheTypedChanges() {
+        RbDB::gRbDB->sqlExecute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
+            "'locked'); END"));
+        click(w->EditCmd);
+        w->NameEF->setText(QStringLiteral("GOTO2"));
+        click(w->SaveCmd);
+        QCOMPARE(person().log, QStringList{QStringLiteral("message:Database Error: 19\n\nlocked")});
+        QCOMPARE(readStored(file(), QStringLiteral("CommandID = 1")).name, QStringLiteral("GOTO"));
+        verifyEditMode(true);
+        verifyButtons({false, true, true, true});
+        QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO2"));
+    }
+
+    void savingACommandDeletedBehindTheWindowsBack() {
+        click(w->EditCmd);
+        w->NameEF->setText(QStringLiteral("GOTO2"));
+        store::Database other;
+        other.setDatabaseFile(file());
+        QVERIFY(other.connect());
+        other.sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 1"));
+        QVERIFY(!other.error());
+        click(w->SaveCmd);
+        QCOMPARE(person().log.size(), 1);
+        QVERIFY(person().log.first().contains(QStringLiteral("no longer exists")));
+        QCOMPARE(storedCount(file()), 2);
+        verifyEditMode(true);
+        QVERIFY(w->SaveCmd->isEnabled());
+        QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO2"));
+    }
+
+    void aFailedDeletionIsRolledBack() {
+        RbDB::gRbDB->sqlExecute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE DELETE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
+            "'kept'); END"));
+        click(w->EditCmd);
+        person().confirmAnswers.enqueue(QStringLiteral("Delete"));
+        bool transactionOpenDuringMessage = false;
+        person().onMessage = [&](const QString&) {
+            transactionOpenDuringMessage = !sqlite3_get_autocommit(RbDB::gRbDB->handle());
+        };
+        click(w->DeleteCmd);
+        QCOMPARE(person().log.last(), QStringLiteral("message:Database Error: 19\n\nkept"));
+        QVERIFY(transactionOpenDuringMessage);
+        QVERIFY(sqlite3_get_autocommit(RbDB::gRbDB->handle()));
+        QCOMPARE(storedCount(file()), 3);
+        verifyEditMode(true);
+        verifyButtons({false, true, true, true});
+    }
+
+    void changingTheSelectionDiscardsTheEdits() {
+        click(w->EditCmd);
+        w->NameEF->setText(QStringLiteral("never saved"));
+        w->selectRow(2);
+        verifyEditMode(false);
+        verifyButtons({true, true, false, false});
+        QCOMPARE(w->NameEF->text(), QStringLiteral("PRINT()"));
+        QCOMPARE(readStored(file(), QStringLiteral("CommandID = 1")).name, QStringLiteral("GOTO"));
+        QVERIFY(person().log.isEmpty());
+    }
+
+    void savingWhileTheFilterHidesTheCommand() {
+        w->CommandSearchFor->setText(QStringLiteral("GO"));
+        QCOMPARE(w->rowCount(), 1);
+        click(w->NewCmd);
+        w->NameEF->setText(QStringLiteral("SOUND"));
+        click(w->SaveCmd);
+        QCOMPARE(storedCount(file()), 4);
+        QCOMPARE(w->rowCount(), 1);
+        QCOMPARE(w->selectedRow(), -1);
+        verifyEditMode(false);
+        verifyButtons({true, false, false, false});
+    }
+
+    void savingIntoASortedListSelectsTheSavedCommand() {
+        w->CommandLB->header()->setSortIndicator(0, Qt::DescendingOrder);
+        QCOMPARE(w->rowText(0), QStringLiteral("PRINT()"));
+        click(w->NewCmd);
+        w->NameEF->setText(QStringLiteral("HIGHSPEED"));
+        click(w->SaveCmd);
+        const int row = w->selectedRow();
+        QVERIFY(row >= 0);
+        QCOMPARE(w->rowText(row), QStringLiteral("HIGHSPEED"));
+        QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("4"));
+        QCOMPARE(w->rowText(0), QStringLiteral("PRINT()"));
+    }
+
+    void savingIntoAnEmptyListSelectsTheNewCommand() {
+        RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND"));
+        w->CommandSearchFor->setText(QStringLiteral("x"));
+        w->CommandSearchFor->setText(QString());
+        QCOMPARE(w->rowCount(), 0);
+        click(w->NewCmd);
+        w->NameEF->setText(QStringLiteral("END"));
+        click(w->SaveCmd);
+        QCOMPARE(w->rowCount(), 1);
+        QCOMPARE(w->selectedRow(), 0);
+        QCOMPARE(w->NameEF->text(), QStringLiteral("END"));
+    }
+};
+
+int main(int argc, char** argv) {
+    App app(argc, argv);
+    TestEditor test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_editor.moc"
