@@ -177,6 +177,8 @@ void RbCmdRfcWin::_CreateControls0() {
                        kLeftRight, 12, true);
     AbstractEF = place(multiLineField(group, false, false), "AbstractEF", group,
                        {260, 111, 340, 22}, kLeftRight, 12, true);
+    // One line high: without the usual inner margin the line fits the field.
+    AbstractEF->document()->setDocumentMargin(1);
     StructureEF = place(multiLineField(group, true, true), "StructureEF", group,
                         {180, 155, 420, 70}, kLeftRight, 10);
     ExplanationEF = place(multiLineField(group, true, true), "ExplanationEF", group,
