@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = build-essential cmake qt6-base-dev libsqlite3-dev libgl-dev \
-           fonts-noto-cjk xvfb xauth
+           fonts-noto-cjk fonts-dejavu-core xvfb xauth
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps configure build run test bench test-asan fuzz install clean
