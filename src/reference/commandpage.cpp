@@ -172,6 +172,7 @@ QVector<PageSpan> pageSpans(const CommandPage& page) {
             span.italic = style.italic;
             span.underline = style.underline;
             span.size = style.size;
+            span.runColour = style.colour;
             span.colour = style.colour;
         }
         if (colouring[position] == 1)
@@ -182,7 +183,8 @@ QVector<PageSpan> pageSpans(const CommandPage& page) {
     };
     auto sameLook = [](const PageSpan& a, const PageSpan& b) {
         return a.styled == b.styled && a.bold == b.bold && a.italic == b.italic &&
-               a.underline == b.underline && a.size == b.size && a.colour == b.colour;
+               a.underline == b.underline && a.size == b.size && a.runColour == b.runColour &&
+               a.colour == b.colour;
     };
 
     int position = 0;

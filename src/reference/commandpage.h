@@ -83,8 +83,11 @@ struct PageSpan {
     bool italic = false;
     bool underline = false;
     int size = 0;
-    // The colour of the run, or of the keyword or comment colouring over it;
-    // for an unstyled span without colouring, black.
+    // The colour the run gives (black where no run applies), before the
+    // keyword and comment colourings.
+    QRgb runColour = kPageBlack;
+    // The colour shown: the run's, or that of the keyword or comment
+    // colouring over it.
     QRgb colour = kPageBlack;
 };
 
