@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,9 +22,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTreeView>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 using reference::CommandPage;
 using reference::CommandPageFields;
@@ -85,20 +89,6 @@ CommandFixture fixtureOf(const CommandPageFields& f) {
     return c;
 }
 
-// The format of the character at `position` of the document. A paragraph
-// separator's format is the char format of the block it opens.
-QTextCharFormat formatAt(const QTextDocument* document, int position) {
-    const QTextBlock block = document->findBlock(position);
-    if (position == block.position() + block.length() - 1)
-        return block.next().charFormat();
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (position >= fragment.position() && position < fragment.position() + fragment.length())
-            return fragment.charFormat();
-    }
-    return {};
-}
-
 struct Look {
     bool bold;
     bool underline;
@@ -106,9 +96,11 @@ struct Look {
     QRgb colour;
 };
 
-void verifyLook(const QTextDocument* document, int from, int length, const Look& look) {
+// Checks the look the view draws the characters with: character format and
+// the colourings of the block together.
+void verifyLook(const QTextEdit* view, int from, int length, const Look& look) {
     for (int p = from; p < from + length; ++p) {
-        const QTextCharFormat format = formatAt(document, p);
+        const QTextCharFormat format = reference::effectiveFormatAt(view, p);
         const QByteArray where = "at offset " + QByteArray::number(p);
         QVERIFY2((format.fontWeight() >= QFont::Bold) == look.bold, where);
         QVERIFY2(!format.fontItalic(), where);
@@ -132,6 +124,83 @@ void verifySameText(const QTextDocument* document, const QString& text) {
                                    : text[p];
         QVERIFY2(document->characterAt(p) == expected, qPrintable(QString::number(p)));
     }
+}
+
+// Whether any block of the document has colourings in its layout.
+bool hasLayoutFormats(const QTextDocument* document) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (!block.layout()->formats().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+enum class Ink { None, Black, Blue, Red };
+
+const char* inkName(Ink ink) {
+    switch (ink) {
+    case Ink::Black:
+        return "black";
+    case Ink::Blue:
+        return "blue";
+    case Ink::Red:
+        return "red";
+    case Ink::None:
+        break;
+    }
+    return "none";
+}
+
+// The colour family of a painted pixel.
+Ink inkOf(const QColor& c) {
+    const int r = c.red(), g = c.green(), b = c.blue();
+    if (b - std::max(r, g) > 80)
+        return Ink::Blue;
+    if (r - std::max(g, b) > 80)
+        return Ink::Red;
+    if (std::max({r, g, b}) < 110 && std::max({r, g, b}) - std::min({r, g, b}) < 40)
+        return Ink::Black;
+    return Ink::None;
+}
+
+// The pixel of the character at `position`, as the view painted it into
+// `image`, that stands out most from the background: antialiasing blends a
+// glyph's edges into the background, its core keeps the text colour.
+QColor inkAt(const QTextEdit* view, const QImage& image, int position) {
+    QTextCursor cursor(view->document());
+    cursor.setPosition(position);
+    const QRect left = view->cursorRect(cursor);
+    cursor.setPosition(position + 1);
+    const QRect right = view->cursorRect(cursor);
+    const qreal ratio = image.devicePixelRatio();
+    const QRect glyph =
+        QRect(QPoint(int(left.left() * ratio), int(left.top() * ratio)),
+              QPoint(int(right.left() * ratio) - 1, int((left.bottom() + 1) * ratio) - 1)) &
+        image.rect();
+    const QColor background = view->palette().color(QPalette::Base);
+    QColor ink = background;
+    int strongest = 0;
+    for (int y = glyph.top(); y <= glyph.bottom(); ++y) {
+        for (int x = glyph.left(); x <= glyph.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int distance = std::abs(c.red() - background.red()) +
+                                 std::abs(c.green() - background.green()) +
+                                 std::abs(c.blue() - background.blue());
+            if (distance > strongest) {
+                strongest = distance;
+                ink = c;
+            }
+        }
+    }
+    return ink;
+}
+
+void verifyInk(const QTextEdit* view, const QImage& image, int position, Ink expected) {
+    const QColor ink = inkAt(view, image, position);
+    QVERIFY2(inkOf(ink) == expected, qPrintable(QStringLiteral("offset %1 painted %2, %3 expected")
+                                                    .arg(position)
+                                                    .arg(ink.name())
+                                                    .arg(QLatin1String(inkName(expected)))));
 }
 
 QString lines(std::initializer_list<const char*> lines) {
@@ -162,6 +231,7 @@ private slots:
     void viewShowsWorkedExample();
     void viewKeepsOnePositionPerLineEnd();
     void nothingLeftOverFromPreviousPage();
+    void viewPaintsColourings();
     void selectingShowsPageWithFocusAtTop();
     void pageReadsTextsBackFromFields();
     void deselectingKeepsPage();
@@ -354,10 +424,15 @@ void TestCommandPage::spansResolveRunsAndColourings() {
     QCOMPARE(keyword.length, 4);
     QVERIFY(keyword.styled && !keyword.bold && keyword.size == 11);
     QCOMPARE(keyword.colour, kBlue);
+    QCOMPARE(keyword.runColour, kBlack);
+    // The controller line is red by its run, not by a colouring.
+    QCOMPARE(spanAt(8).runColour, kRed);
+    QCOMPARE(spanAt(8).colour, kRed);
     // The comment runs to the line end, which has no run of its own.
     QCOMPARE(spanAt(49).start, 49);
     QCOMPARE(spanAt(49).length, 6);
     QCOMPARE(spanAt(49).colour, kRed);
+    QCOMPARE(spanAt(49).runColour, kBlack);
     QVERIFY(!spanAt(55).styled);
     QCOMPARE(spanAt(55).colour, kRed);
     // The colon and line ends after a heading: base style.
@@ -373,24 +448,24 @@ void TestCommandPage::viewShowsWorkedExample() {
     verifySameText(document, page.text);
 
     const Look base = baseLook(window->CmdEF);
-    verifyLook(document, 0, 2, {true, false, 10, kBlack});
-    verifyLook(document, 2, 1, base);
-    verifyLook(document, 3, 4, {true, false, 18, kBlack});
-    verifyLook(document, 7, 1, base);
-    verifyLook(document, 8, 12, {true, false, 10, kRed});
-    verifyLook(document, 20, 2, base);
-    verifyLook(document, 22, 2, {true, true, 11, kBlack});
-    verifyLook(document, 24, 2, base);
-    verifyLook(document, 26, 4, {false, false, 11, kBlue});
-    verifyLook(document, 30, 6, {false, false, 11, kBlack});
-    verifyLook(document, 36, 2, base);
-    verifyLook(document, 38, 1, {true, true, 11, kBlack});
-    verifyLook(document, 39, 2, base);
-    verifyLook(document, 41, 4, {false, false, 10, kBlue});
-    verifyLook(document, 45, 4, {false, false, 10, kBlack});
-    verifyLook(document, 49, 6, {false, false, 10, kRed});
-    verifyLook(document, 55, 1, {base.bold, base.underline, base.size, kRed});
-    verifyLook(document, 56, 1, base);
+    verifyLook(window->CmdEF, 0, 2, {true, false, 10, kBlack});
+    verifyLook(window->CmdEF, 2, 1, base);
+    verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
+    verifyLook(window->CmdEF, 7, 1, base);
+    verifyLook(window->CmdEF, 8, 12, {true, false, 10, kRed});
+    verifyLook(window->CmdEF, 20, 2, base);
+    verifyLook(window->CmdEF, 22, 2, {true, true, 11, kBlack});
+    verifyLook(window->CmdEF, 24, 2, base);
+    verifyLook(window->CmdEF, 26, 4, {false, false, 11, kBlue});
+    verifyLook(window->CmdEF, 30, 6, {false, false, 11, kBlack});
+    verifyLook(window->CmdEF, 36, 2, base);
+    verifyLook(window->CmdEF, 38, 1, {true, true, 11, kBlack});
+    verifyLook(window->CmdEF, 39, 2, base);
+    verifyLook(window->CmdEF, 41, 4, {false, false, 10, kBlue});
+    verifyLook(window->CmdEF, 45, 4, {false, false, 10, kBlack});
+    verifyLook(window->CmdEF, 49, 6, {false, false, 10, kRed});
+    verifyLook(window->CmdEF, 55, 1, {base.bold, base.underline, base.size, kRed});
+    verifyLook(window->CmdEF, 56, 1, base);
 }
 
 void TestCommandPage::viewKeepsOnePositionPerLineEnd() {
@@ -403,37 +478,98 @@ void TestCommandPage::viewKeepsOnePositionPerLineEnd() {
     reference::showCommandPage(&view, page);
     verifySameText(view.document(), page.text);
     const Look base = baseLook(&view);
-    verifyLook(view.document(), 0, 1, {false, false, base.size, kBlue});
-    verifyLook(view.document(), 1, 2, {false, false, base.size, kRed});
-    verifyLook(view.document(), 3, 2, base);
-    verifyLook(view.document(), 5, 1, {true, false, 14, kBlack});
+    verifyLook(&view, 0, 1, {false, false, base.size, kBlue});
+    verifyLook(&view, 1, 2, {false, false, base.size, kRed});
+    verifyLook(&view, 3, 2, base);
+    verifyLook(&view, 5, 1, {true, false, 14, kBlack});
     QVERIFY(!view.document()->isUndoAvailable());
 }
 
 void TestCommandPage::nothingLeftOverFromPreviousPage() {
+    // The plain page reaches over the offsets that the worked example
+    // coloured blue and red.
+    const QString body =
+        QStringLiteral("plain text\rover the offsets where\rthe page before had colours");
     CommandPageFields plain;
-    plain.explanation = QStringLiteral("plain text");
+    plain.explanation = body;
     ReferenceWindow window(
         {fixtureOf(gotoFields()), fixtureOf(CommandPageFields{}), fixtureOf(plain)});
     QTextEdit* view = window->CmdEF;
     const Look base = baseLook(view);
+    QVERIFY(hasLayoutFormats(view->document()));
 
     window->selectRow(1); // the empty record: one line end, no runs
     verifySameText(view->document(), QStringLiteral("\r"));
-    verifyLook(view->document(), 0, 1, base);
+    verifyLook(view, 0, 1, base);
+    QVERIFY(!hasLayoutFormats(view->document()));
     QCOMPARE(view->textCursor().charFormat().fontWeight(), int(QFont::Normal));
     QCOMPARE(view->textCursor().charFormat().foreground().color().rgba(), kBlack);
 
     window->selectRow(0);
     window->selectRow(2);
-    const QString text = lines({"", "説明:", "plain text", ""});
+    const QString text = QStringLiteral("\r説明:\r") + body + QStringLiteral("\r\r");
+    QVERIFY(text.size() > 57);
     verifySameText(view->document(), text);
-    verifyLook(view->document(), 0, 1, base);
-    verifyLook(view->document(), 1, 2, {true, true, 11, kBlack});
-    verifyLook(view->document(), 3, 2, base);
-    verifyLook(view->document(), 5, 10, {false, false, 10, kBlack});
-    verifyLook(view->document(), 15, 2, base);
+    verifyLook(view, 0, 1, base);
+    verifyLook(view, 1, 2, {true, true, 11, kBlack});
+    verifyLook(view, 3, 2, base);
+    verifyLook(view, 5, int(body.size()), {false, false, 10, kBlack});
+    verifyLook(view, 5 + int(body.size()), 2, base);
+    QVERIFY(!hasLayoutFormats(view->document()));
     QVERIFY(!view->document()->isUndoAvailable());
+}
+
+void TestCommandPage::viewPaintsColourings() {
+    const QString body =
+        QStringLiteral("plain text\rover the offsets where\rthe page before had colours");
+    CommandPageFields plain;
+    plain.explanation = body;
+    ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(plain)});
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+    QTextEdit* view = window->CmdEF;
+    verifySameText(view->document(), reference::composeCommandPage(gotoFields()).text);
+
+    // Keywords blue over their run, the comment red, the controller line red
+    // by its run, everything else black: base style, runs and the characters
+    // next to the colourings alike.
+    const QList<QPair<int, Ink>> expected{
+        {3, Ink::Black},  // "G" of the name line, which keeps its own colour
+        {8, Ink::Red},    // "M" of the controller line
+        {24, Ink::Black}, // the colon after the heading, base style
+        {26, Ink::Blue},  // "G" of the keyword in the syntax
+        {28, Ink::Blue},  // "T"
+        {33, Ink::Black}, // "b" of "label"
+        {41, Ink::Blue},  // "G" of the keyword in the example
+        {46, Ink::Black}, // "L" of "L1"
+        {53, Ink::Red},   // "m" of the comment
+    };
+    const QTextBlock keywordBlock = view->document()->findBlock(26);
+    const qreal lineWidth = keywordBlock.layout()->lineAt(0).width();
+    for (int pass = 0; pass < 2; ++pass) {
+        const QImage image = view->viewport()->grab().toImage();
+        for (const auto& [position, ink] : expected)
+            verifyInk(view, image, position, ink);
+        // Laid out again at another width, the blocks keep their colourings.
+        view->resize(view->width() - 150, view->height());
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(keywordBlock.layout()->lineAt(0).width() != lineWidth);
+
+    // The next page is black where this one was coloured.
+    window->selectRow(1);
+    QCoreApplication::processEvents();
+    const QImage image = view->viewport()->grab().toImage();
+    const QString text = view->toPlainText();
+    int letters = 0;
+    for (int p = 5; p < text.size(); ++p) {
+        if (text[p].isLetter()) {
+            verifyInk(view, image, p, Ink::Black);
+            ++letters;
+        }
+    }
+    QVERIFY(letters > 40);
 }
 
 void TestCommandPage::selectingShowsPageWithFocusAtTop() {
@@ -484,7 +620,7 @@ void TestCommandPage::pageReadsTextsBackFromFields() {
     ReferenceWindow window({fixtureOf(f)});
     const QString text = lines({"X", "", "例:", "a ' one", "b", ""});
     verifySameText(window->CmdEF->document(), text);
-    verifyLook(window->CmdEF->document(), 8, 5, {false, false, 10, kRed});
+    verifyLook(window->CmdEF, 8, 5, {false, false, 10, kRed});
 }
 
 void TestCommandPage::deselectingKeepsPage() {
@@ -492,7 +628,7 @@ void TestCommandPage::deselectingKeepsPage() {
     const QString shown = window->CmdEF->toPlainText();
     window->selectRow(-1);
     QCOMPARE(window->CmdEF->toPlainText(), shown);
-    verifyLook(window->CmdEF->document(), 3, 4, {true, false, 18, kBlack});
+    verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
     QVERIFY(window->NameEF->text().isEmpty());
     QVERIFY(window->StatCommandNumber->text().isEmpty());
     QVERIFY(window->Mrc3000CB->isChecked() && window->Mrc2000CB->isChecked());
@@ -515,7 +651,7 @@ void TestCommandPage::failedQueryReportsAndKeepsPage() {
     QCOMPARE(sqlite3_get_autocommit(RbDB::gRbDB->handle()), 0);
     RbDB::gRbDB->rollback();
     QCOMPARE(window->CmdEF->toPlainText(), shown);
-    verifyLook(window->CmdEF->document(), 3, 4, {true, false, 18, kBlack});
+    verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
     QVERIFY(window->NameEF->text().isEmpty());
     QVERIFY(window->ClassifyEF->text().isEmpty());
     QVERIFY(RbCmdRfcWin::fieldText(window->ExsampleEF).isEmpty());
@@ -534,7 +670,7 @@ void TestCommandPage::vanishedCommandShowsNothing() {
     window->selectRow(1);
     QVERIFY(person->log.isEmpty());
     QVERIFY(window->CmdEF->document()->isEmpty());
-    verifyLook(window->CmdEF->document(), 0, 0, baseLook(window->CmdEF));
+    verifyLook(window->CmdEF, 0, 0, baseLook(window->CmdEF));
     QVERIFY(window->NameEF->text().isEmpty());
     QVERIFY(window->StatCommandNumber->text().isEmpty());
     QVERIFY(!window->EditCmd->isEnabled());

@@ -1,8 +1,12 @@
 #include "commandpageview.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace reference {
 
@@ -20,16 +24,23 @@ QTextCharFormat baseFormat(const QTextDocument* document) {
     return format;
 }
 
-QTextCharFormat spanFormat(const PageSpan& span, const QTextCharFormat& base) {
+// The character format of a span: its run's attributes and colour, without
+// the colourings, which go into the layouts.
+QTextCharFormat runFormat(const PageSpan& span, const QTextCharFormat& base) {
     QTextCharFormat format = base;
     if (span.styled) {
         format.setFontWeight(span.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(span.italic);
         format.setFontUnderline(span.underline);
         format.setFontPointSize(span.size);
+        format.setForeground(QColor(span.runColour));
     }
-    format.setForeground(QColor(span.colour));
     return format;
+}
+
+bool sameRunLook(const PageSpan& a, const PageSpan& b) {
+    return a.styled == b.styled && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.size == b.size && a.runColour == b.runColour;
 }
 
 // The view's text with every line end made a paragraph separator of its own.
@@ -45,15 +56,95 @@ QString viewText(const QString& text) {
 }
 
 // Empties the document and sets the base style where text will be typed or
-// inserted. Run inside the edit block that fills the page again, the whole
-// replacement reaches the view as one new document, which it lays out
-// lazily, page by page as it is shown, rather than all at once.
+// inserted. Clearing drops every block together with its layout, and so
+// the colourings of the page shown before. Run inside the edit block that
+// fills the page again, the whole replacement reaches the view as one new
+// document, which it lays out lazily, page by page as it is shown, rather
+// than all at once.
 void resetDocument(QTextDocument* document, QTextCursor& cursor) {
     document->clear();
     const QTextCharFormat base = baseFormat(document);
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(base);
     cursor.setCharFormat(base);
+}
+
+// Inserts the text stretch by stretch, each in the character format of its
+// run. Neighbouring spans that differ only by a colouring go in together:
+// a long page takes a few dozen insertions, not one per keyword.
+void insertRuns(QTextCursor& cursor, const QString& text, const QVector<PageSpan>& spans,
+                const QTextCharFormat& base) {
+    qsizetype i = 0;
+    while (i < spans.size()) {
+        const PageSpan& first = spans[i];
+        qsizetype next = i + 1;
+        int end = first.start + first.length;
+        while (next < spans.size() && sameRunLook(spans[next], first)) {
+            end = spans[next].start + spans[next].length;
+            ++next;
+        }
+        cursor.insertText(text.mid(first.start, end - first.start), runFormat(first, base));
+        i = next;
+    }
+}
+
+// Lays the colourings over the runs as formats of the blocks' layouts, with
+// positions relative to each block and only the colour set, so that the
+// character format below keeps size, weight and underline. A block's line
+// end counts as its last character. The layouts keep these formats when the
+// view lays the block out again (on resizing, say); setting them inside the
+// edit block adds them to the one change the view sees when it ends.
+void colourBlocks(QTextDocument* document, const QVector<PageSpan>& spans) {
+    // One shared format per colour: the layouts store it by index in the
+    // document's format collection, found faster for a format already there.
+    QVector<QPair<QRgb, QTextCharFormat>> colourFormats;
+    auto formatFor = [&](QRgb colour) -> const QTextCharFormat& {
+        for (const auto& entry : colourFormats) {
+            if (entry.first == colour)
+                return entry.second;
+        }
+        QTextCharFormat format;
+        format.setForeground(QColor(colour));
+        colourFormats.push_back({colour, format});
+        return colourFormats.last().second;
+    };
+
+    QTextBlock block = document->begin();
+    int blockStart = 0;
+    QList<QTextLayout::FormatRange> ranges;
+    QVector<QRgb> rangeColours;
+    auto flush = [&] {
+        if (!ranges.isEmpty()) {
+            block.layout()->setFormats(ranges);
+            ranges.clear();
+            rangeColours.clear();
+        }
+    };
+    for (const PageSpan& span : spans) {
+        if (span.colour == span.runColour)
+            continue;
+        int from = span.start;
+        const int to = span.start + span.length;
+        while (from < to && block.isValid()) {
+            if (from >= blockStart + block.length()) {
+                flush();
+                blockStart += block.length();
+                block = block.next();
+                continue;
+            }
+            const int end = std::min(to, blockStart + block.length());
+            const int start = from - blockStart;
+            if (!ranges.isEmpty() && rangeColours.last() == span.colour &&
+                ranges.last().start + ranges.last().length == start) {
+                ranges.last().length += end - from;
+            } else {
+                ranges.push_back({start, end - from, formatFor(span.colour)});
+                rangeColours.push_back(span.colour);
+            }
+            from = end;
+        }
+    }
+    flush();
 }
 
 } // namespace
@@ -65,38 +156,11 @@ void showCommandPage(QTextEdit* view, const CommandPage& page) {
     const QString text = viewText(page.text);
     const QVector<PageSpan> spans = pageSpans(page);
 
-    // Formats are built once per distinct look; a long page with thousands
-    // of keyword hits uses only a handful.
-    struct Look {
-        PageSpan span;
-        QTextCharFormat format;
-    };
-    QVector<Look> looks;
-    auto formatFor = [&](const PageSpan& span) -> const QTextCharFormat& {
-        for (const Look& look : looks) {
-            const PageSpan& s = look.span;
-            if (s.styled == span.styled && s.bold == span.bold && s.italic == span.italic &&
-                s.underline == span.underline && s.size == span.size && s.colour == span.colour)
-                return look.format;
-        }
-        looks.push_back({span, spanFormat(span, base)});
-        return looks.last().format;
-    };
-
-    // The whole text goes in at once in the base style; then only the spans
-    // that look different get their format. That is cheaper than inserting
-    // span by span: most of a long page is base text between keywords.
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     resetDocument(document, cursor);
-    cursor.insertText(text, base);
-    for (const PageSpan& span : spans) {
-        if (!span.styled && span.colour == kPageBlack)
-            continue;
-        cursor.setPosition(span.start);
-        cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(formatFor(span));
-    }
+    insertRuns(cursor, text, spans, base);
+    colourBlocks(document, spans);
     // The insertions carried the view's caret along to the end of the page.
     // Put it back to the start while the page is still unlaid: moved later,
     // the view would first lay out the whole page to find where the caret was.
@@ -113,6 +177,35 @@ void clearCommandPage(QTextEdit* view) {
     resetDocument(document, cursor);
     cursor.endEditBlock();
     view->setCurrentCharFormat(baseFormat(document));
+}
+
+QTextCharFormat effectiveFormatAt(const QTextEdit* view, int position) {
+    const QTextDocument* document = view->document();
+    const QTextBlock block = document->findBlock(position);
+    if (!block.isValid())
+        return {};
+    const int offset = position - block.position();
+    QTextCharFormat format;
+    if (offset == block.length() - 1) {
+        // A line end carries the character format of the block it opens.
+        format = block.next().charFormat();
+    } else {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (position >= fragment.position() &&
+                position < fragment.position() + fragment.length()) {
+                format = fragment.charFormat();
+                break;
+            }
+        }
+    }
+    if (const QTextLayout* layout = block.layout()) {
+        for (const QTextLayout::FormatRange& range : layout->formats()) {
+            if (offset >= range.start && offset < range.start + range.length)
+                format.merge(range.format);
+        }
+    }
+    return format;
 }
 
 } // namespace reference

@@ -2,19 +2,30 @@
 
 #include "commandpage.h"
 
+#include <QTextCharFormat>
+
 class QTextEdit;
 
 namespace reference {
 
 // Replaces the view's content by the composed page, in one edit block that
-// adds nothing to the undo history. Every character gets its attributes
-// afresh (the runs', the colourings', or the base style: the view's default
-// font at its size, not bold, italic or underlined, black), so nothing of
-// the page shown before survives. Each line end of the page takes exactly
-// one position in the view, so the page's offsets are the view's positions.
+// adds nothing to the undo history. The few style runs become character
+// formats of the document; the keyword and comment colourings, which can
+// number tens of thousands on a long page, are laid over them as colour-only
+// formats of each block's layout, the way a syntax highlighter colours text.
+// Every character gets its look afresh (the runs', the colourings', or the
+// base style: the view's default font at its size, not bold, italic or
+// underlined, black): the page shown before leaves neither character nor
+// layout formats behind. Each line end of the page takes exactly one
+// position in the view, so the page's offsets are the view's positions.
 void showCommandPage(QTextEdit* view, const CommandPage& page);
 
 // Empties the view, leaving the base style.
 void clearCommandPage(QTextEdit* view);
+
+// The format the view draws the character at `position` with: its character
+// format with the colourings of its block laid over it. A line end counts
+// as the last character of the block it closes.
+QTextCharFormat effectiveFormatAt(const QTextEdit* view, int position);
 
 } // namespace reference
