@@ -10,9 +10,12 @@
 #include "commandpageview.h"
 #include "rbcmdrfcwin.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -68,6 +71,32 @@ void run() {
                      "show %.3f ms\n",
                      qint64(text.size()), qint64(composed.keywords.size()),
                      qint64(composed.runs.size()), composeMs, showMs);
+
+        // The view alone, and what the lazy layout costs afterwards when the
+        // whole page is laid out (scrolling to its end, say): our page with
+        // its colourings against the unstyled text.
+        QTextDocument* document = window->CmdEF->document();
+        auto layoutAll = [document] {
+            document->documentLayout()->blockBoundingRect(document->lastBlock());
+        };
+        auto showPage = [&] { reference::showCommandPage(window->CmdEF, composed); };
+        auto setPlain = [&] { window->CmdEF->setPlainText(text); };
+        const double viewMs = bench::medianMs(5, showPage);
+        const double plainMs = bench::medianMs(5, setPlain);
+        auto showAndLayOut = [&] {
+            showPage();
+            layoutAll();
+        };
+        auto setAndLayOut = [&] {
+            setPlain();
+            layoutAll();
+        };
+        const double viewLayoutMs = bench::medianMs(5, showAndLayOut) - viewMs;
+        const double plainLayoutMs = bench::medianMs(5, setAndLayOut) - plainMs;
+        std::fprintf(stderr,
+                     "# view alone %.3f ms against setPlainText %.3f ms; full layout after "
+                     "it %.3f ms against %.3f ms\n",
+                     viewMs, plainMs, viewLayoutMs, plainLayoutMs);
 
         const int repeats = 15;
         const bench::Comparison result = bench::compare(
