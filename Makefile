@@ -34,15 +34,47 @@ test: build
 bench: build
 	$(BUILD)/bench/tamsa_bench
 
+# The whole test suite under AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer. Qt itself is not instrumented; the only
+# suppressions are for leaks inside Qt and the system libraries
+# (tests/sanitizer/lsan.supp).
+ASAN_BUILD = $(BUILD)-asan
 test-asan: deps
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DTAMSA_SANITIZE=ON
-	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && QT_QPA_PLATFORM=offscreen \
-	    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAMSA_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
+	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets (fuzz/), built with clang in their own folder and run for
+# FUZZ_SECONDS each; seeds come from fuzz/corpus, what the fuzzer finds new
+# is kept in $(FUZZ_BUILD)/corpus. A crash, a hang (over FUZZ_TIMEOUT
+# seconds for one input) or a sanitizer report stops it with a non-zero
+# status and the input in $(FUZZ_BUILD)/findings.
+FUZZ_SECONDS ?= 60
+FUZZ_TIMEOUT ?= 10
+FUZZ_TARGETS ?= fuzz_taggedtext fuzz_import
+FUZZ_BUILD = $(BUILD)-fuzz
+FUZZ_PACKAGES = clang libclang-rt-14-dev
+fuzz:
+	$(MAKE) deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSA_FUZZ=ON \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	mkdir -p $(FUZZ_BUILD)/findings
+	set -e; for target in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
+	    echo "== $$target for $(FUZZ_SECONDS) s"; \
+	    $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
+	        -rss_limit_mb=2048 -max_len=16384 -dict=fuzz/taggedtext.dict -print_final_stats=1 \
+	        -artifact_prefix=$(FUZZ_BUILD)/findings/$$target- \
+	        $(FUZZ_BUILD)/corpus/$$target fuzz/corpus; \
+	done
 
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
