@@ -16,6 +16,19 @@ const QStringList kFolderChain = {QStringLiteral("Belvane Utilities"), QStringLi
                                   QStringLiteral("Explanations")};
 // Exit status of a start-up that could not open its database.
 constexpr int kExitDatabaseFailure = 1;
+
+// Every column the program reads and writes. Preparing this reads only the
+// schema: a file without the command table (an empty file is a database
+// without tables to SQLite) or with a table of another shape fails here with
+// the engine's own "no such table" or "no such column", instead of opening
+// a window whose every save then fails.
+const QString kCheckCommandTable = QStringLiteral(
+    "SELECT CommandID, Name, Classify, Abstract, MRC3000, MRC2000, Structure, Explanation, "
+    "Exsample FROM ROBOBASIC_COMMAND LIMIT 0");
+
+bool holdsCommandTable(store::Database& database) {
+    return database.sqlSelect(kCheckCommandTable) != nullptr && !database.error();
+}
 } // namespace
 
 QString userDataFolder() {
@@ -42,12 +55,16 @@ bool Initialize() {
     const QString file = QDir(folder).filePath(kDatabaseFileName);
     gRbDB->setDatabaseFile(file);
 
+    // Whether the file was made from the template in this run: it then
+    // holds nothing of the user's yet.
+    bool copiedFromTemplate = false;
     if (!QFileInfo::exists(file)) {
         const QString templateFile =
             QDir(platform::BundleResourceFolderMBS()).filePath(kTemplateFileName);
         if (QFileInfo::exists(templateFile)) {
             // QFile::copy never replaces an existing file.
             if (QFile::copy(templateFile, file)) {
+                copiedFromTemplate = true;
                 // An installed template may be read-only; the user's copy must
                 // take their edits.
                 QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadOwner |
@@ -60,8 +77,14 @@ bool Initialize() {
     }
 
     if (QFileInfo::exists(file)) {
-        if (!gRbDB->connect()) {
+        if (!gRbDB->connect() || !holdsCommandTable(*gRbDB)) {
             BelDbUtil::DisplayDatabaseError(false, *gRbDB);
+            gRbDB->close();
+            // A copy of a damaged template would stand in the way of every
+            // later start, even once the template is mended; the user's own
+            // file is never touched.
+            if (copiedFromTemplate)
+                QFile::remove(file);
             platform::person().quit(kExitDatabaseFailure);
             return false;
         }

@@ -1,0 +1,167 @@
+// A second process for the tests that need one: another program holding a
+// lock on the database file, the program's store code killed in the middle
+// of its writes, and a start-up as an unprivileged user. Each command prints
+// what it has done on stdout, one line at a time, flushed at once, so the
+// test knows exactly which writes had returned when it kills the process.
+//
+//   hold-lock <database> write|exclusive   holds a write transaction until
+//                                          stdin closes
+//   saves <database> <count>               inserts a command and writes it
+//                                          back, one after another
+//   import <database> <file>               imports the file through the
+//                                          reference window's Load button
+//   start-as-user <uid> <resources>        drops to <uid>, starts as the
+//                                          program does and tries one save
+
+#include "app.h"
+#include "commandentryrecord.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "rbdbwindow.h"
+#include "resourcefolder.h"
+#include "scriptedperson.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <grp.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kCannotDropPrivileges = 77;
+
+void say(const QString& line) {
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// A person's log, one line per call, line breaks shown as "\n".
+void sayLog(const platform::ScriptedPerson& person) {
+    for (QString entry : person.log)
+        say(QStringLiteral("log ") + entry.replace(QLatin1Char('\n'), QStringLiteral("\\n")));
+}
+
+int holdLock(const char* path, const char* mode) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 1;
+    const bool exclusive = std::strcmp(mode, "exclusive") == 0;
+    const char* begin = exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+    if (sqlite3_exec(db, begin, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('OTHER PROGRAM')", nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
+        say(QStringLiteral("failed %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        return 1;
+    }
+    say(QStringLiteral("locked"));
+    // Until the test closes our stdin (or kills us).
+    while (std::fgetc(stdin) != EOF) {
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+}
+
+// The same writes as the command editor: an insert of a new command, then a
+// write-back of the row through a row set, each reported once it returned
+// without error.
+int saves(const char* path, int count) {
+    store::Database db;
+    db.setDatabaseFile(QString::fromLocal8Bit(path));
+    if (!db.connect())
+        return 1;
+    const QString body = QStringLiteral("説明の行です。\r").repeated(200);
+    for (int i = 0; i < count; ++i) {
+        store::DatabaseRecord record;
+        record.setColumn(QStringLiteral("Name"), QStringLiteral("SAVE%1").arg(i));
+        record.setBooleanColumn(QStringLiteral("MRC3000"), true);
+        record.setBooleanColumn(QStringLiteral("MRC2000"), false);
+        record.setColumn(QStringLiteral("Explanation"), body);
+        db.insertRecord(RbDB::kTableName, record);
+        if (db.error())
+            return 1;
+        const qint64 id = db.lastInsertRowId();
+        say(QStringLiteral("inserted %1").arg(id));
+
+        auto row = db.sqlSelect(
+            QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND WHERE CommandID = %1").arg(id));
+        if (!row || row->eof())
+            return 1;
+        row->edit();
+        row->setField(QStringLiteral("Exsample"), QStringLiteral("UPDATED %1").arg(id));
+        row->update();
+        if (db.error())
+            return 1;
+        say(QStringLiteral("updated %1").arg(id));
+    }
+    return 0;
+}
+
+int importFile(int argc, char** argv, const char* path, const char* file) {
+    App app(argc, argv);
+    platform::ScriptedPersonGuard person;
+    RbDB::gRbDB = std::make_unique<store::Database>();
+    RbDB::gRbDB->setDatabaseFile(QString::fromLocal8Bit(path));
+    if (!RbDB::gRbDB->connect())
+        return 1;
+    RbCmdRfcWin* window = RbCmdRfcWin::instance();
+    person->fileAnswers.enqueue(QString::fromLocal8Bit(file));
+    say(QStringLiteral("importing"));
+    window->PushButton1->click();
+    say(QStringLiteral("imported"));
+    sayLog(*person);
+    return 0;
+}
+
+int startAsUser(int argc, char** argv, const char* uidText, const char* resources) {
+    const uid_t uid = uid_t(std::strtoul(uidText, nullptr, 10));
+    if (getuid() != uid && (setgroups(0, nullptr) != 0 || setgid(gid_t(uid)) != 0 ||
+                            setuid(uid) != 0 || getuid() != uid)) {
+        say(QStringLiteral("cannot drop privileges: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return kCannotDropPrivileges;
+    }
+    App app(argc, argv);
+    platform::setResourceFolderOverride(QString::fromLocal8Bit(resources));
+    platform::ScriptedPersonGuard person;
+    if (!RbDB::OpenRbDBWindow()) {
+        say(QStringLiteral("no window"));
+        sayLog(*person);
+        return 0;
+    }
+    RbCmdRfcWin* window = RbCmdRfcWin::existing();
+    say(QStringLiteral("window %1").arg(window && window->isVisible() ? "shown" : "missing"));
+    window->NewCmd->click();
+    window->NameEF->setText(QStringLiteral("TYPED BY THE USER"));
+    window->SaveCmd->click();
+    say(QStringLiteral("name field %1").arg(window->NameEF->text()));
+    say(QStringLiteral("save button %1")
+            .arg(window->SaveCmd->isEnabled() ? "enabled" : "disabled"));
+    sayLog(*person);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "hold-lock" && argc == 4)
+        return holdLock(argv[2], argv[3]);
+    if (command == "saves" && argc == 4)
+        return saves(argv[2], std::atoi(argv[3]));
+    if (command == "import" && argc == 4)
+        return importFile(argc, argv, argv[2], argv[3]);
+    if (command == "start-as-user" && argc == 4)
+        return startAsUser(argc, argv, argv[2], argv[3]);
+    std::fprintf(stderr, "usage: %s hold-lock|saves|import|start-as-user ...\n", argv[0]);
+    return kUsage;
+}

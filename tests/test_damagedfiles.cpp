@@ -1,0 +1,379 @@
+// Start-up against damaged and hostile files, through the database module
+// and the real reference window: whatever stands where the command database
+// should be, the program tells the user what the engine said, ends with a
+// failure status or opens normally, never hangs, and leaves the user's file
+// byte for byte as it was.
+
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "rbdbwindow.h"
+#include "scriptedperson.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testsupport::TempHome;
+
+namespace {
+
+const QString kQuit = QStringLiteral("quit:1");
+constexpr uid_t kNobody = 65534;
+
+QString databaseError(int code, const QString& message) {
+    return QStringLiteral("message:Database Error: %1\n\n%2").arg(code).arg(message);
+}
+
+QByteArray randomBytes(int size, quint32 seed) {
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+// A command database of many pages: 300 commands with 1 KB explanations.
+QByteArray multiPageDatabase(const QString& scratchFolder) {
+    const QString path = QDir(scratchFolder).filePath(QStringLiteral("multipage.rsd"));
+    QList<testsupport::CommandFixture> commands;
+    for (int i = 0; i < 300; ++i) {
+        commands.append({QStringLiteral("CMD%1").arg(i), QStringLiteral("分類"),
+                         QStringLiteral("要約"), true, true, QStringLiteral("CMD%1\r").arg(i),
+                         QStringLiteral("説明の文です。").repeated(50)});
+    }
+    testsupport::createCommandDatabase(path, commands);
+    const QByteArray bytes = testsupport::readAll(path);
+    QFile::remove(path);
+    return bytes;
+}
+
+// A database file made by some other program: a table, but not ours.
+QByteArray databaseWithTable(const QString& scratchFolder, const char* createStatement) {
+    const QString path = QDir(scratchFolder).filePath(QStringLiteral("other.rsd"));
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db, createStatement, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('THEIRS')", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    const QByteArray bytes = testsupport::readAll(path);
+    QFile::remove(path);
+    return bytes;
+}
+
+// What stands at a path, to compare before and after: the bytes of a file,
+// or the kind of thing it is.
+QByteArray stateOf(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "link to " + QFile::encodeName(info.symLinkTarget());
+    if (info.isDir())
+        return "folder holding " + QDir(path)
+                                       .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                                       .join(QLatin1Char(','))
+                                       .toUtf8();
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+        return "named pipe";
+    if (!info.exists())
+        return "nothing";
+    return "file " + testsupport::readAll(path);
+}
+
+QStringList folderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+}
+
+// What a helper process said, line by line.
+QStringList outputLines(QProcess& process) {
+    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestDamagedFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        RbDB::gRbDB.reset();
+    }
+    void cleanup() {
+        delete RbCmdRfcWin::existing();
+        RbDB::gRbDB.reset();
+    }
+
+    void damagedFileIsReportedAndKept_data();
+    void damagedFileIsReportedAndKept();
+    void damagedPagesInsideStillOpen();
+    void damagedTemplateIsNotLeftBehind_data();
+    void damagedTemplateIsNotLeftBehind();
+    void readOnlyFileOpensAndRefusesSaves();
+    void writeTransactionOfAnotherProgram();
+    void exclusiveLockOfAnotherProgram();
+};
+
+void TestDamagedFiles::damagedFileIsReportedAndKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QTemporaryDir scratch;
+    const QByteArray multiPage = multiPageDatabase(scratch.path());
+    const QString noTable = databaseError(1, QStringLiteral("no such table: ROBOBASIC_COMMAND"));
+    const QString malformed = databaseError(11, QStringLiteral("database disk image is malformed"));
+    const QString notADatabase = databaseError(26, QStringLiteral("file is not a database"));
+    const QString cannotOpen = databaseError(14, QStringLiteral("unable to open database file"));
+
+    // To SQLite an empty file is a database without tables.
+    QTest::newRow("zero-length file") << "file" << QByteArray() << noTable;
+    QTest::newRow("cut to half its pages")
+        << "file" << multiPage.left(multiPage.size() / 2) << malformed;
+    QTest::newRow("cut inside its first page") << "file" << multiPage.left(1000) << malformed;
+    QTest::newRow("cut inside the header") << "file" << multiPage.left(50) << malformed;
+    QTest::newRow("random bytes") << "file" << randomBytes(64 * 1024, 8) << notADatabase;
+    QTest::newRow("a database without the command table")
+        << "file"
+        << databaseWithTable(scratch.path(), "CREATE TABLE NOTES (Text); CREATE TABLE "
+                                             "ROBOBASIC_COMMANDS (Name); CREATE TABLE "
+                                             "ROBOBASIC_COMMAND_OLD (Name)")
+        << noTable;
+    QTest::newRow("a command table of another shape")
+        << "file"
+        << databaseWithTable(scratch.path(),
+                             "CREATE TABLE ROBOBASIC_COMMAND (CommandID integer PRIMARY KEY, "
+                             "Name varchar)")
+        << databaseError(1, QStringLiteral("no such column: Classify"));
+    QTest::newRow("a folder") << "folder" << QByteArray() << cannotOpen;
+    // The template cannot be copied through the link and no database can be
+    // made where it points; the link stays for when the drive is back.
+    QTest::newRow("a link into a folder that is not there")
+        << "dangling link" << QByteArray()
+        << QStringLiteral(
+               "message:Database Error\n\nThere was an error when creating the database.");
+    QTest::newRow("a named pipe") << "named pipe" << QByteArray()
+                                  << databaseError(10, QStringLiteral("disk I/O error"));
+}
+
+void TestDamagedFiles::damagedFileIsReportedAndKept() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    TempHome home;
+    // A good template beside it, which must not be used.
+    testsupport::createCommandDatabase(home.templateFile(), {{QStringLiteral("TEMPLATE")}});
+    const QString file = home.databaseFile();
+    const QString folder = QFileInfo(file).path();
+    QDir().mkpath(folder);
+    if (kind == QLatin1String("file")) {
+        testsupport::writeAll(file, bytes);
+    } else if (kind == QLatin1String("folder")) {
+        QDir().mkpath(file);
+        testsupport::writeAll(QDir(file).filePath(QStringLiteral("inside.txt")), "kept");
+    } else if (kind == QLatin1String("dangling link")) {
+        // Say, a database kept on a drive that is not mounted today.
+        QVERIFY(
+            QFile::link(QDir(home.path()).filePath(QStringLiteral("drive/commands.rsd")), file));
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    const QByteArray before = stateOf(file);
+    const QStringList entriesBefore = folderEntries(folder);
+    platform::ScriptedPersonGuard person;
+
+    QVERIFY(!RbDB::OpenRbDBWindow());
+
+    QCOMPARE(person->log, (QStringList{message, kQuit}));
+    QVERIFY(!RbCmdRfcWin::existing());
+    QVERIFY(RbDB::gRbDB && !RbDB::gRbDB->isConnected());
+    QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    QCOMPARE(stateOf(file), before);
+    // Nothing made beside it either: no journal, no copy of the template.
+    QCOMPARE(folderEntries(folder), entriesBefore);
+}
+
+void TestDamagedFiles::damagedPagesInsideStillOpen() {
+    // Damage past the schema is found only when a read reaches it: the
+    // program opens, shows what it can read, reports the rest, and writes
+    // nothing.
+    const QTemporaryDir scratch;
+    const QByteArray good = multiPageDatabase(scratch.path());
+    const int pageSize = 4096;
+    const int pages = int(good.size() / pageSize);
+    QVERIFY(pages > 20);
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        TempHome home;
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        QByteArray damaged = good;
+        const int page = 2 + int(seed * 7 % quint32(pages - 2));
+        damaged.replace(page * pageSize, pageSize, randomBytes(pageSize, seed));
+        testsupport::writeAll(home.databaseFile(), damaged);
+        platform::ScriptedPersonGuard person;
+
+        QVERIFY(RbDB::OpenRbDBWindow());
+        RbCmdRfcWin* window = RbCmdRfcWin::existing();
+        for (int row = 0; row < window->rowCount(); row += 7)
+            window->selectRow(row);
+        window->CommandSearchFor->setText(QStringLiteral("説明"));
+        window->close();
+
+        for (const QString& line : std::as_const(person->log)) {
+            QVERIFY2(line.startsWith(QStringLiteral("message:Database Error: 11\n\n")) ||
+                         line == QLatin1String("quit:0"),
+                     qPrintable(line));
+        }
+        QCOMPARE(testsupport::readAll(home.databaseFile()), damaged);
+        delete RbCmdRfcWin::existing();
+    }
+}
+
+void TestDamagedFiles::damagedTemplateIsNotLeftBehind_data() {
+    QTest::addColumn<QByteArray>("templateBytes");
+    QTest::addColumn<QString>("message");
+    const QTemporaryDir scratch;
+    const QByteArray multiPage = multiPageDatabase(scratch.path());
+    QTest::newRow("empty") << QByteArray()
+                           << databaseError(1, QStringLiteral("no such table: ROBOBASIC_COMMAND"));
+    QTest::newRow("cut short") << multiPage.left(multiPage.size() / 3)
+                               << databaseError(11,
+                                                QStringLiteral("database disk image is malformed"));
+    QTest::newRow("random bytes") << randomBytes(8192, 3)
+                                  << databaseError(26, QStringLiteral("file is not a database"));
+}
+
+void TestDamagedFiles::damagedTemplateIsNotLeftBehind() {
+    QFETCH(QByteArray, templateBytes);
+    QFETCH(QString, message);
+    TempHome home;
+    testsupport::writeAll(home.templateFile(), templateBytes);
+    {
+        platform::ScriptedPersonGuard person;
+        QVERIFY(!RbDB::OpenRbDBWindow());
+        QCOMPARE(person->log, (QStringList{message, kQuit}));
+        QVERIFY(!RbCmdRfcWin::existing());
+    }
+    // The copy made from it is gone again, so that the next start, once the
+    // installation is mended, copies the template afresh.
+    QVERIFY(!QFileInfo::exists(home.databaseFile()));
+    QVERIFY(folderEntries(QFileInfo(home.databaseFile()).path()).isEmpty());
+    QCOMPARE(testsupport::readAll(home.templateFile()), templateBytes);
+
+    RbDB::gRbDB.reset();
+    QFile::remove(home.templateFile());
+    testsupport::createCommandDatabase(home.templateFile(), {{QStringLiteral("MENDED")}});
+    platform::ScriptedPersonGuard person;
+    QVERIFY(RbDB::OpenRbDBWindow());
+    QCOMPARE(person->log, QStringList());
+    QCOMPARE(RbCmdRfcWin::existing()->rowText(0), QStringLiteral("MENDED"));
+}
+
+void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
+    // Write permission does not bind root, so the start-up runs in a second
+    // process as an ordinary user.
+    TempHome home;
+    QDir().mkpath(QFileInfo(home.databaseFile()).path());
+    testsupport::createCommandDatabase(home.databaseFile(), {{QStringLiteral("READ ME")}});
+    const QByteArray before = testsupport::readAll(home.databaseFile());
+    QVERIFY(QFile::setPermissions(home.databaseFile(),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // The other user must reach the file through the test's folders.
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(home.path(), open));
+    const uid_t user = getuid() == 0 ? kNobody : getuid();
+
+    QProcess helper;
+    helper.start(QStringLiteral(TAMSA_TESTHELPER),
+                 {QStringLiteral("start-as-user"), QString::number(user), home.resources()});
+    QVERIFY(helper.waitForFinished(60000));
+    const QStringList output = outputLines(helper);
+    if (helper.exitCode() == 77)
+        QSKIP(qPrintable(QStringLiteral("cannot run as an unprivileged user here: ") +
+                         output.value(0)));
+    QCOMPARE(helper.exitCode(), 0);
+
+    // Browsing works; the save is refused with the engine's words and what
+    // was typed stays in the fields for the user to keep elsewhere.
+    QCOMPARE(
+        output,
+        (QStringList{QStringLiteral("window shown"), QStringLiteral("name field TYPED BY THE USER"),
+                     QStringLiteral("save button enabled"),
+                     QStringLiteral("log message:Database Error: 8\\n\\nattempt to write a "
+                                    "readonly database")}));
+    QCOMPARE(testsupport::readAll(home.databaseFile()), before);
+}
+
+void TestDamagedFiles::writeTransactionOfAnotherProgram() {
+    TempHome home;
+    QDir().mkpath(QFileInfo(home.databaseFile()).path());
+    testsupport::createCommandDatabase(home.databaseFile(), {{QStringLiteral("MINE")}});
+    const QByteArray before = testsupport::readAll(home.databaseFile());
+    QProcess other;
+    other.start(QStringLiteral(TAMSA_TESTHELPER),
+                {QStringLiteral("hold-lock"), home.databaseFile(), QStringLiteral("write")});
+    QVERIFY(other.waitForReadyRead(30000));
+    QCOMPARE(outputLines(other), QStringList{QStringLiteral("locked")});
+    platform::ScriptedPersonGuard person;
+
+    // Reading goes on beside another program's write transaction.
+    QVERIFY(RbDB::OpenRbDBWindow());
+    RbCmdRfcWin* window = RbCmdRfcWin::existing();
+    QCOMPARE(window->rowText(0), QStringLiteral("MINE"));
+    window->NewCmd->click();
+    window->NameEF->setText(QStringLiteral("TYPED"));
+    window->SaveCmd->click();
+    // A save waits a while for the other program, then says why it failed
+    // and keeps what was typed.
+    QCOMPARE(person->log, QStringList{databaseError(5, QStringLiteral("database is locked"))});
+    QCOMPARE(window->NameEF->text(), QStringLiteral("TYPED"));
+    QVERIFY(window->SaveCmd->isEnabled());
+    QCOMPARE(testsupport::readAll(home.databaseFile()), before);
+
+    // Once the other program is done, the same save goes through.
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(30000));
+    window->SaveCmd->click();
+    QCOMPARE(person->log.size(), 1);
+    QCOMPARE(window->rowCount(), 2);
+    QCOMPARE(window->rowText(1), QStringLiteral("TYPED"));
+}
+
+void TestDamagedFiles::exclusiveLockOfAnotherProgram() {
+    TempHome home;
+    QDir().mkpath(QFileInfo(home.databaseFile()).path());
+    testsupport::createCommandDatabase(home.databaseFile(), {{QStringLiteral("MINE")}});
+    const QByteArray before = testsupport::readAll(home.databaseFile());
+    QProcess other;
+    other.start(QStringLiteral(TAMSA_TESTHELPER),
+                {QStringLiteral("hold-lock"), home.databaseFile(), QStringLiteral("exclusive")});
+    QVERIFY(other.waitForReadyRead(30000));
+    QCOMPARE(outputLines(other), QStringList{QStringLiteral("locked")});
+    platform::ScriptedPersonGuard person;
+
+    // Not even the schema can be read: start-up waits a while, reports it
+    // and ends, without a window.
+    QVERIFY(!RbDB::OpenRbDBWindow());
+    QCOMPARE(person->log,
+             (QStringList{databaseError(5, QStringLiteral("database is locked")), kQuit}));
+    QVERIFY(!RbCmdRfcWin::existing());
+
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(30000));
+    QCOMPARE(testsupport::readAll(home.databaseFile()), before);
+}
+
+QTEST_MAIN(TestDamagedFiles)
+#include "test_damagedfiles.moc"
