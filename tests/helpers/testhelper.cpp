@@ -9,7 +9,8 @@
 //   saves <database> <count>               inserts a command and writes it
 //                                          back, one after another
 //   import <database> <file>               imports the file through the
-//                                          reference window's Load button
+//                                          reference window's Load button,
+//                                          then waits until stdin closes
 //   start-as-user <uid> <resources>        drops to <uid>, starts as the
 //                                          program does and tries one save
 
@@ -50,6 +51,12 @@ void sayLog(const platform::ScriptedPerson& person) {
         say(QStringLiteral("log ") + entry.replace(QLatin1Char('\n'), QStringLiteral("\\n")));
 }
 
+// Until the test closes our stdin (or kills us).
+void waitForEndOfInput() {
+    while (std::fgetc(stdin) != EOF) {
+    }
+}
+
 int holdLock(const char* path, const char* mode) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -63,9 +70,7 @@ int holdLock(const char* path, const char* mode) {
         return 1;
     }
     say(QStringLiteral("locked"));
-    // Until the test closes our stdin (or kills us).
-    while (std::fgetc(stdin) != EOF) {
-    }
+    waitForEndOfInput();
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return 0;
@@ -117,8 +122,10 @@ int importFile(int argc, char** argv, const char* path, const char* file) {
     person->fileAnswers.enqueue(QString::fromLocal8Bit(file));
     say(QStringLiteral("importing"));
     window->PushButton1->click();
-    say(QStringLiteral("imported"));
     sayLog(*person);
+    say(QStringLiteral("imported"));
+    // Still alive, so that the test can kill it right after the import.
+    waitForEndOfInput();
     return 0;
 }
 
