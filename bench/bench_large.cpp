@@ -1,0 +1,236 @@
+// Large inputs on a real reference window, each against the bare limit of
+// the same work: selecting a command whose explanation is 10 MB (against
+// setting its page text unstyled into the same view), a search text of
+// 10,000 characters (against the same statement stepped through with bare
+// SQLite) and an import of 100,000 entries (against bare inserts of the same
+// records in one transaction). Each of ours is one event-loop turn of the
+// window: the time it stays unresponsive.
+
+#include "benchmark.h"
+#include "benchsupport.h"
+
+#include "commandpage.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "scriptedperson.h"
+#include "searchstatement.h"
+#include "taggedtextparser.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kCommands = 300;
+constexpr int kPageBytes = 10 * 1024 * 1024;
+constexpr int kSearchCharacters = 10000;
+constexpr int kImportEntries = 100000;
+
+// An explanation of `bytes` bytes in UTF-8: lines of Japanese and RoboBASIC
+// in which the command's own name comes back now and then.
+QString tenMegabyteExplanation(int bytes) {
+    const QStringList pool = {
+        QStringLiteral("サーボを目標の角度へ動かします。"),
+        QStringLiteral("SERVO 6, 100 で 6 番のサーボを 100 の角度にします。"),
+        QStringLiteral("MOVE G6A, 100, 76, 145, 93, 100  ' 六つを一度に動かす"),
+        QStringLiteral("動き終わるまで待つには WAIT を使います。"),
+    };
+    QString text;
+    qint64 size = 0;
+    for (int i = 0; size < bytes; ++i) {
+        const QString& line = pool[i % pool.size()];
+        text += line;
+        text += QLatin1Char('\r');
+        size += line.toUtf8().size() + 1;
+    }
+    return text;
+}
+
+qint64 bareQuery(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* statement = nullptr;
+    qint64 bytes = 0;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+        return -1;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        sqlite3_column_text(statement, 0);
+        sqlite3_column_text(statement, 1);
+        bytes += sqlite3_column_bytes(statement, 0) + sqlite3_column_bytes(statement, 1);
+    }
+    sqlite3_finalize(statement);
+    return bytes;
+}
+
+void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const QString& typed) {
+    const QString field = QStringLiteral("説明");
+    const QString mode = QStringLiteral("含む");
+    window->SearchBy->setCurrentIndex(window->SearchBy->findText(field));
+    window->SearchOption->setCurrentIndex(window->SearchOption->findText(mode));
+    window->CommandSearchFor->setText(typed);
+    QCoreApplication::processEvents();
+    const QByteArray sql = reference::searchStatement(field, mode, typed).toUtf8();
+    sqlite3* db = RbDB::gRbDB->handle();
+    qint64 sink = 0;
+    const bench::Comparison result = bench::compare(
+        5, {}, [&] { window->CommandSearchFor_TextChange(); }, [&] { sink += bareQuery(db, sql); },
+        [] { QCoreApplication::processEvents(); });
+    std::fprintf(stderr, "# %s: %d rows listed%s\n", qPrintable(caseName), window->rowCount(),
+                 sink < 0 ? " (bare query failed)" : "");
+    bench::printRow(caseName, commands, result.oursMs, result.limitMs);
+}
+
+void pageAndSearch(const QTemporaryDir& dir) {
+    bench::SyntheticCommand servo;
+    servo.name = QStringLiteral("SERVO");
+    servo.classify = QStringLiteral("モーター制御");
+    servo.abstract = QStringLiteral("サーボを動かします。");
+    servo.structure = QStringLiteral("SERVO [番号], [角度]");
+    servo.explanation = tenMegabyteExplanation(kPageBytes);
+    servo.exsample = QStringLiteral("SERVO 6, 100  ' 6 番を 100 に");
+    const QString path = dir.filePath(QStringLiteral("large.rsd"));
+    bench::writeCommandDatabase(path, kCommands, {servo});
+    RbCmdRfcWin* window = bench::openWindow(path);
+
+    const reference::CommandPage page = reference::composeCommandPage(
+        {servo.name, servo.classify, servo.abstract, servo.mrc3000, servo.mrc2000, servo.structure,
+         servo.explanation, servo.exsample});
+    std::fprintf(stderr, "# page of %lld characters, %lld keyword hits\n", qint64(page.text.size()),
+                 qint64(page.keywords.size()));
+    const bench::Comparison shown = bench::compare(
+        5, [&] { window->selectRow(-1); }, [&] { window->selectRow(kCommands); },
+        [&] { window->CmdEF->setPlainText(page.text); }, [] { QCoreApplication::processEvents(); });
+    bench::printRow(QStringLiteral("large-page-10mb"), kCommands + 1, shown.oursMs, shown.limitMs);
+
+    // A stretch from the middle of the long explanation: it has to be found
+    // in 10 MB of text.
+    const QString typed = servo.explanation.mid(servo.explanation.size() / 2, kSearchCharacters);
+    searchRow(window, QStringLiteral("large-search-10k"), kCommands + 1, typed);
+    bench::closeWindow(window);
+
+    const QString many = dir.filePath(QStringLiteral("many.rsd"));
+    bench::writeCommandDatabase(many, kImportEntries);
+    window = bench::openWindow(many);
+    searchRow(window, QStringLiteral("large-search-10k-100k"), kImportEntries, typed);
+    bench::closeWindow(window);
+}
+
+QByteArray taggedText(int entries) {
+    QByteArray text;
+    for (int i = 0; i < entries; ++i) {
+        const bench::SyntheticCommand c = bench::syntheticCommand(i);
+        QString entry = QStringLiteral("<COMMAND>\n") + c.name + u'\n' + c.classify + u'\n' +
+                        c.abstract + QStringLiteral("\n<STRACTURE>\n") + c.structure + u'\n';
+        if (!c.mrc2000)
+            entry += QStringLiteral("3000\n");
+        entry += QStringLiteral("<EXPLANATION>\n") + c.explanation +
+                 QStringLiteral("\n<EXSAMPLE>\n") + c.exsample + QStringLiteral("\n<----\n");
+        text += entry.replace(u'\r', u'\n').toUtf8();
+    }
+    return text;
+}
+
+QString freshDatabase(const QTemporaryDir& dir, int run) {
+    const QString path = dir.filePath(QStringLiteral("import%1.rsd").arg(run));
+    QFile::remove(path);
+    store::Database database;
+    database.setDatabaseFile(path);
+    database.createDatabaseFile();
+    database.sqlExecute(RbDB::kCreateTableStatement);
+    return path;
+}
+
+double timedMs(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void import(const QTemporaryDir& dir) {
+    const QByteArray bytes = taggedText(kImportEntries);
+    const QString file = dir.filePath(QStringLiteral("many.txt"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return;
+    out.close();
+    std::fprintf(stderr, "# tagged text of %d entries: %lld bytes\n", kImportEntries,
+                 qint64(bytes.size()));
+
+    struct Row {
+        QByteArray texts[6];
+        int flags[2];
+    };
+    std::vector<Row> rows;
+    for (const reference::CommandEntry& e : reference::parseTaggedText(bytes)) {
+        rows.push_back({{e.name->toUtf8(), e.classify->toUtf8(), e.abstract->toUtf8(),
+                         e.structure->toUtf8(), e.explanation->toUtf8(), e.exsample->toUtf8()},
+                        {*e.mrc3000 ? 1 : 0, *e.mrc2000 ? 1 : 0}});
+    }
+
+    std::vector<double> ours, limit;
+    for (int run = 0; run < 3; ++run) {
+        {
+            const QString path = freshDatabase(dir, 2 * run);
+            sqlite3* db = nullptr;
+            sqlite3_open(QFile::encodeName(path).constData(), &db);
+            limit.push_back(timedMs([&] {
+                sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+                sqlite3_stmt* insert = nullptr;
+                sqlite3_prepare_v2(db,
+                                   "INSERT INTO ROBOBASIC_COMMAND (Name, Classify, Abstract, "
+                                   "Structure, Explanation, Exsample, MRC3000, MRC2000) VALUES "
+                                   "(?,?,?,?,?,?,?,?)",
+                                   -1, &insert, nullptr);
+                for (const Row& row : rows) {
+                    for (int i = 0; i < 6; ++i) {
+                        sqlite3_bind_text(insert, i + 1, row.texts[i].constData(),
+                                          int(row.texts[i].size()), SQLITE_STATIC);
+                    }
+                    sqlite3_bind_int(insert, 7, row.flags[0]);
+                    sqlite3_bind_int(insert, 8, row.flags[1]);
+                    sqlite3_step(insert);
+                    sqlite3_reset(insert);
+                }
+                sqlite3_finalize(insert);
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            }));
+            sqlite3_close(db);
+        }
+        {
+            const QString path = freshDatabase(dir, 2 * run + 1);
+            platform::ScriptedPersonGuard person;
+            RbCmdRfcWin* window = bench::openWindow(path);
+            person->fileAnswers.enqueue(file);
+            ours.push_back(timedMs([&] { window->PushButton1->click(); }));
+            if (!person->log.filter(QStringLiteral("message:")).isEmpty())
+                std::fprintf(stderr, "import failed: %s\n", qPrintable(person->log.join(u'\n')));
+            bench::closeWindow(window);
+        }
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(limit.begin(), limit.end());
+    bench::printRow(QStringLiteral("large-import-100k"), kImportEntries, ours[1], limit[1]);
+}
+
+void run() {
+    QTemporaryDir dir;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", dir.path().toUtf8());
+    pageAndSearch(dir);
+    import(dir);
+    qputenv("HOME", oldHome);
+}
+
+const bench::Group group("large", run);
+
+} // namespace
