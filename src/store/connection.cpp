@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
 namespace store {
@@ -50,6 +52,12 @@ void Connection::finalizeCachedStatements() {
     for (sqlite3_stmt* statement : std::as_const(m_cache))
         sqlite3_finalize(statement);
     m_cache.clear();
+}
+
+QString storedText(const char* utf8, qsizetype bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8, bytes));
 }
 
 int bindValue(sqlite3_stmt* statement, int index, const ColumnValue& value) {

@@ -47,6 +47,11 @@ private:
     QHash<QByteArray, sqlite3_stmt*> m_cache;
 };
 
+// A text as the database holds it, in UTF-8, as the program's text. Every
+// character comes back, a leading U+FEFF included (QString::fromUtf8 would
+// take it for a byte-order mark and drop it).
+QString storedText(const char* utf8, qsizetype bytes);
+
 // Binds the value at 1-based position `index`.
 int bindValue(sqlite3_stmt* statement, int index, const ColumnValue& value);
 // Quotes an identifier for SQL text.

@@ -47,7 +47,7 @@ void unicodeUpper(sqlite3_context* context, int argc, sqlite3_value** argv) {
         return;
     }
     const QByteArray upper =
-        QString::fromUtf8(reinterpret_cast<const char*>(text), bytes).toUpper().toUtf8();
+        storedText(reinterpret_cast<const char*>(text), bytes).toUpper().toUtf8();
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
 

@@ -72,7 +72,7 @@ FieldValue RowSet::columnValue(int index) const {
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
         const int bytes = sqlite3_column_bytes(m_statement, index);
-        return FieldValue(QVariant(QString::fromUtf8(text, bytes)));
+        return FieldValue(QVariant(storedText(text, bytes)));
     }
     }
 }
