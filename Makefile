@@ -49,13 +49,13 @@ test-asan: deps
 	    ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets (fuzz/), built with clang in their own folder and run for
-# FUZZ_SECONDS each; seeds come from fuzz/corpus, what the fuzzer finds new
-# is kept in $(FUZZ_BUILD)/corpus. A crash, a hang (over FUZZ_TIMEOUT
+# FUZZ_SECONDS each; seeds come from fuzz/corpus/<input kind>, what the
+# fuzzer finds new is kept in $(FUZZ_BUILD)/corpus. A crash, a hang (over FUZZ_TIMEOUT
 # seconds for one input) or a sanitizer report stops it with a non-zero
 # status and the input in $(FUZZ_BUILD)/findings.
 FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 10
-FUZZ_TARGETS ?= fuzz_taggedtext fuzz_import
+FUZZ_TARGETS ?= fuzz_taggedtext fuzz_import fuzz_pagesearch
 FUZZ_BUILD = $(BUILD)-fuzz
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 fuzz:
@@ -65,12 +65,16 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 	mkdir -p $(FUZZ_BUILD)/findings
 	set -e; for target in $(FUZZ_TARGETS); do \
+	    case $$target in \
+	        fuzz_pagesearch) seeds=fuzz/corpus/pagesearch; dict= ;; \
+	        *) seeds=fuzz/corpus/taggedtext; dict=-dict=fuzz/taggedtext.dict ;; \
+	    esac; \
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
 	    echo "== $$target for $(FUZZ_SECONDS) s"; \
 	    $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
-	        -rss_limit_mb=2048 -max_len=16384 -dict=fuzz/taggedtext.dict -print_final_stats=1 \
+	        -rss_limit_mb=2048 -max_len=16384 $$dict -print_final_stats=1 \
 	        -artifact_prefix=$(FUZZ_BUILD)/findings/$$target- \
-	        $(FUZZ_BUILD)/corpus/$$target fuzz/corpus; \
+	        $(FUZZ_BUILD)/corpus/$$target $$seeds; \
 	done
 
 install: build

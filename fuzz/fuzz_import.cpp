@@ -10,6 +10,8 @@
 #include "rbdb.h"
 #include "taggedtextparser.h"
 
+#include <QStringDecoder>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +37,14 @@ store::Database& database() {
     return *db;
 }
 
+// The text in its UTF-8 form, decoded again keeping every character (a
+// leading U+FEFF too, which QString::fromUtf8 would drop).
 QString stored(const std::optional<QString>& text) {
-    return text ? QString::fromUtf8(text->toUtf8()) : QString();
+    if (!text)
+        return {};
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(text->toUtf8());
 }
 
 void compareText(const store::RowSet& row, const char* column, const std::optional<QString>& text) {
