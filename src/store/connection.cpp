@@ -55,9 +55,12 @@ void Connection::finalizeCachedStatements() {
 }
 
 QString storedText(const char* utf8, qsizetype bytes) {
+    const QByteArrayView text(utf8, bytes);
+    if (!text.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(text);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(utf8, bytes));
+    return decoder.decode(text);
 }
 
 int bindValue(sqlite3_stmt* statement, int index, const ColumnValue& value) {
