@@ -117,7 +117,8 @@ private slots:
 
     void damagedFileIsReportedAndKept_data();
     void damagedFileIsReportedAndKept();
-    void damagedPagesInsideStillOpen();
+    void damagedCommandPagesEndTheStart();
+    void damagedLongTextIsReportedWhenShown();
     void damagedTemplateIsNotLeftBehind_data();
     void damagedTemplateIsNotLeftBehind();
     void readOnlyFileOpensAndRefusesSaves();
@@ -204,10 +205,11 @@ void TestDamagedFiles::damagedFileIsReportedAndKept() {
     QCOMPARE(folderEntries(folder), entriesBefore);
 }
 
-void TestDamagedFiles::damagedPagesInsideStillOpen() {
-    // Damage past the schema is found only when a read reaches it: the
-    // program opens, shows what it can read, reports the rest, and writes
-    // nothing.
+void TestDamagedFiles::damagedCommandPagesEndTheStart() {
+    // Damage past the schema shows only when a read reaches it. Start-up
+    // reads the command table as the list does, so a damaged page of it is
+    // reported there instead of leaving the list silently empty and taking
+    // writes into a damaged file.
     const QTemporaryDir scratch;
     const QByteArray good = multiPageDatabase(scratch.path());
     const int pageSize = 4096;
@@ -217,26 +219,53 @@ void TestDamagedFiles::damagedPagesInsideStillOpen() {
         TempHome home;
         QDir().mkpath(QFileInfo(home.databaseFile()).path());
         QByteArray damaged = good;
+        // Any page but the first two (the schema and the table's root).
         const int page = 2 + int(seed * 7 % quint32(pages - 2));
         damaged.replace(page * pageSize, pageSize, randomBytes(pageSize, seed));
         testsupport::writeAll(home.databaseFile(), damaged);
         platform::ScriptedPersonGuard person;
 
-        QVERIFY(RbDB::OpenRbDBWindow());
-        RbCmdRfcWin* window = RbCmdRfcWin::existing();
-        for (int row = 0; row < window->rowCount(); row += 7)
-            window->selectRow(row);
-        window->CommandSearchFor->setText(QStringLiteral("説明"));
-        window->close();
-
-        for (const QString& line : std::as_const(person->log)) {
-            QVERIFY2(line.startsWith(QStringLiteral("message:Database Error: 11\n\n")) ||
-                         line == QLatin1String("quit:0"),
-                     qPrintable(line));
-        }
+        QVERIFY(!RbDB::OpenRbDBWindow());
+        QCOMPARE(person->log,
+                 (QStringList{databaseError(11, QStringLiteral("database disk image is malformed")),
+                              kQuit}));
+        QVERIFY(!RbCmdRfcWin::existing());
         QCOMPARE(testsupport::readAll(home.databaseFile()), damaged);
-        delete RbCmdRfcWin::existing();
     }
+}
+
+void TestDamagedFiles::damagedLongTextIsReportedWhenShown() {
+    // The end of a long explanation lives on pages of its own, which only
+    // showing that command reads: the program opens, lists every command,
+    // shows the others, and reports the damaged one when it is selected.
+    TempHome home;
+    QDir().mkpath(QFileInfo(home.databaseFile()).path());
+    QList<testsupport::CommandFixture> commands;
+    for (int i = 0; i < 20; ++i)
+        commands.append(testsupport::CommandFixture(QStringLiteral("CMD%1").arg(i)));
+    const QString longText = QStringLiteral("長い説明の行です。\r").repeated(2000);
+    commands.append(
+        testsupport::CommandFixture(QStringLiteral("LONG"), {}, {}, true, true, {}, longText));
+    testsupport::createCommandDatabase(home.databaseFile(), commands);
+    QByteArray damaged = testsupport::readAll(home.databaseFile());
+    // One of the last pages written, which hold the end of the long
+    // explanation one after another, each pointing to the next.
+    damaged.replace(damaged.size() - 3 * 4096, 4096, randomBytes(4096, 21));
+    testsupport::writeAll(home.databaseFile(), damaged);
+    platform::ScriptedPersonGuard person;
+
+    QVERIFY(RbDB::OpenRbDBWindow());
+    RbCmdRfcWin* window = RbCmdRfcWin::existing();
+    QCOMPARE(window->rowCount(), 21);
+    window->selectRow(5);
+    QCOMPARE(window->NameEF->text(), QStringLiteral("CMD5"));
+    QCOMPARE(person->log, QStringList());
+    window->selectRow(20);
+    QCOMPARE(person->log.size(), 1);
+    QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 11\n\n")),
+             qPrintable(person->log[0]));
+    window->close();
+    QCOMPARE(testsupport::readAll(home.databaseFile()), damaged);
 }
 
 void TestDamagedFiles::damagedTemplateIsNotLeftBehind_data() {

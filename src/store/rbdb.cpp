@@ -25,9 +25,20 @@ constexpr int kExitDatabaseFailure = 1;
 const QString kCheckCommandTable = QStringLiteral(
     "SELECT CommandID, Name, Classify, Abstract, MRC3000, MRC2000, Structure, Explanation, "
     "Exsample FROM ROBOBASIC_COMMAND LIMIT 0");
+// What the command list reads of every command. Damage past the schema shows
+// only when a read reaches it; here, rather than as a list left silently
+// empty, with every later write going into a damaged file.
+const QString kReadCommandList = QStringLiteral("SELECT CommandID, Name FROM ROBOBASIC_COMMAND");
 
-bool holdsCommandTable(store::Database& database) {
-    return database.sqlSelect(kCheckCommandTable) != nullptr && !database.error();
+bool commandTableReads(store::Database& database) {
+    if (!database.sqlSelect(kCheckCommandTable))
+        return false;
+    std::unique_ptr<store::RowSet> rows = database.sqlSelect(kReadCommandList);
+    if (!rows)
+        return false;
+    while (!rows->eof())
+        rows->moveNext();
+    return !database.error();
 }
 } // namespace
 
@@ -77,7 +88,7 @@ bool Initialize() {
     }
 
     if (QFileInfo::exists(file)) {
-        if (!gRbDB->connect() || !holdsCommandTable(*gRbDB)) {
+        if (!gRbDB->connect() || !commandTableReads(*gRbDB)) {
             BelDbUtil::DisplayDatabaseError(false, *gRbDB);
             gRbDB->close();
             // A copy of a damaged template would stand in the way of every
