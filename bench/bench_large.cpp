@@ -3,8 +3,9 @@
 // setting its page text unstyled into the same view), a search text of
 // 10,000 characters (against the same statement stepped through with bare
 // SQLite) and an import of 100,000 entries (against bare inserts of the same
-// records in one transaction). Each of ours is one event-loop turn of the
-// window: the time it stays unresponsive.
+// records in one transaction), and start-up on a database of 100,000
+// commands (against opening it and reading the list's query bare). Each of
+// ours is one event-loop turn of the window: the time it stays unresponsive.
 
 #include "benchmark.h"
 #include "benchsupport.h"
@@ -18,8 +19,10 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -89,6 +92,32 @@ void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const
     bench::printRow(caseName, commands, result.oursMs, result.limitMs);
 }
 
+// Start-up's opening of a database of 100,000 commands, which reads the
+// command table through before the window shows, against opening the file
+// and stepping through the list's query with bare SQLite.
+void openRow(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray list = "SELECT CommandID, Name FROM ROBOBASIC_COMMAND";
+    platform::ScriptedPersonGuard person;
+    const bench::Comparison result = bench::compare(
+        5, {},
+        [] {
+            RbDB::Initialize();
+            RbDB::gRbDB.reset();
+        },
+        [&] {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            bareQuery(db, list);
+            sqlite3_close(db);
+        });
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (!person->log.isEmpty())
+        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(person->log.join(u'\n')));
+    bench::printRow(QStringLiteral("large-open-100k"), kImportEntries, result.oursMs,
+                    result.limitMs);
+}
+
 void pageAndSearch(const QTemporaryDir& dir) {
     bench::SyntheticCommand servo;
     servo.name = QStringLiteral("SERVO");
@@ -117,11 +146,14 @@ void pageAndSearch(const QTemporaryDir& dir) {
     searchRow(window, QStringLiteral("large-search-10k"), kCommands + 1, typed);
     bench::closeWindow(window);
 
-    const QString many = dir.filePath(QStringLiteral("many.rsd"));
+    // The user's own database of 100,000 commands, where start-up finds it.
+    QDir().mkpath(RbDB::userDataFolder());
+    const QString many = RbDB::databaseFilePath();
     bench::writeCommandDatabase(many, kImportEntries);
     window = bench::openWindow(many);
     searchRow(window, QStringLiteral("large-search-10k-100k"), kImportEntries, typed);
     bench::closeWindow(window);
+    openRow(many);
 }
 
 QByteArray taggedText(int entries) {
