@@ -4,6 +4,7 @@
 #include "database.h"
 #include "rbdb.h"
 #include "searchstatement.h"
+#include "textfiledecoding.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,8 @@ class TestFuzzFindings : public QObject {
 private slots:
     void leadingZeroWidthNoBreakSpaceIsKept_data();
     void leadingZeroWidthNoBreakSpaceIsKept();
+    void loneSurrogatesOfUtf16FilesAreReplaced_data();
+    void loneSurrogatesOfUtf16FilesAreReplaced();
 };
 
 void TestFuzzFindings::leadingZeroWidthNoBreakSpaceIsKept_data() {
@@ -69,6 +72,43 @@ void TestFuzzFindings::leadingZeroWidthNoBreakSpaceIsKept() {
     QCOMPARE(row->idxField(1).stringValue(), text + text);
     QCOMPARE(row->idxField(2).stringValue(), text.toUpper());
     row.reset();
+}
+
+namespace {
+QByteArray utf16(QStringConverter::Encoding encoding, const QList<char16_t>& units) {
+    QByteArray bytes = encoding == QStringConverter::Utf16LE ? QByteArray("\xFF\xFE", 2)
+                                                             : QByteArray("\xFE\xFF", 2);
+    for (char16_t unit : units) {
+        const char high = char(unit >> 8);
+        const char low = char(unit & 0xFF);
+        bytes.append(encoding == QStringConverter::Utf16LE ? low : high);
+        bytes.append(encoding == QStringConverter::Utf16LE ? high : low);
+    }
+    return bytes;
+}
+} // namespace
+
+void TestFuzzFindings::loneSurrogatesOfUtf16FilesAreReplaced_data() {
+    // Qt's UTF-16 decoder let a surrogate without its partner through; stored
+    // it became "?", and a search for the text as read found nothing
+    // (fuzz_pagesearch, input fuzz/corpus/pagesearch/finding-lone-surrogates).
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const auto le = QStringConverter::Utf16LE;
+    const auto be = QStringConverter::Utf16BE;
+    QTest::newRow("high alone") << utf16(le, {u'A', 0xD800, u'B'}) << QStringLiteral("A\uFFFDB");
+    QTest::newRow("low alone") << utf16(be, {u'A', 0xDC00, u'B'}) << QStringLiteral("A\uFFFDB");
+    QTest::newRow("two highs") << utf16(le, {0xDB27, 0xD8A0, 0x69CC})
+                               << QStringLiteral("\uFFFD\uFFFD\u69CC");
+    QTest::newRow("high at the end") << utf16(be, {u'A', 0xD83E}) << QStringLiteral("A\uFFFD");
+    QTest::newRow("a pair stays") << utf16(le, {0xD83E, 0xDD16, 0xDC00})
+                                  << QStringLiteral("\U0001F916\uFFFD");
+}
+
+void TestFuzzFindings::loneSurrogatesOfUtf16FilesAreReplaced() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(reference::decodeText(bytes), text);
 }
 
 QTEST_MAIN(TestFuzzFindings)

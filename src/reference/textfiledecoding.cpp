@@ -26,6 +26,37 @@ QString decodeUtf8(QByteArrayView bytes, bool* valid = nullptr) {
     return text;
 }
 
+// Qt's UTF-16 decoder lets a surrogate without its partner through. It
+// becomes a replacement character like any other sequence the encoding
+// cannot read; left as it is, it would be stored as "?" and no longer match
+// the text it came from.
+QString replaceLoneSurrogates(QString text) {
+    const qsizetype size = text.size();
+    const QChar* units = text.constData();
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate())
+            ++i;
+        else if (units[i].isSurrogate())
+            break;
+    }
+    if (i == size)
+        return text;
+    QChar* data = text.data();
+    for (; i < size; ++i) {
+        if (data[i].isHighSurrogate() && i + 1 < size && data[i + 1].isLowSurrogate())
+            ++i;
+        else if (data[i].isSurrogate())
+            data[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+QString decodeUtf16(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+    QStringDecoder decoder(encoding, kDecoderFlags);
+    return replaceLoneSurrogates(decoder.decode(bytes));
+}
+
 QString decodeShiftJis(QByteArrayView bytes) {
     // Qt's ICU backend reads "Shift_JIS" with the code page 932 extensions
     // (NEC and IBM characters, the full-width tilde). A Qt built without
@@ -54,14 +85,10 @@ TextEncoding detectTextEncoding(QByteArrayView bytes) {
 QString decodeText(QByteArrayView bytes) {
     if (startsWith(bytes, kUtf8Bom))
         return decodeUtf8(bytes.sliced(kUtf8Bom.size()));
-    if (startsWith(bytes, kUtf16LEBom)) {
-        QStringDecoder decoder(QStringConverter::Utf16LE, kDecoderFlags);
-        return decoder.decode(bytes.sliced(kUtf16LEBom.size()));
-    }
-    if (startsWith(bytes, kUtf16BEBom)) {
-        QStringDecoder decoder(QStringConverter::Utf16BE, kDecoderFlags);
-        return decoder.decode(bytes.sliced(kUtf16BEBom.size()));
-    }
+    if (startsWith(bytes, kUtf16LEBom))
+        return decodeUtf16(QStringConverter::Utf16LE, bytes.sliced(kUtf16LEBom.size()));
+    if (startsWith(bytes, kUtf16BEBom))
+        return decodeUtf16(QStringConverter::Utf16BE, bytes.sliced(kUtf16BEBom.size()));
     bool valid = false;
     QString text = decodeUtf8(bytes, &valid);
     if (valid)
