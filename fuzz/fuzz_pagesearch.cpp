@@ -5,7 +5,8 @@
 // The input is cut at zero bytes into the name, classification, abstract,
 // syntax, explanation and example of a command and a typed search text; the
 // first byte sets the two controller flags and whether the pieces are read
-// as UTF-8 or as raw UTF-16 (which lets lone surrogates through).
+// as UTF-8 or as UTF-16 (raw for the page, which lets lone surrogates
+// through; for the search text as the import would read it).
 //
 // Page: every run, keyword and comment lies inside the text, and the spans
 // cover it exactly. Search: the command whose six texts are all the typed
@@ -17,6 +18,7 @@
 #include "database.h"
 #include "rbdb.h"
 #include "searchstatement.h"
+#include "textfiledecoding.h"
 
 #include <sqlite3.h>
 
@@ -131,6 +133,15 @@ QString piece(QByteArrayView bytes, bool utf16) {
     return QString(reinterpret_cast<const QChar*>(bytes.data()), bytes.size() / 2);
 }
 
+// A search text as a person could have it: typed, or copied from a command
+// that came in through the import, neither of which holds a surrogate
+// without its partner (the import reads the bytes as a UTF-16 file).
+QString typedText(QByteArrayView bytes, bool utf16) {
+    if (!utf16)
+        return QString::fromUtf8(bytes);
+    return reference::decodeText(QByteArray("\xFF\xFE", 2) + bytes.first(bytes.size() & ~1));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -150,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     while (pieces.size() < 6)
         pieces << QString();
-    const QString typed = piece(rest.sliced(std::min(from, rest.size())), utf16);
+    const QString typed = typedText(rest.sliced(std::min(from, rest.size())), utf16);
 
     reference::CommandPageFields fields;
     fields.name = pieces[0];

@@ -69,6 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (encoding == reference::TextEncoding::Utf8)
         check(text == QString::fromUtf8(bytes), "valid UTF-8 is read as UTF-8");
 
+    // Every surrogate has its partner: what the encoding cannot read is a
+    // replacement character.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else
+            check(!text[i].isSurrogate(), "no surrogate stands alone");
+    }
+
     const QStringList lines = reference::splitLines(text);
     check(lines.join(QLatin1Char('\n')) == joinedLines(text), "lines lose only their line ends");
     for (const QString& line : lines)
