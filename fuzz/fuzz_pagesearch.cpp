@@ -139,7 +139,9 @@ QString piece(QByteArrayView bytes, bool utf16) {
 QString typedText(QByteArrayView bytes, bool utf16) {
     if (!utf16)
         return QString::fromUtf8(bytes);
-    return reference::decodeText(QByteArray("\xFF\xFE", 2) + bytes.first(bytes.size() & ~1));
+    QByteArray file("\xFF\xFE", 2);
+    file.append(bytes.first(bytes.size() & ~1));
+    return reference::decodeText(file);
 }
 
 } // namespace
