@@ -35,9 +35,9 @@ bench: build
 	$(BUILD)/bench/tamsa_bench
 
 # The whole test suite under AddressSanitizer (leaks included) and
-# UndefinedBehaviorSanitizer. Qt itself is not instrumented; the only
-# suppressions are for leaks inside Qt and the system libraries
-# (tests/sanitizer/lsan.supp).
+# UndefinedBehaviorSanitizer. Qt itself is not instrumented; leaks inside Qt
+# or the system libraries, and only those, may be suppressed in
+# tests/sanitizer/lsan.supp (none is, so far).
 ASAN_BUILD = $(BUILD)-asan
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAMSA_SANITIZE=ON
@@ -49,10 +49,11 @@ test-asan: deps
 	    ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets (fuzz/), built with clang in their own folder and run for
-# FUZZ_SECONDS each; seeds come from fuzz/corpus/<input kind>, what the
-# fuzzer finds new is kept in $(FUZZ_BUILD)/corpus. A crash, a hang (over FUZZ_TIMEOUT
-# seconds for one input) or a sanitizer report stops it with a non-zero
-# status and the input in $(FUZZ_BUILD)/findings.
+# FUZZ_SECONDS each; seeds come from fuzz/corpus/<input kind>, and what the
+# fuzzer finds new is kept in $(FUZZ_BUILD)/corpus. A crash, a hang (one
+# input taking over FUZZ_TIMEOUT seconds), a broken promise of the code or a
+# sanitizer report stops it with a non-zero status and the input in
+# $(FUZZ_BUILD)/findings.
 FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 10
 FUZZ_TARGETS ?= fuzz_taggedtext fuzz_import fuzz_pagesearch
