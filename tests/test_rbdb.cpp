@@ -87,6 +87,22 @@ private slots:
         QVERIFY(QGuiApplication::quitOnLastWindowClosed());
     }
 
+    void aCutShortCreationLeavesNoEmptyDatabase() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        // What a first start killed half way through creating the database
+        // leaves: only the file under construction, never the real one.
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        testsupport::writeAll(home.databaseFile() + QStringLiteral(".new"), QByteArray());
+
+        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::gRbDB->isConnected());
+        QVERIFY(!QFileInfo::exists(home.databaseFile() + QStringLiteral(".new")));
+        QCOMPARE(tableStatements(home.databaseFile()).size(), 1);
+        auto rows = RbDB::gRbDB->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));
+        QVERIFY(rows && rows->eof());
+    }
+
     void laterRunLeavesTheFileAndTemplateAlone_data() {
         QTest::addColumn<bool>("templatePresent");
         QTest::newRow("template present") << true;

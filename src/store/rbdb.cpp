@@ -108,14 +108,31 @@ bool Initialize() {
 }
 
 bool CreateDatabaseFile() {
-    if (!gRbDB->createDatabaseFile()) {
+    // The new database is built under a name of its own and put in place
+    // only once it holds the table: a first start cut short between creating
+    // the file and creating the table never leaves an empty file behind,
+    // which every later start would have to refuse.
+    const QString file = gRbDB->databaseFile();
+    const QString partial = file + QStringLiteral(".new");
+    QFile::remove(partial); // only ever a leftover of such a cut-short start
+    gRbDB->setDatabaseFile(partial);
+    bool created = gRbDB->createDatabaseFile();
+    if (created) {
+        gRbDB->sqlExecute(kCreateTableStatement);
+        gRbDB->close();
+        // QFile::rename never replaces an existing file.
+        created = QFile::rename(partial, file);
+        if (!created)
+            QFile::remove(partial);
+    }
+    gRbDB->setDatabaseFile(file);
+    if (!created || !gRbDB->connect()) {
         platform::person().message(QStringLiteral("Database Error") + QLatin1Char('\n') +
                                    QLatin1Char('\n') +
                                    QStringLiteral("There was an error when creating the database."));
         platform::person().quit(kExitDatabaseFailure);
         return false;
     }
-    gRbDB->sqlExecute(kCreateTableStatement);
     return true;
 }
 
