@@ -49,8 +49,8 @@ double medianMs(int repeats, const std::function<void()>& work) {
 } // namespace bench
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     App app(argc, argv);
     const QString filter = argc > 1 ? QString::fromUtf8(argv[1]) : QString();
     std::fprintf(stderr, "case\tcommands\tours_ms\tlimit_ms\tratio\n");

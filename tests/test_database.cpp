@@ -45,7 +45,8 @@ private slots:
         QVERIFY(db);
         QVERIFY(!db->error());
         const QString japanese = QStringLiteral("変数を宣言する。\r二行目\r\rit's \"quoted\"\r");
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("DIM"), japanese));
+        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
+                         record(QStringLiteral("DIM"), japanese));
         QVERIFY2(!db->error(), qPrintable(db->errorMessage()));
         QCOMPARE(db->lastInsertRowId(), 1);
 
@@ -68,9 +69,10 @@ private slots:
 
     void booleansAreStoredAsZeroAndOne() {
         auto db = freshDatabase(QStringLiteral("booleans.rsd"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A"), {}, true, false));
-        auto rows = db->sqlSelect(QStringLiteral(
-            "SELECT typeof(MRC3000), MRC3000, MRC2000 FROM ROBOBASIC_COMMAND"));
+        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
+                         record(QStringLiteral("A"), {}, true, false));
+        auto rows = db->sqlSelect(
+            QStringLiteral("SELECT typeof(MRC3000), MRC3000, MRC2000 FROM ROBOBASIC_COMMAND"));
         QVERIFY(rows);
         QCOMPARE(rows->idxField(1).stringValue(), QStringLiteral("integer"));
         QCOMPARE(rows->idxField(2).stringValue(), QStringLiteral("1"));
@@ -80,7 +82,8 @@ private slots:
     void newRowsGetTheHighestId() {
         auto db = freshDatabase(QStringLiteral("ids.rsd"));
         for (const char* name : {"A", "B", "C"})
-            db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QString::fromLatin1(name)));
+            db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
+                             record(QString::fromLatin1(name)));
         db->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2"));
         db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("D")));
         QCOMPARE(db->lastInsertRowId(), 4);
@@ -118,8 +121,8 @@ private slots:
     void editAndWriteBackARow() {
         auto db = freshDatabase(QStringLiteral("edit.rsd"));
         db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("GOTO")));
-        auto rows = db->sqlSelect(
-            QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND WHERE CommandID = '1'"));
+        auto rows =
+            db->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND WHERE CommandID = '1'"));
         QVERIFY(rows && !rows->eof());
         rows->edit();
         QVERIFY2(!db->error(), qPrintable(db->errorMessage()));
@@ -248,11 +251,16 @@ private slots:
     void upperFoldsEveryLetter_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("upper");
-        QTest::newRow("ascii") << "goto label" << "GOTO LABEL";
-        QTest::newRow("accented") << "é è ñ" << "É È Ñ";
-        QTest::newRow("full-width") << "ｄｉｍ" << "ＤＩＭ";
-        QTest::newRow("japanese unchanged") << "変数 かな" << "変数 かな";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("ascii") << "goto label"
+                               << "GOTO LABEL";
+        QTest::newRow("accented") << "é è ñ"
+                                  << "É È Ñ";
+        QTest::newRow("full-width") << "ｄｉｍ"
+                                    << "ＤＩＭ";
+        QTest::newRow("japanese unchanged") << "変数 かな"
+                                            << "変数 かな";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void upperFoldsEveryLetter() {
         QFETCH(QString, text);

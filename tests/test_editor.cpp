@@ -37,12 +37,15 @@ StoredCommand readStored(const QString& file, const QString& where) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const QByteArray sql = ("SELECT Name, Classify, Abstract, Structure, Explanation, Exsample, "
-                            "MRC3000, MRC2000 FROM ROBOBASIC_COMMAND WHERE " + where).toUtf8();
+                            "MRC3000, MRC2000 FROM ROBOBASIC_COMMAND WHERE " +
+                            where)
+                               .toUtf8();
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
     if (statement && sqlite3_step(statement) == SQLITE_ROW) {
         auto text = [statement](int i) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
         };
         result.found = true;
         result.name = text(0);
@@ -106,8 +109,8 @@ private slots:
         m_home = std::make_unique<testsupport::TempHome>();
         testsupport::createCommandDatabase(
             m_home->templateFile(),
-            {{QStringLiteral("GOTO"), QStringLiteral("分岐"), QStringLiteral("ラベルへ飛ぶ。"), true,
-              true, QStringLiteral("GOTO [ラベル]\r"), QStringLiteral("無条件に飛ぶ。\r"),
+            {{QStringLiteral("GOTO"), QStringLiteral("分岐"), QStringLiteral("ラベルへ飛ぶ。"),
+              true, true, QStringLiteral("GOTO [ラベル]\r"), QStringLiteral("無条件に飛ぶ。\r"),
               QStringLiteral("GOTO MAIN ' 戻る\r")},
              {QStringLiteral("DIM...AS"), QStringLiteral("宣言")},
              {QStringLiteral("PRINT()"), QStringLiteral("LCD表示")}});
@@ -243,8 +246,9 @@ private slots:
         click(w->EditCmd);
         person().confirmAnswers.enqueue(QStringLiteral("Delete"));
         click(w->DeleteCmd);
-        QCOMPARE(person().log, QStringList{QStringLiteral(
-                                   "confirm:Are you sure you want to delete the selected ROBOBASIC_COMMAND?")});
+        QCOMPARE(person().log,
+                 QStringList{QStringLiteral(
+                     "confirm:Are you sure you want to delete the selected ROBOBASIC_COMMAND?")});
         QCOMPARE(storedCount(file()), 2);
         QVERIFY(!readStored(file(), QStringLiteral("CommandID = 1")).found);
         QCOMPARE(w->rowCount(), 2);
@@ -267,7 +271,8 @@ private slots:
         w->ExplanationEF->setPlainText(QStringLiteral("大事な説明"));
         click(w->SaveCmd);
 
-        QCOMPARE(person().log, QStringList{QStringLiteral("message:Database Error: 19\n\ndisk refused")});
+        QCOMPARE(person().log,
+                 QStringList{QStringLiteral("message:Database Error: 19\n\ndisk refused")});
         QCOMPARE(storedCount(file()), 3);
         verifyEditMode(true);
         verifyButtons({false, false, true, false});

@@ -24,7 +24,8 @@ struct Item {
 };
 
 QList<Item> fileItems() {
-    return {{"FileQuit", QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"), false, QAction::QuitRole}};
+    return {
+        {"FileQuit", QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"), false, QAction::QuitRole}};
 }
 
 QList<Item> editItems() {
@@ -36,7 +37,8 @@ QList<Item> editItems() {
         {"EditPaste", QStringLiteral("ペースト"), QStringLiteral("Ctrl+V"), false, QAction::NoRole},
         {"EditClear", QStringLiteral("消去"), QString(), false, QAction::NoRole},
         {"UntitledMenu0", QStringLiteral("-"), QString(), true, QAction::NoRole},
-        {"EditSelectAll", QStringLiteral("すべてを選択"), QStringLiteral("Ctrl+A"), false, QAction::NoRole},
+        {"EditSelectAll", QStringLiteral("すべてを選択"), QStringLiteral("Ctrl+A"), false,
+         QAction::NoRole},
         {"UntitledSeparator", QStringLiteral("-"), QString(), true, QAction::NoRole},
         {"EditkAboutApplication", QStringLiteral("TamsaReferencesについて..."), QString(), false,
          QAction::AboutRole},
@@ -115,8 +117,9 @@ private slots:
     void aboutItemReachesTheApplicationHandler() {
         QVERIFY(App::instance()->menuHandlers().has(QStringLiteral("EditkAboutApplication")));
         QVERIFY(App::instance()->menuHandlers().has(QStringLiteral("FileOpen")));
-        QCOMPARE(App::instance()->menuHandlers().names(),
-                 (QStringList{QStringLiteral("FileOpen"), QStringLiteral("EditkAboutApplication")}));
+        QCOMPARE(
+            App::instance()->menuHandlers().names(),
+            (QStringList{QStringLiteral("FileOpen"), QStringLiteral("EditkAboutApplication")}));
     }
 
     void editCommandsActOnTheFocusedField() {
@@ -128,7 +131,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         window->EditableReferenceFields(true);
         MenuBar1* bar = MenuBar1::instance();
-        auto item = [bar](const char* name) { return bar->findChild<QAction*>(QLatin1String(name)); };
+        auto item = [bar](const char* name) {
+            return bar->findChild<QAction*>(QLatin1String(name));
+        };
 
         // A single-line field.
         window->NameEF->setText(QStringLiteral("GOTO"));

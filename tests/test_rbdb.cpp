@@ -19,8 +19,8 @@ namespace {
 const QStringList kNoMessages;
 
 QByteArray templateBytes(const QString& path) {
-    testsupport::createCommandDatabase(
-        path, {{QStringLiteral("DIM...AS"), QStringLiteral("宣言"), QStringLiteral("変数を宣言する。")}});
+    testsupport::createCommandDatabase(path, {{QStringLiteral("DIM...AS"), QStringLiteral("宣言"),
+                                               QStringLiteral("変数を宣言する。")}});
     return testsupport::readAll(path);
 }
 
@@ -31,7 +31,8 @@ QStringList tableStatements(const QString& file) {
     sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master", -1, &statement, nullptr);
     QStringList result;
     while (sqlite3_step(statement) == SQLITE_ROW)
-        result << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        result << QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return result;
@@ -56,9 +57,9 @@ private slots:
 
         QVERIFY(RbDB::Initialize());
 
-        for (const QString& folder : {QStringLiteral("Belvane Utilities"),
-                                      QStringLiteral("Belvane Utilities/Tamsa"),
-                                      QStringLiteral("Belvane Utilities/Tamsa/Explanations")})
+        for (const QString& folder :
+             {QStringLiteral("Belvane Utilities"), QStringLiteral("Belvane Utilities/Tamsa"),
+              QStringLiteral("Belvane Utilities/Tamsa/Explanations")})
             QVERIFY(QFileInfo(QDir(home.documents()).filePath(folder)).isDir());
         QCOMPARE(person->log, kNoMessages);
         QVERIFY(RbDB::gRbDB && RbDB::gRbDB->isConnected());
@@ -74,14 +75,16 @@ private slots:
 
         QVERIFY(RbDB::Initialize());
 
-        QCOMPARE(person->log, (QStringList{QStringLiteral("beep"),
-                                           QStringLiteral("message:Database file is not found...")}));
+        QCOMPARE(person->log,
+                 (QStringList{QStringLiteral("beep"),
+                              QStringLiteral("message:Database file is not found...")}));
         QVERIFY(RbDB::gRbDB->isConnected());
         // SQLite keeps the statement's text as written, but for the leading
         // keywords, which it spells in capitals.
         QVERIFY(RbDB::kCreateTableStatement.startsWith(QStringLiteral("create table ")));
-        QCOMPARE(tableStatements(home.databaseFile()),
-                 QStringList{QStringLiteral("CREATE TABLE ") + RbDB::kCreateTableStatement.mid(13)});
+        QCOMPARE(
+            tableStatements(home.databaseFile()),
+            QStringList{QStringLiteral("CREATE TABLE ") + RbDB::kCreateTableStatement.mid(13)});
         auto rows = RbDB::gRbDB->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));
         QVERIFY(rows && rows->eof());
         QVERIFY(QGuiApplication::quitOnLastWindowClosed());
@@ -134,7 +137,8 @@ private slots:
         TempHome home;
         platform::ScriptedPersonGuard person;
         templateBytes(home.templateFile());
-        const QString belvane = QDir(home.documents()).filePath(QStringLiteral("Belvane Utilities"));
+        const QString belvane =
+            QDir(home.documents()).filePath(QStringLiteral("Belvane Utilities"));
         QDir().mkpath(belvane);
         testsupport::writeAll(QDir(belvane).filePath(QStringLiteral("notes.txt")), "keep me");
 
@@ -172,7 +176,8 @@ private slots:
         QCOMPARE(person->log.size(), 2);
         QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 26\n\n")),
                  qPrintable(person->log[0]));
-        QCOMPARE(person->log[0], QStringLiteral("message:Database Error: 26\n\nfile is not a database"));
+        QCOMPARE(person->log[0],
+                 QStringLiteral("message:Database Error: 26\n\nfile is not a database"));
         QCOMPARE(person->log[1], QStringLiteral("quit:1"));
         QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
         QVERIFY(!RbDB::gRbDB->isConnected());
@@ -194,14 +199,15 @@ private slots:
     void unwritableDocumentsEndsTheProgram_data() {
         QTest::addColumn<bool>("templatePresent");
         QTest::addColumn<QStringList>("expected");
-        const QString createError =
-            QStringLiteral("message:Database Error\n\nThere was an error when creating the database.");
+        const QString createError = QStringLiteral(
+            "message:Database Error\n\nThere was an error when creating the database.");
         QTest::newRow("template present, copy fails")
             << true << QStringList{createError, QStringLiteral("quit:1")};
         QTest::newRow("template missing")
             << false
-            << QStringList{QStringLiteral("beep"), QStringLiteral("message:Database file is not found..."),
-                           createError, QStringLiteral("quit:1")};
+            << QStringList{QStringLiteral("beep"),
+                           QStringLiteral("message:Database file is not found..."), createError,
+                           QStringLiteral("quit:1")};
     }
     void unwritableDocumentsEndsTheProgram() {
         QFETCH(bool, templatePresent);
@@ -242,7 +248,8 @@ private slots:
         TempHome home;
         platform::ScriptedPersonGuard person;
         templateBytes(home.templateFile());
-        QFile::setPermissions(home.templateFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(home.templateFile(),
+                              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         QVERIFY(RbDB::Initialize());
         QVERIFY(QFile::permissions(home.databaseFile()) & QFile::WriteOwner);
     }
@@ -263,11 +270,14 @@ private slots:
         db.sqlExecute(QStringLiteral("INSERT INTO NO_TABLE VALUES (1)"));
         QVERIFY(db.error());
         bool openWhileShown = false;
-        person->onMessage = [&](const QString&) { openWhileShown = !sqlite3_get_autocommit(db.handle()); };
+        person->onMessage = [&](const QString&) {
+            openWhileShown = !sqlite3_get_autocommit(db.handle());
+        };
 
         BelDbUtil::DisplayDatabaseError(rollback, db);
 
-        QCOMPARE(person->log.last(), QStringLiteral("message:Database Error: 1\n\nno such table: NO_TABLE"));
+        QCOMPARE(person->log.last(),
+                 QStringLiteral("message:Database Error: 1\n\nno such table: NO_TABLE"));
         QVERIFY(openWhileShown);
         QCOMPARE(bool(sqlite3_get_autocommit(db.handle())), rollback);
         db.rollback();

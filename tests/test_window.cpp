@@ -9,8 +9,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenuBar>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -200,7 +200,8 @@ private slots:
                                   bool(anchors & 8)};
         QCOMPARE(platform::anchoredGeometry(base, a, QSize(619, 570), QSize(700, 600)), expected);
         // Shrinking below the base size goes the other way.
-        const QRect back = platform::anchoredGeometry(expected, a, QSize(700, 600), QSize(619, 570));
+        const QRect back =
+            platform::anchoredGeometry(expected, a, QSize(700, 600), QSize(619, 570));
         QCOMPARE(back, base);
     }
 
@@ -264,9 +265,9 @@ private slots:
 
     void editModeAndBrowseMode() {
         m_window->EditableReferenceFields(true);
-        const QList<QWidget*> fields = {m_window->NameEF, m_window->ClassifyEF, m_window->AbstractEF,
-                                        m_window->StructureEF, m_window->ExplanationEF,
-                                        m_window->ExsampleEF};
+        const QList<QWidget*> fields = {m_window->NameEF,        m_window->ClassifyEF,
+                                        m_window->AbstractEF,    m_window->StructureEF,
+                                        m_window->ExplanationEF, m_window->ExsampleEF};
         auto readOnly = [](QWidget* w) {
             if (auto* line = qobject_cast<QLineEdit*>(w))
                 return line->isReadOnly();
@@ -287,7 +288,8 @@ private slots:
         // Only the read-only flags and the two visibilities change.
         QVERIFY(m_window->Mrc3000CB->isEnabled() && m_window->Mrc2000CB->isEnabled());
         QCOMPARE(m_window->NewCmd->isEnabled(), newEnabled);
-        QVERIFY(m_window->CommandSearchFor->isEnabled() && !m_window->CommandSearchFor->isReadOnly());
+        QVERIFY(m_window->CommandSearchFor->isEnabled() &&
+                !m_window->CommandSearchFor->isReadOnly());
     }
 
     void clearReferenceFields() {

@@ -37,9 +37,13 @@ App::~App() {
     delete MenuBar1::existing();
 }
 
-App* App::instance() { return qobject_cast<App*>(QCoreApplication::instance()); }
+App* App::instance() {
+    return qobject_cast<App*>(QCoreApplication::instance());
+}
 
-QString App::shortVersion() { return QCoreApplication::applicationVersion(); }
+QString App::shortVersion() {
+    return QCoreApplication::applicationVersion();
+}
 
 void App::Event_Open() {
     Window2::instance()->Welcome();

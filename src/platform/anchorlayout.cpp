@@ -71,8 +71,7 @@ void AnchorLayout::place(const Entry& entry) {
     QWidget* control = entry.control;
     if (!control)
         return;
-    QRect rect =
-        anchoredGeometry(entry.base, entry.anchors, m_baseSize, m_container->size());
+    QRect rect = anchoredGeometry(entry.base, entry.anchors, m_baseSize, m_container->size());
     // A control squeezed to nothing keeps its place with an empty size.
     rect.setWidth(std::max(0, rect.width()));
     rect.setHeight(std::max(0, rect.height()));

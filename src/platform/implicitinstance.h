@@ -9,8 +9,7 @@ namespace platform {
 // that has closed is gone at once, even before Qt deletes it, so the next
 // request always gets a new window with its properties at their initial
 // values.
-template <class T>
-class ImplicitInstance {
+template <class T> class ImplicitInstance {
 public:
     static T* get() {
         if (!s_instance)

@@ -25,7 +25,9 @@ bool MenuHandlerTable::handle(const QString& name) const {
 
 MenuCommandTarget::~MenuCommandTarget() = default;
 
-void setApplicationMenuHandlers(const MenuHandlerTable* table) { applicationTable() = table; }
+void setApplicationMenuHandlers(const MenuHandlerTable* table) {
+    applicationTable() = table;
+}
 
 bool dispatchMenuCommand(const QString& name) {
     if (auto* target = dynamic_cast<MenuCommandTarget*>(QApplication::activeWindow())) {

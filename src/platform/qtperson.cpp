@@ -35,10 +35,16 @@ QString QtPerson::chooseFile(const QString& fileType) {
     return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString());
 }
 
-void QtPerson::beep() { QApplication::beep(); }
+void QtPerson::beep() {
+    QApplication::beep();
+}
 
-void QtPerson::openUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void QtPerson::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
 
-void QtPerson::quit(int exitCode) { QCoreApplication::exit(exitCode); }
+void QtPerson::quit(int exitCode) {
+    QCoreApplication::exit(exitCode);
+}
 
 } // namespace platform

@@ -14,7 +14,9 @@ QString& overrideFolder() {
 }
 } // namespace
 
-void setResourceFolderOverride(const QString& folder) { overrideFolder() = folder; }
+void setResourceFolderOverride(const QString& folder) {
+    overrideFolder() = folder;
+}
 
 QString BundleResourceFolderMBS() {
     if (!overrideFolder().isEmpty())

@@ -19,7 +19,9 @@ QString ScriptedPerson::chooseFile(const QString& fileType) {
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-void ScriptedPerson::beep() { log << QStringLiteral("beep"); }
+void ScriptedPerson::beep() {
+    log << QStringLiteral("beep");
+}
 
 void ScriptedPerson::openUrl(const QUrl& url) {
     log << QStringLiteral("openUrl:") + url.toString();
@@ -37,6 +39,8 @@ ScriptedPersonGuard::ScriptedPersonGuard() {
     m_previous = setPerson(std::move(scripted));
 }
 
-ScriptedPersonGuard::~ScriptedPersonGuard() { setPerson(std::move(m_previous)); }
+ScriptedPersonGuard::~ScriptedPersonGuard() {
+    setPerson(std::move(m_previous));
+}
 
 } // namespace platform

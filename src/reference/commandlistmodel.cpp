@@ -18,7 +18,9 @@ void CommandListModel::setRows(QVector<CommandRow> rows) {
     endResetModel();
 }
 
-void CommandListModel::clear() { setRows({}); }
+void CommandListModel::clear() {
+    setRows({});
+}
 
 int CommandListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -68,9 +70,10 @@ void CommandListModel::sort(int column, Qt::SortOrder order) {
     m_sortOrder = order;
     if (column < 0) {
         // Back to the order of the query: ascending CommandID.
-        std::stable_sort(m_rows.begin(), m_rows.end(), [](const CommandRow& a, const CommandRow& b) {
-            return a.tag.toLongLong() < b.tag.toLongLong();
-        });
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [](const CommandRow& a, const CommandRow& b) {
+                             return a.tag.toLongLong() < b.tag.toLongLong();
+                         });
     } else {
         sortRows();
     }

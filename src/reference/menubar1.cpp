@@ -20,8 +20,7 @@ QPointer<MenuBar1>& slot() {
 
 // The standard text commands act on whichever text field has the focus; a
 // read-only field can be copied from and selected, never changed.
-template <class Field>
-void applyTextCommand(Field* field, const QString& command) {
+template <class Field> void applyTextCommand(Field* field, const QString& command) {
     const bool editable = !field->isReadOnly();
     if (command == QLatin1String("EditCopy"))
         field->copy();
@@ -61,7 +60,9 @@ MenuBar1* MenuBar1::instance() {
     return slot();
 }
 
-MenuBar1* MenuBar1::existing() { return slot(); }
+MenuBar1* MenuBar1::existing() {
+    return slot();
+}
 
 MenuBar1::MenuBar1() : QMenuBar(nullptr) {
     setObjectName(QStringLiteral("MenuBar1"));
@@ -122,8 +123,8 @@ void MenuBar1::Untitled1() {
     appendItem("EditMenu", "EditSelectAll", QStringLiteral("すべてを選択"),
                QStringLiteral("Cmd+A"));
     appendSeparator("EditMenu", "UntitledSeparator");
-    appendItem("EditMenu", "EditkAboutApplication",
-               QStringLiteral("TamsaReferencesについて..."), QString(), QAction::AboutRole);
+    appendItem("EditMenu", "EditkAboutApplication", QStringLiteral("TamsaReferencesについて..."),
+               QString(), QAction::AboutRole);
 }
 
 void MenuBar1::runCommand(const QString& name) {

@@ -84,7 +84,9 @@ QPushButton* pushButton(QWidget* parent, const QString& caption, bool enabled) {
 
 } // namespace
 
-RbCmdRfcWin* RbCmdRfcWin::instance() { return platform::ImplicitInstance<RbCmdRfcWin>::get(); }
+RbCmdRfcWin* RbCmdRfcWin::instance() {
+    return platform::ImplicitInstance<RbCmdRfcWin>::get();
+}
 
 RbCmdRfcWin* RbCmdRfcWin::existing() {
     return platform::ImplicitInstance<RbCmdRfcWin>::existing();
@@ -161,13 +163,15 @@ T* RbCmdRfcWin::place(T* control, const char* name, QWidget* parent, const QRect
     return control;
 }
 
-void RbCmdRfcWin::CreateControls() { _CreateControls0(); }
+void RbCmdRfcWin::CreateControls() {
+    _CreateControls0();
+}
 
 void RbCmdRfcWin::_CreateControls0() {
     QWidget* window = m_content;
 
-    ReferenceGroupBox = place(new QGroupBox(window), "ReferenceGroupBox", window,
-                              {172, 42, 439, 477}, kAll);
+    ReferenceGroupBox =
+        place(new QGroupBox(window), "ReferenceGroupBox", window, {172, 42, 439, 477}, kAll);
     ReferenceGroupBox->setTitle(QString());
     QWidget* group = ReferenceGroupBox;
 
@@ -183,18 +187,18 @@ void RbCmdRfcWin::_CreateControls0() {
                         {180, 155, 420, 70}, kLeftRight, 10);
     ExplanationEF = place(multiLineField(group, true, true), "ExplanationEF", group,
                           {180, 248, 420, 120}, kAll, 10);
-    ExsampleEF = place(multiLineField(group, true, true), "ExsampleEF", group,
-                       {180, 395, 420, 110}, kLeftRightBottom, 11);
+    ExsampleEF = place(multiLineField(group, true, true), "ExsampleEF", group, {180, 395, 420, 110},
+                       kLeftRightBottom, 11);
     Mrc3000CB = place(new QCheckBox(group), "Mrc3000CB", group, {480, 55, 120, 20}, kRight, 11);
     Mrc3000CB->setChecked(true);
     Mrc2000CB = place(new QCheckBox(group), "Mrc2000CB", group, {480, 82, 120, 20}, kRight, 11);
     Mrc2000CB->setChecked(true);
-    StaticText1 = place(label(group, Qt::AlignRight), "StaticText1", group, {180, 58, 75, 20},
-                        kLeft, 11);
-    StaticText2 = place(label(group, Qt::AlignLeft), "StaticText2", group, {186, 139, 75, 20},
-                        kLeft, 11);
-    StaticText3 = place(label(group, Qt::AlignLeft), "StaticText3", group, {186, 231, 89, 20},
-                        kLeft, 11);
+    StaticText1 =
+        place(label(group, Qt::AlignRight), "StaticText1", group, {180, 58, 75, 20}, kLeft, 11);
+    StaticText2 =
+        place(label(group, Qt::AlignLeft), "StaticText2", group, {186, 139, 75, 20}, kLeft, 11);
+    StaticText3 =
+        place(label(group, Qt::AlignLeft), "StaticText3", group, {186, 231, 89, 20}, kLeft, 11);
     StaticText4 = place(label(group, Qt::AlignLeft), "StaticText4", group, {186, 375, 89, 20},
                         kLeftBottom, 11);
     StaticText5 = place(label(window, Qt::AlignRight, QStringLiteral("Number: ")), "StaticText5",
@@ -203,8 +207,8 @@ void RbCmdRfcWin::_CreateControls0() {
                               {265, -58, 208, 20}, kLeftRight, 11);
 
     m_commandModel = new reference::CommandListModel(this);
-    CommandLB = place(new QTreeView(window), "CommandLB", window, {0, 0, 160, 524},
-                      kLeftTopBottom, 12);
+    CommandLB =
+        place(new QTreeView(window), "CommandLB", window, {0, 0, 160, 524}, kLeftTopBottom, 12);
     CommandLB->setModel(m_commandModel);
     CommandLB->setItemDelegate(new reference::CommandListDelegate(
         [this](QPainter* graphics, const QRect& cell, int row, int column) {
@@ -241,8 +245,8 @@ void RbCmdRfcWin::_CreateControls0() {
                    {20, 536, 69, 20}, kBottom, 12);
     connect(NewCmd, &QPushButton::clicked, this, [this] { NewCmd_Action(); });
 
-    SearchOption = place(new QComboBox(window), "SearchOption", window, {287, 10, 106, 20}, kNone,
-                         11);
+    SearchOption =
+        place(new QComboBox(window), "SearchOption", window, {287, 10, 106, 20}, kNone, 11);
     SearchOption->addItems({QStringLiteral("含む"), QStringLiteral("一致"),
                             QStringLiteral("先頭が"), QStringLiteral("末尾が")});
     SearchOption->setCurrentIndex(0);
@@ -258,20 +262,20 @@ void RbCmdRfcWin::_CreateControls0() {
     connect(CommandSearchFor, &QLineEdit::textChanged, this,
             [this] { CommandSearchFor_TextChange(); });
 
-    BevelButton1 = place(new QToolButton(window), "BevelButton1", window, {585, 11, 18, 18},
-                         kRight);
+    BevelButton1 =
+        place(new QToolButton(window), "BevelButton1", window, {585, 11, 18, 18}, kRight);
     BevelButton1->setText(QStringLiteral("X"));
     BevelButton1->setFocusPolicy(Qt::NoFocus);
     BevelButton1->setCheckable(false);
     connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
 
-    StaticText6 = place(label(group, Qt::AlignRight), "StaticText6", group, {180, 86, 75, 20},
-                        kLeft, 11);
+    StaticText6 =
+        place(label(group, Qt::AlignRight), "StaticText6", group, {180, 86, 75, 20}, kLeft, 11);
     EditCmd = place(pushButton(window, QStringLiteral("編集"), false), "EditCmd", window,
                     {180, 536, 69, 20}, kBottom, 12);
     connect(EditCmd, &QPushButton::clicked, this, [this] { EditCmd_Action(); });
-    StaticText7 = place(label(group, Qt::AlignRight), "StaticText7", group, {180, 113, 75, 20},
-                        kLeft, 11);
+    StaticText7 =
+        place(label(group, Qt::AlignRight), "StaticText7", group, {180, 113, 75, 20}, kLeft, 11);
     PushButton1 = place(pushButton(window, QStringLiteral("Load"), true), "PushButton1", window,
                         {273, 536, 60, 20}, kBottom);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
@@ -306,16 +310,36 @@ void RbCmdRfcWin::runOpenHandlers() {
     CmdEF_Open();
 }
 
-void RbCmdRfcWin::Mrc3000CB_Open() { Mrc3000CB->setText(QStringLiteral("MR-C3000 系")); }
-void RbCmdRfcWin::Mrc2000CB_Open() { Mrc2000CB->setText(QStringLiteral("MR-C2000 系")); }
-void RbCmdRfcWin::StaticText1_Open() { StaticText1->setText(QStringLiteral("Name: ")); }
-void RbCmdRfcWin::StaticText2_Open() { StaticText2->setText(QStringLiteral("Structure: ")); }
-void RbCmdRfcWin::StaticText3_Open() { StaticText3->setText(QStringLiteral("Explanation: ")); }
-void RbCmdRfcWin::StaticText4_Open() { StaticText4->setText(QStringLiteral("Exsample: ")); }
-void RbCmdRfcWin::StatCommandNumber_Open() { StatCommandNumber->setText(QString()); }
-void RbCmdRfcWin::StaticText6_Open() { StaticText6->setText(QStringLiteral("Classify: ")); }
-void RbCmdRfcWin::StaticText7_Open() { StaticText7->setText(QStringLiteral("Abstract: ")); }
-void RbCmdRfcWin::PushButton1_Open() { PushButton1->setVisible(false); }
+void RbCmdRfcWin::Mrc3000CB_Open() {
+    Mrc3000CB->setText(QStringLiteral("MR-C3000 系"));
+}
+void RbCmdRfcWin::Mrc2000CB_Open() {
+    Mrc2000CB->setText(QStringLiteral("MR-C2000 系"));
+}
+void RbCmdRfcWin::StaticText1_Open() {
+    StaticText1->setText(QStringLiteral("Name: "));
+}
+void RbCmdRfcWin::StaticText2_Open() {
+    StaticText2->setText(QStringLiteral("Structure: "));
+}
+void RbCmdRfcWin::StaticText3_Open() {
+    StaticText3->setText(QStringLiteral("Explanation: "));
+}
+void RbCmdRfcWin::StaticText4_Open() {
+    StaticText4->setText(QStringLiteral("Exsample: "));
+}
+void RbCmdRfcWin::StatCommandNumber_Open() {
+    StatCommandNumber->setText(QString());
+}
+void RbCmdRfcWin::StaticText6_Open() {
+    StaticText6->setText(QStringLiteral("Classify: "));
+}
+void RbCmdRfcWin::StaticText7_Open() {
+    StaticText7->setText(QStringLiteral("Abstract: "));
+}
+void RbCmdRfcWin::PushButton1_Open() {
+    PushButton1->setVisible(false);
+}
 
 void RbCmdRfcWin::CmdEF_Open() {
     const QRect group = m_anchors->baseGeometry(ReferenceGroupBox);
@@ -327,7 +351,9 @@ void RbCmdRfcWin::CmdEF_Open() {
     m_anchors->setBaseGeometry(CmdEF, bounds);
 }
 
-void RbCmdRfcWin::Event_Open() { ClearReferenceFields(); }
+void RbCmdRfcWin::Event_Open() {
+    ClearReferenceFields();
+}
 
 void RbCmdRfcWin::ClearReferenceFields() {
     StatCommandNumber->setText(QString());
@@ -388,19 +414,45 @@ QMenu* RbCmdRfcWin::menuNamed(const char* name) const {
     return bar ? bar->findChild<QMenu*>(QLatin1String(name)) : nullptr;
 }
 
-QMenu* RbCmdRfcWin::EditMenu() const { return menuNamed("EditMenu"); }
-QAction* RbCmdRfcWin::EditkAboutApplication() const { return menuItem("EditkAboutApplication"); }
-QAction* RbCmdRfcWin::UntitledSeparator() const { return menuItem("UntitledSeparator"); }
-QAction* RbCmdRfcWin::EditSelectAll() const { return menuItem("EditSelectAll"); }
-QAction* RbCmdRfcWin::UntitledMenu0() const { return menuItem("UntitledMenu0"); }
-QAction* RbCmdRfcWin::EditClear() const { return menuItem("EditClear"); }
-QAction* RbCmdRfcWin::EditPaste() const { return menuItem("EditPaste"); }
-QAction* RbCmdRfcWin::EditCopy() const { return menuItem("EditCopy"); }
-QAction* RbCmdRfcWin::EditCut() const { return menuItem("EditCut"); }
-QAction* RbCmdRfcWin::UntitledMenu1() const { return menuItem("UntitledMenu1"); }
-QAction* RbCmdRfcWin::EditUndo() const { return menuItem("EditUndo"); }
-QMenu* RbCmdRfcWin::FileMenu() const { return menuNamed("FileMenu"); }
-QAction* RbCmdRfcWin::FileQuit() const { return menuItem("FileQuit"); }
+QMenu* RbCmdRfcWin::EditMenu() const {
+    return menuNamed("EditMenu");
+}
+QAction* RbCmdRfcWin::EditkAboutApplication() const {
+    return menuItem("EditkAboutApplication");
+}
+QAction* RbCmdRfcWin::UntitledSeparator() const {
+    return menuItem("UntitledSeparator");
+}
+QAction* RbCmdRfcWin::EditSelectAll() const {
+    return menuItem("EditSelectAll");
+}
+QAction* RbCmdRfcWin::UntitledMenu0() const {
+    return menuItem("UntitledMenu0");
+}
+QAction* RbCmdRfcWin::EditClear() const {
+    return menuItem("EditClear");
+}
+QAction* RbCmdRfcWin::EditPaste() const {
+    return menuItem("EditPaste");
+}
+QAction* RbCmdRfcWin::EditCopy() const {
+    return menuItem("EditCopy");
+}
+QAction* RbCmdRfcWin::EditCut() const {
+    return menuItem("EditCut");
+}
+QAction* RbCmdRfcWin::UntitledMenu1() const {
+    return menuItem("UntitledMenu1");
+}
+QAction* RbCmdRfcWin::EditUndo() const {
+    return menuItem("EditUndo");
+}
+QMenu* RbCmdRfcWin::FileMenu() const {
+    return menuNamed("FileMenu");
+}
+QAction* RbCmdRfcWin::FileQuit() const {
+    return menuItem("FileQuit");
+}
 
 QString RbCmdRfcWin::fieldText(const QPlainTextEdit* field) {
     QString text = field->toPlainText();
@@ -415,7 +467,9 @@ void RbCmdRfcWin::setFieldText(QPlainTextEdit* field, const QString& text) {
     field->setPlainText(lines);
 }
 
-int RbCmdRfcWin::rowCount() const { return m_commandModel->rowCount(); }
+int RbCmdRfcWin::rowCount() const {
+    return m_commandModel->rowCount();
+}
 
 int RbCmdRfcWin::selectedRow() const {
     const QModelIndexList rows = CommandLB->selectionModel()->selectedRows();
@@ -429,8 +483,8 @@ void RbCmdRfcWin::selectRow(int row) {
         return;
     }
     const QModelIndex index = m_commandModel->index(row, 0);
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                          QItemSelectionModel::Rows);
+    selection->setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     CommandLB->scrollTo(index);
 }
 

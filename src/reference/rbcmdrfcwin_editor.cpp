@@ -69,14 +69,16 @@ void RbCmdRfcWin::SaveCmd_Action() {
     }
 }
 
-void RbCmdRfcWin::DeleteCmd_Action() { DeleteRecord(); }
+void RbCmdRfcWin::DeleteCmd_Action() {
+    DeleteRecord();
+}
 
 void RbCmdRfcWin::AddRecord() {
     m_savedCommandId.clear();
     store::Database& db = *RbDB::gRbDB;
-    const FieldValues values{NameEF->text(),          ClassifyEF->text(),
-                             fieldText(AbstractEF),   Mrc3000CB->isChecked(),
-                             Mrc2000CB->isChecked(),  fieldText(StructureEF),
+    const FieldValues values{NameEF->text(),           ClassifyEF->text(),
+                             fieldText(AbstractEF),    Mrc3000CB->isChecked(),
+                             Mrc2000CB->isChecked(),   fieldText(StructureEF),
                              fieldText(ExplanationEF), fieldText(ExsampleEF)};
     const QString commandId = StatCommandNumber->text();
 

@@ -53,7 +53,9 @@ void unicodeUpper(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 } // namespace
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::setDatabaseFile(const QString& path) {
     m_path = path;
@@ -84,8 +86,7 @@ bool Database::open(int flags) {
     const QByteArray path = QFile::encodeName(m_path);
     int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message =
-            QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         setLocalError(rc & 0xff, message);
         return false;
@@ -133,8 +134,8 @@ void Database::sqlExecute(const QString& sql) {
     if (!requireConnection())
         return;
     const QByteArray utf8 = sql.toUtf8();
-    m_connection->setResult(sqlite3_exec(m_connection->handle(), utf8.constData(), nullptr,
-                                         nullptr, nullptr));
+    m_connection->setResult(
+        sqlite3_exec(m_connection->handle(), utf8.constData(), nullptr, nullptr, nullptr));
 }
 
 std::unique_ptr<RowSet> Database::sqlSelect(const QString& sql) {
@@ -254,6 +255,8 @@ void Database::close() {
     m_localError = {};
 }
 
-sqlite3* Database::handle() const { return m_connection ? m_connection->handle() : nullptr; }
+sqlite3* Database::handle() const {
+    return m_connection ? m_connection->handle() : nullptr;
+}
 
 } // namespace store

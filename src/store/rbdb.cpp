@@ -49,7 +49,9 @@ QString userDataFolder() {
     return folder;
 }
 
-QString databaseFilePath() { return QDir(userDataFolder()).filePath(kDatabaseFileName); }
+QString databaseFilePath() {
+    return QDir(userDataFolder()).filePath(kDatabaseFileName);
+}
 
 bool Initialize() {
     gRbDB = std::make_unique<store::Database>();
@@ -127,9 +129,9 @@ bool CreateDatabaseFile() {
     }
     gRbDB->setDatabaseFile(file);
     if (!created || !gRbDB->connect()) {
-        platform::person().message(QStringLiteral("Database Error") + QLatin1Char('\n') +
-                                   QLatin1Char('\n') +
-                                   QStringLiteral("There was an error when creating the database."));
+        platform::person().message(
+            QStringLiteral("Database Error") + QLatin1Char('\n') + QLatin1Char('\n') +
+            QStringLiteral("There was an error when creating the database."));
         platform::person().quit(kExitDatabaseFailure);
         return false;
     }

@@ -33,7 +33,9 @@ RowSet::RowSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
         m_names << QString::fromUtf8(sqlite3_column_name(m_statement, i));
 }
 
-RowSet::~RowSet() { release(); }
+RowSet::~RowSet() {
+    release();
+}
 
 bool RowSet::step() {
     const int rc = sqlite3_step(m_statement);

@@ -34,10 +34,15 @@ TempHome::~TempHome() {
         qputenv("XDG_DOCUMENTS_DIR", m_oldXdgDocuments);
 }
 
-QString TempHome::documents() const { return QDir(m_dir.path()).filePath(QStringLiteral("Documents")); }
-QString TempHome::resources() const { return QDir(m_dir.path()).filePath(QStringLiteral("resources")); }
+QString TempHome::documents() const {
+    return QDir(m_dir.path()).filePath(QStringLiteral("Documents"));
+}
+QString TempHome::resources() const {
+    return QDir(m_dir.path()).filePath(QStringLiteral("resources"));
+}
 QString TempHome::databaseFile() const {
-    return documents() + QStringLiteral("/Belvane Utilities/Tamsa/Explanations/ROBOBASIC_COMMAND.rsd");
+    return documents() +
+           QStringLiteral("/Belvane Utilities/Tamsa/Explanations/ROBOBASIC_COMMAND.rsd");
 }
 QString TempHome::templateFile() const {
     return QDir(resources()).filePath(QStringLiteral("ROBOBASIC_COMMAND_JP.rsd"));
@@ -55,8 +60,8 @@ void createCommandDatabase(const QString& path, const QList<CommandFixture>& com
                        "Structure, Explanation, Exsample) VALUES (?,?,?,?,?,?,?,?)",
                        -1, &insert, nullptr);
     for (const CommandFixture& c : commands) {
-        const QByteArray texts[] = {c.name.toUtf8(),      c.classify.toUtf8(),
-                                    c.abstract.toUtf8(),  c.structure.toUtf8(),
+        const QByteArray texts[] = {c.name.toUtf8(),        c.classify.toUtf8(),
+                                    c.abstract.toUtf8(),    c.structure.toUtf8(),
                                     c.explanation.toUtf8(), c.exsample.toUtf8()};
         sqlite3_bind_text(insert, 1, texts[0].constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, texts[1].constData(), -1, SQLITE_TRANSIENT);
