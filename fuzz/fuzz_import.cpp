@@ -7,6 +7,7 @@
 
 #include "commandentryrecord.h"
 #include "database.h"
+#include "fuzzsupport.h"
 #include "rbdb.h"
 #include "taggedtextparser.h"
 
@@ -18,24 +19,9 @@
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (condition)
-        return;
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-}
+using fuzz::check;
 
-store::Database& database() {
-    static store::Database* db = [] {
-        auto* created = new store::Database;
-        created->setDatabaseFile(QStringLiteral(":memory:"));
-        created->createDatabaseFile();
-        created->sqlExecute(RbDB::kCreateTableStatement);
-        check(!created->error(), "the command table is created in memory");
-        return created;
-    }();
-    return *db;
-}
+using fuzz::database;
 
 // The text in its UTF-8 form, decoded again keeping every character (a
 // leading U+FEFF too, which QString::fromUtf8 would drop).

@@ -16,6 +16,7 @@
 
 #include "commandpage.h"
 #include "database.h"
+#include "fuzzsupport.h"
 #include "rbdb.h"
 #include "searchstatement.h"
 #include "textfiledecoding.h"
@@ -28,29 +29,14 @@
 
 namespace {
 
-void check(bool condition, const char* what) {
-    if (condition)
-        return;
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-}
+using fuzz::check;
 
 const char16_t* const kFields[] = {u"名称", u"分類", u"要約", u"構文", u"説明", u"例"};
 const char16_t* const kModes[] = {u"含む", u"一致", u"先頭が", u"末尾が"};
 const char* const kColumns[] = {"Name",      "Classify",    "Abstract",
                                 "Structure", "Explanation", "Exsample"};
 
-store::Database& database() {
-    static store::Database* db = [] {
-        auto* created = new store::Database;
-        created->setDatabaseFile(QStringLiteral(":memory:"));
-        created->createDatabaseFile();
-        created->sqlExecute(RbDB::kCreateTableStatement);
-        check(!created->error(), "the command table is created in memory");
-        return created;
-    }();
-    return *db;
-}
+using fuzz::database;
 
 void checkRange(int start, int length, qsizetype size, const char* what) {
     check(start >= 0 && length >= 0 && start + qsizetype(length) <= size, what);
