@@ -8,11 +8,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -87,6 +92,283 @@ enum Family { Both, OnlyMrc3000, OnlyMrc2000, Mixed };
 
 } // namespace
 
+// Reading the examples as a RoboBASIC programmer would, to see which servos a
+// statement enables, disables or moves. The examples are meant to run on the
+// robot, so a move of a servo that no MOTOR enabled before it is a fault.
+namespace servos {
+
+using ServoSet = quint32; // bit n stands for servo n (0-31)
+
+enum class Family { Mrc2000, Mrc3000 };
+
+ServoSet range(int first, int count) {
+    ServoSet set = 0;
+    for (int servo = first; servo < first + count && servo < 32; ++servo)
+        set |= ServoSet(1) << servo;
+    return set;
+}
+
+// The first servo and the size of a group name such as G6A or G24.
+std::optional<std::pair<int, int>> group(const QString& word) {
+    static const QHash<QString, std::pair<int, int>> groups{
+        {"G6A", {0, 6}},  {"G6B", {6, 6}},  {"G6C", {12, 6}}, {"G6D", {18, 6}}, {"G6E", {24, 6}},
+        {"G8A", {0, 8}},  {"G8B", {8, 8}},  {"G8C", {16, 8}}, {"G8D", {24, 8}}, {"G12", {0, 12}},
+        {"G16", {0, 16}}, {"G24", {0, 24}}, {"G32", {0, 32}}};
+    const auto found = groups.constFind(word.trimmed().toUpper());
+    if (found == groups.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<int> number(const QString& word) {
+    bool ok = false;
+    const int value = word.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// The code of a line without its comment; a directive line ('$DEVICE) has
+// no code.
+QString codeOf(const QString& line) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (line.at(i) == QLatin1Char('\'') && !quoted)
+            return line.left(i);
+    }
+    return line;
+}
+
+std::optional<Family> deviceOf(const QString& line) {
+    static const QRegularExpression device(QStringLiteral("^\\s*'\\$DEVICE\\s+(\\S+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = device.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toUpper() == QLatin1String("MRC2000") ? Family::Mrc2000
+                                                                   : Family::Mrc3000;
+}
+
+// The statements of a line: a leading label is dropped, and a one-line IF
+// gives the statements after THEN and ELSE.
+QStringList statementsOf(const QString& line) {
+    static const QRegularExpression label(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*:"));
+    static const QRegularExpression branch(QStringLiteral("\\b(?:THEN|ELSE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString code = codeOf(line);
+    code.remove(label);
+    QStringList statements;
+    for (const QString& part : code.split(branch)) {
+        if (!part.trimmed().isEmpty())
+            statements << part.trimmed();
+    }
+    return statements;
+}
+
+struct Statement {
+    QString keyword;
+    QStringList arguments;
+};
+
+Statement parse(const QString& statement) {
+    const qsizetype space = statement.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    Statement parsed;
+    parsed.keyword = (space < 0 ? statement : statement.left(space)).toUpper();
+    if (space >= 0)
+        parsed.arguments = statement.mid(space).split(QLatin1Char(','));
+    return parsed;
+}
+
+// The servos given to MOTOR or MOTOROFF; nullopt when the argument cannot be
+// read without running the program.
+std::optional<ServoSet> enabledBy(const Statement& statement, Family family) {
+    if (statement.arguments.size() != 1)
+        return std::nullopt;
+    const QString argument = statement.arguments.first().trimmed().toUpper();
+    if (argument == QLatin1String("ALLON"))
+        return range(0, 32);
+    if (const auto servos = group(argument))
+        return range(servos->first, servos->second);
+    if (const auto servo = number(argument)) {
+        // On the MR-C2000 the six servo ports are 0-5, and 6 means all of them.
+        if (family == Family::Mrc2000 && *servo == 6)
+            return range(0, 6);
+        return range(*servo, 1);
+    }
+    return std::nullopt;
+}
+
+// The servos that a list of angles moves, from the first one on; a blank
+// position leaves its servo where it is.
+ServoSet movedBy(const QStringList& angles, int first) {
+    ServoSet set = 0;
+    for (qsizetype i = 0; i < angles.size(); ++i) {
+        if (!angles.at(i).trimmed().isEmpty())
+            set |= range(first + int(i), 1);
+    }
+    return set;
+}
+
+struct Analysis {
+    QString fault;      // empty when every move is of enabled servos
+    bool moves = false; // the example moves a servo at all
+};
+
+// Goes through an example in the order of its lines, the way it is read:
+// MOTOR adds servos, MOTOROFF takes them away, and every move must find its
+// servos enabled. A '$DEVICE line starts a new program. Lines before any
+// '$DEVICE are read as a program of the family given.
+Analysis analyse(const QStringList& lines, Family assumed) {
+    static const QRegularExpression pose(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*):\\s*POS\\s+(.*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QStringList> poses; // label -> arguments of its POS line
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = pose.match(codeOf(line));
+        if (match.hasMatch())
+            poses.insert(match.captured(1).toUpper(), match.captured(2).split(QLatin1Char(',')));
+    }
+
+    Analysis analysis;
+    Family family = assumed;
+    ServoSet enabled = 0;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString where = QStringLiteral("line %1 \"%2\": ").arg(n + 1).arg(lines.at(n));
+        if (const auto device = deviceOf(lines.at(n))) {
+            family = *device;
+            enabled = 0;
+            continue;
+        }
+        for (const QString& text : statementsOf(lines.at(n))) {
+            const Statement statement = parse(text);
+            const QString& keyword = statement.keyword;
+            const QStringList& arguments = statement.arguments;
+            if (keyword == QLatin1String("MOTOR") || keyword == QLatin1String("MOTOROFF")) {
+                const auto servos = enabledBy(statement, family);
+                if (!servos)
+                    return {where + QStringLiteral("cannot tell which servos"), analysis.moves};
+                enabled =
+                    keyword == QLatin1String("MOTOR") ? enabled | *servos : enabled & ~*servos;
+                continue;
+            }
+            std::optional<ServoSet> moved;
+            if (keyword == QLatin1String("MOVE") && !arguments.isEmpty()) {
+                if (const auto servos = group(arguments.first()))
+                    moved = movedBy(arguments.mid(1), servos->first);
+                else
+                    moved = movedBy(arguments, 0);
+            } else if (keyword == QLatin1String("MOVE24")) {
+                moved = movedBy(arguments, 0);
+            } else if (keyword == QLatin1String("SERVO") || keyword == QLatin1String("FASTSERVO")) {
+                const auto servo = arguments.isEmpty() ? std::nullopt : number(arguments.first());
+                if (!servo)
+                    return {where + QStringLiteral("cannot tell which servo"), true};
+                moved = range(*servo, 1);
+            } else if (keyword == QLatin1String("MOVEPOS")) {
+                const QStringList stored = arguments.size() == 1
+                                               ? poses.value(arguments.first().trimmed().toUpper())
+                                               : QStringList();
+                const auto servos = stored.isEmpty() ? std::nullopt : group(stored.first());
+                if (!servos)
+                    return {where + QStringLiteral("no POS line for this label"), true};
+                moved = movedBy(stored.mid(1), servos->first);
+            }
+            if (!moved)
+                continue;
+            analysis.moves = true;
+            if (const ServoSet off = *moved & ~enabled) {
+                int servo = 0;
+                while (!(off & (ServoSet(1) << servo)))
+                    ++servo;
+                return {where + QStringLiteral("moves servo %1, which no MOTOR enabled before it")
+                                    .arg(servo),
+                        true};
+            }
+        }
+    }
+    return analysis;
+}
+
+// Both readings must hold for an example that names no controller.
+Analysis analyse(const QString& exsample) {
+    const QStringList lines = exsample.split(QLatin1Char('\r'));
+    Analysis analysis = analyse(lines, Family::Mrc3000);
+    if (analysis.fault.isEmpty()) {
+        const Analysis other = analyse(lines, Family::Mrc2000);
+        if (!other.fault.isEmpty())
+            analysis.fault = QStringLiteral("read for the MR-C2000: ") + other.fault;
+    }
+    return analysis;
+}
+
+// In a program for the MR-C3000 family, the statements that prepare the
+// servos come before the first move in the order that humanoid programs
+// use: PTP, DIR, GETMOTORSET (or INIT), SPEED, and MOTOR last. Returns the
+// first statement out of that order.
+QString startUpOutOfOrder(const QString& exsample) {
+    static const QHash<QString, int> rank{{"PTP", 0},  {"DIR", 1},   {"GETMOTORSET", 2},
+                                          {"INIT", 2}, {"SPEED", 3}, {"MOTOR", 4}};
+    static const QStringList moves{"MOVE", "MOVE24", "SERVO", "FASTSERVO", "MOVEPOS"};
+    std::optional<Family> family;
+    int highest = -1;
+    bool moved = false;
+    for (const QString& line : exsample.split(QLatin1Char('\r'))) {
+        if (const auto device = deviceOf(line)) {
+            family = device;
+            highest = -1;
+            moved = false;
+            continue;
+        }
+        if (moved || family == Family::Mrc2000)
+            continue;
+        for (const QString& text : statementsOf(line)) {
+            const QString keyword = parse(text).keyword;
+            if (moves.contains(keyword)) {
+                moved = true;
+                break;
+            }
+            const auto found = rank.constFind(keyword);
+            if (found == rank.constEnd())
+                continue;
+            if (*found < highest)
+                return line;
+            highest = *found;
+        }
+    }
+    return QString();
+}
+
+} // namespace servos
+
+namespace {
+
+// The classifications of the shipped reference. One list, so that a search
+// by classification finds every entry of a kind.
+const QStringList kClassifications{
+    QStringLiteral("概要"),
+    QStringLiteral("文法"),
+    QStringLiteral("宣言"),
+    QStringLiteral("分岐"),
+    QStringLiteral("制御構文"),
+    QStringLiteral("デジタル入出力"),
+    QStringLiteral("メモリ"),
+    QStringLiteral("LCD 表示"),
+    QStringLiteral("演算子"),
+    QStringLiteral("モーター・サーボ制御"),
+    QStringLiteral("サーボグループ指定"),
+    QStringLiteral("ジャイロ設定"),
+    QStringLiteral("サウンド"),
+    QStringLiteral("外部通信"),
+    QStringLiteral("アナログ・センサ入力"),
+    QStringLiteral("コンパイラ指示"),
+    QStringLiteral("その他"),
+};
+
+const QString kRelatedPrefix = QStringLiteral("関連項目: ");
+const QChar kRelatedSeparator = QChar(0x3001); // 、
+
+} // namespace
+
 class TestTemplate : public QObject {
     Q_OBJECT
 private slots:
@@ -96,6 +378,14 @@ private slots:
     void everyEntryIsComplete();
     void isReproducibleFromTheText();
     void firstRunCopiesItUnchanged();
+
+    void examplesEnableServosBeforeMoving();
+    void startUpFollowsTheUsualOrder();
+    void servoCheckFindsMovesOfDisabledServos_data();
+    void servoCheckFindsMovesOfDisabledServos();
+    void binHasAnEntryOfItsOwn();
+    void classificationsComeFromOneList();
+    void explanationsEndWithRelatedEntries();
 
 private:
     QList<TemplateEntry> m_entries;
@@ -164,9 +454,9 @@ void TestTemplate::coversKeyword_data() {
         {"LOCATE", Both},
         {"PRINT", Both},
         {"FORMAT", Both},
-        {"DEC", Mixed},
-        {"HEX", Mixed},
-        {"BIN", Mixed},
+        {"DEC", Both},
+        {"HEX", Both},
+        {"BIN", OnlyMrc3000},
         {"CSON", Both},
         {"CSOFF", Both},
         {"CONT", Both},
@@ -336,6 +626,115 @@ void TestTemplate::firstRunCopiesItUnchanged() {
     const QByteArray copied = testsupport::readAll(home.databaseFile());
     QVERIFY(!copied.isEmpty());
     QVERIFY(copied == testsupport::readAll(kTemplate));
+}
+
+void TestTemplate::examplesEnableServosBeforeMoving() {
+    bool anyMoves = false;
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        const servos::Analysis analysis = servos::analyse(entry.exsample);
+        QVERIFY2(analysis.fault.isEmpty(), qPrintable(entry.name + ": " + analysis.fault));
+        anyMoves = anyMoves || analysis.moves;
+    }
+    // The check saw moves at all: the MOVE page shows one.
+    QVERIFY(anyMoves);
+}
+
+void TestTemplate::startUpFollowsTheUsualOrder() {
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        const QString line = servos::startUpOutOfOrder(entry.exsample);
+        QVERIFY2(line.isEmpty(), qPrintable(entry.name + ": out of the start-up order: " + line));
+    }
+}
+
+void TestTemplate::servoCheckFindsMovesOfDisabledServos_data() {
+    QTest::addColumn<QString>("exsample");
+    QTest::addColumn<bool>("sound");
+
+    const auto program = [](std::initializer_list<const char*> lines) {
+        QString text;
+        for (const char* line : lines)
+            text += QString::fromUtf8(line) + QLatin1Char('\r');
+        return text;
+    };
+    QTest::newRow("move without MOTOR")
+        << program({"'$DEVICE MRC3024", "MOVE G6A, 100, 100", "WAIT"}) << false;
+    QTest::newRow("another group enabled")
+        << program({"'$DEVICE MRC3024", "MOTOR G6A", "MOVE G6B, 100"}) << false;
+    QTest::newRow("MOTOR after the move")
+        << program({"SERVO 0, 100 ' too early", "MOTOR 0"}) << false;
+    QTest::newRow("disabled again")
+        << program({"'$DEVICE MRC3024", "MOTOR G24", "MOTOROFF G6B", "MOVE G6B, , 100"}) << false;
+    QTest::newRow("blank positions keep disabled servos still")
+        << program({"'$DEVICE MRC3024", "MOTOR 7", "MOVE G6B, , 100"}) << true;
+    QTest::newRow("six means all on the MR-C2000")
+        << program({"'$DEVICE MRC2000", "MOTOR 6", "MOVE 100, 60, 140, , , 100"}) << true;
+    QTest::newRow("six is servo 6 on the MR-C3000")
+        << program({"'$DEVICE MRC3024", "MOTOR 6", "SERVO 0, 100"}) << false;
+    QTest::newRow("no controller: both readings") << program({"MOTOR 6", "SERVO 0, 100"}) << false;
+    QTest::newRow("pose of a label")
+        << program({"'$DEVICE MRC3024", "MOTOR G6A", "MOVEPOS UP", "UP: POS G6B, 100"}) << false;
+    QTest::newRow("move after THEN")
+        << program({"'$DEVICE MRC3024", "IF A = 1 THEN MOVE24 100"}) << false;
+    QTest::newRow("MOTOR in a comment")
+        << program({"'$DEVICE MRC3024", "' MOTOR G6A", "MOVE G6A, 100"}) << false;
+}
+
+void TestTemplate::servoCheckFindsMovesOfDisabledServos() {
+    QFETCH(QString, exsample);
+    QFETCH(bool, sound);
+    const servos::Analysis analysis = servos::analyse(exsample);
+    QVERIFY(analysis.moves);
+    QCOMPARE(analysis.fault.isEmpty(), sound);
+}
+
+void TestTemplate::binHasAnEntryOfItsOwn() {
+    const TemplateEntry* bin = nullptr;
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        if (entry.name == QLatin1String("BIN"))
+            bin = &entry;
+        else
+            QVERIFY2(!keywordsOf(entry.name).contains(QStringLiteral("BIN")),
+                     qPrintable(entry.name + " still names BIN"));
+    }
+    QVERIFY(bin);
+    // Its page shows "MR-C3000 系のみ".
+    QVERIFY(bin->mrc3000);
+    QVERIFY(!bin->mrc2000);
+}
+
+void TestTemplate::classificationsComeFromOneList() {
+    for (const TemplateEntry& entry : std::as_const(m_entries))
+        QVERIFY2(kClassifications.contains(entry.classify),
+                 qPrintable(entry.name + ": classification \"" + entry.classify + "\""));
+}
+
+void TestTemplate::explanationsEndWithRelatedEntries() {
+    QStringList names;
+    for (const TemplateEntry& entry : std::as_const(m_entries))
+        names << entry.name;
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        QStringList lines = entry.explanation.split(QLatin1Char('\r'));
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        QVERIFY2(!lines.isEmpty(), qPrintable(entry.name));
+        const QString last = lines.takeLast();
+        QVERIFY2(last.startsWith(kRelatedPrefix),
+                 qPrintable(entry.name + ": the explanation does not end with 関連項目"));
+        for (const QString& line : std::as_const(lines))
+            QVERIFY2(!line.contains(QStringLiteral("関連項目")),
+                     qPrintable(entry.name + ": 関連項目 before the last line"));
+        // The names become links to other pages: each must be the exact name
+        // of another entry, once.
+        const QStringList related = last.mid(kRelatedPrefix.size()).split(kRelatedSeparator);
+        QStringList seen;
+        for (const QString& name : related) {
+            QVERIFY2(names.contains(name),
+                     qPrintable(entry.name + ": 関連項目 names no entry \"" + name + "\""));
+            QVERIFY2(name != entry.name, qPrintable(entry.name + ": 関連項目 names itself"));
+            QVERIFY2(!seen.contains(name), qPrintable(entry.name + ": " + name + " twice"));
+            seen << name;
+        }
+    }
 }
 
 QTEST_MAIN(TestTemplate)
