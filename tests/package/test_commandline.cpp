@@ -18,8 +18,14 @@ struct Run {
 
 // Runs the program with a fresh home folder and an environment without any
 // display: no X11 or Wayland display and no Qt platform unless one is given.
+// The sanitizers' settings go along, for runs of an instrumented build.
 Run runProgram(const QString& home, const QStringList& arguments, const QString& platform = {}) {
     QProcessEnvironment environment;
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : system.keys()) {
+        if (name.endsWith(QStringLiteral("SAN_OPTIONS")))
+            environment.insert(name, system.value(name));
+    }
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
