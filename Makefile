@@ -6,7 +6,8 @@ PACKAGES = build-essential cmake qt6-base-dev libsqlite3-dev libgl-dev \
            fonts-noto-cjk fonts-dejavu-core xvfb xauth
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench test-asan fuzz install clean
+.PHONY: all deps configure build run test bench test-asan fuzz install clean \
+        package package-tools package-check
 
 all: build
 
@@ -28,8 +29,9 @@ build: configure
 run: build
 	$(BUILD)/tamsareferences
 
-test: build
+test: package-tools build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) package-check
 
 bench: build
 	$(BUILD)/bench/tamsa_bench
@@ -77,6 +79,21 @@ fuzz:
 	        -artifact_prefix=$(FUZZ_BUILD)/findings/$$target- \
 	        $(FUZZ_BUILD)/corpus/$$target $$seeds; \
 	done
+
+# The Debian package (CPack's DEB generator) and what builds and checks it:
+# dpkg-shlibdeps reads the dependencies off the program, the validators
+# check the desktop entry and the AppStream metainfo, lintian the package,
+# and the package is started offscreen and under Xvfb from a temporary root.
+PACKAGE_TOOLS = dpkg-dev file lintian desktop-file-utils appstream x11-utils xvfb xauth
+package-tools:
+	$(MAKE) deps PACKAGES="$(PACKAGE_TOOLS)"
+
+package: package-tools build
+	rm -f $(BUILD)/tamsareferences_*.deb
+	cd $(BUILD) && cpack -G DEB
+
+package-check: package
+	tests/package/check-deb.sh $(BUILD)/tamsareferences_*.deb
 
 install: build
 	cmake --install $(BUILD)

@@ -2,13 +2,103 @@
 #include "filetypes1.h"
 #include "rbdb.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTimer>
 
+#include <cstdio>
+
+#ifndef TAMSA_VERSION_STRING
+#define TAMSA_VERSION_STRING ""
+#endif
+
+namespace {
+
+// The options the program answers. Qt's own options (-platform, -style,
+// -reverse, ...) are written with one dash, so options are read as long
+// ones: "-reverse" must not count as "-r -e -v ...". The help option is the
+// program's own: Qt's adds a --help-all that lists the graphical options,
+// which only the graphical application knows.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Displays this help and exits.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Displays the version and exits.")};
+
+    CommandLine() {
+        parser.addOption(help);
+        parser.addOption(version);
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(QStringLiteral(
+            "Browse, search and edit the reference of the RoboBASIC command set.\n"
+            "\n"
+            "The commands are kept in one SQLite database file,\n"
+            "~/Documents/Belvane Utilities/Tamsa/Explanations/ROBOBASIC_COMMAND.rsd,\n"
+            "which the first run copies from the reference shipped with the program.\n"
+            "Qt's standard options (-platform, -style, -reverse, ...) are accepted too."));
+    }
+};
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// --help and --version are answered by a bare core application, before the
+// graphical one exists: they need no display, show no window and leave the
+// database alone. Returns the exit status when the program is done, or -1
+// when it is to start.
+int answerBeforeStart(int& argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("TamsaReferences"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAMSA_VERSION_STRING));
+    CommandLine commandLine;
+    // Qt's own options are not known yet, so a refusal here waits for the
+    // second reading, once the graphical application has taken its options.
+    commandLine.parser.parse(QCoreApplication::arguments());
+    if (commandLine.parser.isSet(commandLine.help)) {
+        print(stdout, commandLine.parser.helpText());
+        return 0;
+    }
+    if (commandLine.parser.isSet(commandLine.version)) {
+        print(stdout, QStringLiteral("TamsaReferences %1\n").arg(TAMSA_VERSION_STRING));
+        return 0;
+    }
+    return -1;
+}
+
+// What is left once the graphical application has taken Qt's options: an
+// unknown option or a stray argument is refused before any window opens.
+bool acceptRest() {
+    CommandLine commandLine;
+    QString error;
+    if (!commandLine.parser.parse(QCoreApplication::arguments()))
+        error = commandLine.parser.errorText();
+    else if (!commandLine.parser.positionalArguments().isEmpty())
+        error = QStringLiteral("Unexpected argument '%1'.")
+                    .arg(commandLine.parser.positionalArguments().constFirst());
+    if (error.isEmpty())
+        return true;
+    print(stderr, QStringLiteral("tamsareferences: %1\nTry 'tamsareferences --help' for more "
+                                 "information.\n")
+                      .arg(error));
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (const int status = answerBeforeStart(argc, argv); status >= 0)
+        return status;
+
     // The file types exist before the application object and live until the
     // program ends.
     FileTypes1::instance();
     App app(argc, argv);
+    if (!acceptRest())
+        return 2;
     QTimer::singleShot(0, &app, &App::Event_Open);
     const int status = App::exec();
     RbDB::gRbDB.reset();
