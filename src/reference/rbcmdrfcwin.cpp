@@ -2,11 +2,13 @@
 
 #include "commandlistdelegate.h"
 #include "commandlistmodel.h"
+#include "layoutfont.h"
 #include "menubar1.h"
 #include "person.h"
 #include "rbdb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -152,13 +154,7 @@ T* RbCmdRfcWin::place(T* control, const char* name, QWidget* parent, const QRect
                       Anchors anchors, int pointSize, bool bold) {
     Q_UNUSED(parent);
     control->setObjectName(QLatin1String(name));
-    if (pointSize > 0 || bold) {
-        QFont font = control->font();
-        if (pointSize > 0)
-            font.setPointSize(pointSize);
-        font.setBold(bold);
-        control->setFont(font);
-    }
+    control->setFont(platform::layoutFont(control->font(), pointSize, bold));
     m_anchors->add(control, rect, anchors);
     return control;
 }
@@ -281,6 +277,9 @@ void RbCmdRfcWin::_CreateControls0() {
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
     CmdEF = place(new QTextEdit(window), "CmdEF", window, {9, -61, 80, 22}, kAll);
+    // The page is a document that scrolls and zooms, not a box of the fixed
+    // layout: it keeps the desktop's text size, in points.
+    CmdEF->setFont(QApplication::font());
     CmdEF->setReadOnly(true);
     CmdEF->setAcceptRichText(false);
     CmdEF->setUndoRedoEnabled(false);
