@@ -4,6 +4,7 @@
 #include "commandlistmodel.h"
 #include "layoutfont.h"
 #include "menubar1.h"
+#include "onelinetextedit.h"
 #include "person.h"
 #include "rbdb.h"
 
@@ -50,7 +51,9 @@ void setColours(QWidget* field, const QColor& text, const QColor& background) {
 }
 
 QPlainTextEdit* multiLineField(QWidget* parent, bool scrollBar, bool tabTypesTab) {
-    auto* field = new QPlainTextEdit(parent);
+    // Without a scroll bar the field is one line high and shows the first.
+    QPlainTextEdit* field =
+        scrollBar ? new QPlainTextEdit(parent) : new platform::OneLineTextEdit(parent);
     field->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setTabChangesFocus(!tabTypesTab);
@@ -177,8 +180,6 @@ void RbCmdRfcWin::_CreateControls0() {
                        kLeftRight, 12, true);
     AbstractEF = place(multiLineField(group, false, false), "AbstractEF", group,
                        {260, 111, 340, 22}, kLeftRight, 12, true);
-    // One line high: without the usual inner margin the line fits the field.
-    AbstractEF->document()->setDocumentMargin(1);
     StructureEF = place(multiLineField(group, true, true), "StructureEF", group,
                         {180, 155, 420, 70}, kLeftRight, 10);
     ExplanationEF = place(multiLineField(group, true, true), "ExplanationEF", group,
@@ -356,8 +357,8 @@ void RbCmdRfcWin::Event_Open() {
 
 void RbCmdRfcWin::ClearReferenceFields() {
     StatCommandNumber->setText(QString());
-    NameEF->setText(QString());
-    ClassifyEF->setText(QString());
+    setLineText(NameEF, QString());
+    setLineText(ClassifyEF, QString());
     setFieldText(AbstractEF, QString());
     setFieldText(StructureEF, QString());
     setFieldText(ExplanationEF, QString());
@@ -457,6 +458,12 @@ QString RbCmdRfcWin::fieldText(const QPlainTextEdit* field) {
     QString text = field->toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return text;
+}
+
+void RbCmdRfcWin::setLineText(QLineEdit* field, const QString& text) {
+    field->setText(text);
+    // The caret at the start: a text longer than the field shows its start.
+    field->setCursorPosition(0);
 }
 
 void RbCmdRfcWin::setFieldText(QPlainTextEdit* field, const QString& text) {

@@ -124,6 +124,9 @@ public:
     // are read with carriage returns and set from them through these.
     static QString fieldText(const QPlainTextEdit* field);
     static void setFieldText(QPlainTextEdit* field, const QString& text);
+    // Sets a one-line field's text with the caret at its start, so that a
+    // text longer than the field shows its beginning.
+    static void setLineText(QLineEdit* field, const QString& text);
 
     // Menu item accessors: the items of the window's menu bar by name.
     QMenu* EditMenu() const;
