@@ -5,6 +5,7 @@
 #include "layoutfont.h"
 #include "menubar1.h"
 #include "onelinetextedit.h"
+#include "pagezoom.h"
 #include "person.h"
 #include "rbdb.h"
 
@@ -102,6 +103,9 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     Layout();
     CreateControls();
     AddMenuHandlers();
+    // Before the first page is composed, so that it comes at the zoom the
+    // user left it at.
+    m_pageZoom = new reference::PageZoom(this, CmdEF);
     runOpenHandlers();
 }
 

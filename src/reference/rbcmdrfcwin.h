@@ -27,7 +27,8 @@ class RowSet;
 
 namespace reference {
 class CommandListModel;
-}
+class PageZoom;
+} // namespace reference
 
 // The reference window: the command list down the left edge, the search row
 // along the top, the command page (browse mode) or the editable reference
@@ -55,6 +56,9 @@ public:
     // Resizes the window so that its content area gets this size.
     void resizeContent(const QSize& size);
     platform::AnchorLayout* anchorLayout() const { return m_anchors; }
+    // The command page's zoom, which Ctrl and plus, minus, 0 and the wheel
+    // change.
+    reference::PageZoom* pageZoom() const { return m_pageZoom; }
 
     // Window events.
     void Event_Open();
@@ -195,6 +199,7 @@ private:
     platform::MenuHandlerTable m_menuHandlers;
     reference::CommandListModel* m_commandModel = nullptr;
     bool m_closed = false;
+    reference::PageZoom* m_pageZoom = nullptr;
     // The outcome of the last AddRecord: the CommandID written, or empty
     // when the write failed and the typed command is still in the fields.
     QString m_savedCommandId;
