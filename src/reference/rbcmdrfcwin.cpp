@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -107,6 +108,9 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     // user left it at.
     m_pageZoom = new reference::PageZoom(this, CmdEF);
     runOpenHandlers();
+    restorePlace();
+    // Quitting from the menu ends the program without closing the window.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &RbCmdRfcWin::savePlace);
 }
 
 RbCmdRfcWin::~RbCmdRfcWin() {
@@ -143,11 +147,14 @@ void RbCmdRfcWin::Layout() {
 void RbCmdRfcWin::resizeContent(const QSize& size) {
     // The window's limits follow the content's (500 x 400 to 32000 x 32000)
     // plus whatever the menu bar takes inside the window.
-    layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
     layout()->activate();
     int barHeight = 0;
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && !bar->isNativeMenuBar())
         barHeight = bar->sizeHint().height();
+    // The main window's layout passes the content's minimum on to the
+    // window but not its maximum, which the window gets here.
+    setMaximumSize(m_content->maximumSize() + QSize(0, barHeight));
     resize(size.width(), size.height() + barHeight);
     // A hidden window lays out its children only when shown; place them now
     // so the controls have their places from the start.
@@ -391,7 +398,27 @@ bool RbCmdRfcWin::_FileClose_Action() {
     return true;
 }
 
+void RbCmdRfcWin::showEvent(QShowEvent* event) {
+    m_shown = true;
+    QMainWindow::showEvent(event);
+}
+
+void RbCmdRfcWin::restorePlace() {
+    const QByteArray place = QSettings().value(QLatin1String(kPlaceSettingsKey)).toByteArray();
+    // Nothing remembered, or nothing usable: the documented size, at the
+    // platform's default position.
+    if (place.isEmpty() || !restoreGeometry(place))
+        resizeContent(kContentSize);
+}
+
+void RbCmdRfcWin::savePlace() {
+    // A window that was never on screen has no place of the user's.
+    if (m_shown)
+        QSettings().setValue(QLatin1String(kPlaceSettingsKey), saveGeometry());
+}
+
 void RbCmdRfcWin::closeEvent(QCloseEvent* event) {
+    savePlace();
     if (!m_closed) {
         m_closed = true;
         Event_Close();

@@ -40,6 +40,9 @@ class RbCmdRfcWin : public QMainWindow, public platform::MenuCommandTarget {
 public:
     // The window's size at creation; all control places are given for it.
     static constexpr QSize kContentSize{619, 570};
+    // The settings key under which the window's size and place last across
+    // runs.
+    static constexpr const char* kPlaceSettingsKey = "ReferenceWindow/geometry";
 
     // The open window, or a new hidden one when none is open.
     static RbCmdRfcWin* instance();
@@ -179,6 +182,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     RbCmdRfcWin();
@@ -188,6 +192,9 @@ private:
     void CreateControls();
     void _CreateControls0();
     void runOpenHandlers();
+    // The window's size and place as the user left them in an earlier run.
+    void restorePlace();
+    void savePlace();
     template <class T>
     T* place(T* control, const char* name, QWidget* parent, const QRect& rect,
              platform::Anchors anchors, int pointSize = 0, bool bold = false);
@@ -199,6 +206,7 @@ private:
     platform::MenuHandlerTable m_menuHandlers;
     reference::CommandListModel* m_commandModel = nullptr;
     bool m_closed = false;
+    bool m_shown = false;
     reference::PageZoom* m_pageZoom = nullptr;
     // The outcome of the last AddRecord: the CommandID written, or empty
     // when the write failed and the typed command is still in the fields.
