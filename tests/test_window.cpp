@@ -239,6 +239,8 @@ private slots:
 
     void fontsOfTheFields_data() {
         QTest::addColumn<QString>("name");
+        // Sizes are the documented points taken as pixels: the layout was
+        // drawn where one point is one pixel.
         QTest::addColumn<int>("pointSize");
         QTest::addColumn<bool>("bold");
         QTest::newRow("NameEF") << "NameEF" << 14 << true;
@@ -259,7 +261,7 @@ private slots:
         QFETCH(bool, bold);
         auto* control = m_window->findChild<QWidget*>(name);
         QVERIFY(control);
-        QCOMPARE(control->font().pointSize(), pointSize);
+        QCOMPARE(control->font().pixelSize(), pointSize);
         QCOMPARE(control->font().bold(), bold);
     }
 

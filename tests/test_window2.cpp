@@ -138,7 +138,8 @@ private slots:
         QVERIFY(label);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->font().family(), QApplication::font().family());
-        QCOMPARE(label->font().pointSize(), pointSize);
+        // The documented points taken as pixels, as where the window was drawn.
+        QCOMPARE(label->font().pixelSize(), pointSize);
         QVERIFY(label->font().bold());
         QVERIFY(!label->font().underline());
         QCOMPARE(textColour(label), QColor(Qt::black));
@@ -326,7 +327,7 @@ private slots:
             QCOMPARE(textColour(label), black);
             QVERIFY(!label->font().underline());
             QVERIFY(label->font().bold());
-            QCOMPARE(label->font().pointSize(), 11);
+            QCOMPARE(label->font().pixelSize(), 11);
         }
         window->close();
     }

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "canvas.h"
+#include "layoutfont.h"
 #include "maker.h"
 #include "person.h"
 #include "picture.h"
@@ -87,10 +88,7 @@ QLabel* Window2::makeLabel(const char* name, const QRect& rect, int pointSize,
     label->setGeometry(rect);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont font = QApplication::font();
-    font.setPointSize(pointSize);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(platform::layoutFont(QApplication::font(), pointSize, true));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kText);
     label->setPalette(palette);

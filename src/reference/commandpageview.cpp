@@ -12,27 +12,38 @@ namespace reference {
 
 namespace {
 
-QTextCharFormat baseFormat(const QTextDocument* document) {
+const char* const kZoomProperty = "commandPageZoom";
+// Each format on the page keeps the size it was composed with beside the
+// zoomed size it is shown at, so that zooming again starts from the
+// composed size and rounding never adds up.
+constexpr int kComposedSize = QTextFormat::UserProperty + 1;
+
+void setSize(QTextCharFormat& format, qreal composed, qreal zoom) {
+    format.setProperty(kComposedSize, composed);
+    format.setFontPointSize(composed * zoom);
+}
+
+QTextCharFormat baseFormat(const QTextEdit* view) {
     QTextCharFormat format;
     format.setFontWeight(QFont::Normal);
     format.setFontItalic(false);
     format.setFontUnderline(false);
-    const qreal size = document->defaultFont().pointSizeF();
+    const qreal size = view->document()->defaultFont().pointSizeF();
     if (size > 0)
-        format.setFontPointSize(size);
+        setSize(format, size, pageZoom(view));
     format.setForeground(QColor(QRgb(kPageBlack)));
     return format;
 }
 
 // The character format of a span: its run's attributes and colour, without
 // the colourings, which go into the layouts.
-QTextCharFormat runFormat(const PageSpan& span, const QTextCharFormat& base) {
+QTextCharFormat runFormat(const PageSpan& span, const QTextCharFormat& base, qreal zoom) {
     QTextCharFormat format = base;
     if (span.styled) {
         format.setFontWeight(span.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(span.italic);
         format.setFontUnderline(span.underline);
-        format.setFontPointSize(span.size);
+        setSize(format, span.size, zoom);
         format.setForeground(QColor(span.runColour));
     }
     return format;
@@ -61,9 +72,8 @@ QString viewText(const QString& text) {
 // fills the page again, the whole replacement reaches the view as one new
 // document, which it lays out lazily, page by page as it is shown, rather
 // than all at once.
-void resetDocument(QTextDocument* document, QTextCursor& cursor) {
+void resetDocument(QTextDocument* document, QTextCursor& cursor, const QTextCharFormat& base) {
     document->clear();
-    const QTextCharFormat base = baseFormat(document);
     cursor.setBlockFormat(QTextBlockFormat());
     cursor.setBlockCharFormat(base);
     cursor.setCharFormat(base);
@@ -73,7 +83,7 @@ void resetDocument(QTextDocument* document, QTextCursor& cursor) {
 // run. Neighbouring spans that differ only by a colouring go in together:
 // a long page takes a few dozen insertions, not one per keyword.
 void insertRuns(QTextCursor& cursor, const QString& text, const QVector<PageSpan>& spans,
-                const QTextCharFormat& base) {
+                const QTextCharFormat& base, qreal zoom) {
     qsizetype i = 0;
     while (i < spans.size()) {
         const PageSpan& first = spans[i];
@@ -83,7 +93,7 @@ void insertRuns(QTextCursor& cursor, const QString& text, const QVector<PageSpan
             end = spans[next].start + spans[next].length;
             ++next;
         }
-        cursor.insertText(text.mid(first.start, end - first.start), runFormat(first, base));
+        cursor.insertText(text.mid(first.start, end - first.start), runFormat(first, base, zoom));
         i = next;
     }
 }
@@ -152,14 +162,14 @@ void colourBlocks(QTextDocument* document, const QVector<PageSpan>& spans) {
 void showCommandPage(QTextEdit* view, const CommandPage& page) {
     QTextDocument* document = view->document();
     document->setUndoRedoEnabled(false);
-    const QTextCharFormat base = baseFormat(document);
+    const QTextCharFormat base = baseFormat(view);
     const QString text = viewText(page.text);
     const QVector<PageSpan> spans = pageSpans(page);
 
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    resetDocument(document, cursor);
-    insertRuns(cursor, text, spans, base);
+    resetDocument(document, cursor, base);
+    insertRuns(cursor, text, spans, base, pageZoom(view));
     colourBlocks(document, spans);
     // The insertions carried the view's caret along to the end of the page.
     // Put it back to the start while the page is still unlaid: moved later,
@@ -174,9 +184,66 @@ void clearCommandPage(QTextEdit* view) {
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    resetDocument(document, cursor);
+    resetDocument(document, cursor, baseFormat(view));
     cursor.endEditBlock();
-    view->setCurrentCharFormat(baseFormat(document));
+    view->setCurrentCharFormat(baseFormat(view));
+}
+
+qreal pageZoom(const QTextEdit* view) {
+    bool set = false;
+    const qreal factor = view->property(kZoomProperty).toReal(&set);
+    return set && factor > 0 ? factor : 1.0;
+}
+
+void setPageZoom(QTextEdit* view, qreal factor) {
+    view->setProperty(kZoomProperty, factor);
+    QTextDocument* document = view->document();
+    // Collected first: changing a format may join fragments and so move
+    // the ones still to be visited.
+    struct Resize {
+        int start;
+        int length;
+        qreal composed;
+    };
+    QVector<Resize> fragments;
+    QVector<Resize> blocks;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextCharFormat blockFormat = block.charFormat();
+        if (blockFormat.hasProperty(kComposedSize))
+            blocks.push_back({block.position(), 0, blockFormat.doubleProperty(kComposedSize)});
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.hasProperty(kComposedSize))
+                fragments.push_back(
+                    {fragment.position(), fragment.length(), format.doubleProperty(kComposedSize)});
+        }
+    }
+    // Only the size changes: the characters keep their other attributes
+    // and the blocks' layouts keep the colourings.
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (const Resize& fragment : fragments) {
+        cursor.setPosition(fragment.start);
+        cursor.setPosition(fragment.start + fragment.length, QTextCursor::KeepAnchor);
+        QTextCharFormat size;
+        size.setFontPointSize(fragment.composed * factor);
+        cursor.mergeCharFormat(size);
+    }
+    for (const Resize& block : blocks) {
+        cursor.setPosition(block.start);
+        QTextCharFormat format = cursor.blockCharFormat();
+        format.setFontPointSize(block.composed * factor);
+        cursor.setBlockCharFormat(format);
+    }
+    cursor.endEditBlock();
+    // With a selection the view would give the whole selection this one
+    // format; the selected characters have just been resized anyway.
+    QTextCharFormat typing = view->currentCharFormat();
+    if (!view->textCursor().hasSelection() && typing.hasProperty(kComposedSize)) {
+        typing.setFontPointSize(typing.doubleProperty(kComposedSize) * factor);
+        view->setCurrentCharFormat(typing);
+    }
 }
 
 QTextCharFormat effectiveFormatAt(const QTextEdit* view, int position) {

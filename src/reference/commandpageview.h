@@ -23,6 +23,14 @@ void showCommandPage(QTextEdit* view, const CommandPage& page);
 // Empties the view, leaving the base style.
 void clearCommandPage(QTextEdit* view);
 
+// The zoom of the view's pages: every text size on a page, the base style's
+// included, is the composed size times this factor, so the page's styles
+// keep their relative sizes. Setting it resizes the page on show in place
+// (text, colourings, caret and selection stay); pages shown later come at
+// it too. The factor is 1 until set.
+void setPageZoom(QTextEdit* view, qreal factor);
+qreal pageZoom(const QTextEdit* view);
+
 // The format the view draws the character at `position` with: its character
 // format with the colourings of its block laid over it. A line end counts
 // as the last character of the block it closes.

@@ -2,11 +2,15 @@
 
 #include "commandlistdelegate.h"
 #include "commandlistmodel.h"
+#include "layoutfont.h"
 #include "menubar1.h"
+#include "onelinetextedit.h"
+#include "pagezoom.h"
 #include "person.h"
 #include "rbdb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -48,7 +53,9 @@ void setColours(QWidget* field, const QColor& text, const QColor& background) {
 }
 
 QPlainTextEdit* multiLineField(QWidget* parent, bool scrollBar, bool tabTypesTab) {
-    auto* field = new QPlainTextEdit(parent);
+    // Without a scroll bar the field is one line high and shows the first.
+    QPlainTextEdit* field =
+        scrollBar ? new QPlainTextEdit(parent) : new platform::OneLineTextEdit(parent);
     field->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setTabChangesFocus(!tabTypesTab);
@@ -97,7 +104,13 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     Layout();
     CreateControls();
     AddMenuHandlers();
+    // Before the first page is composed, so that it comes at the zoom the
+    // user left it at.
+    m_pageZoom = new reference::PageZoom(this, CmdEF);
     runOpenHandlers();
+    restorePlace();
+    // Quitting from the menu ends the program without closing the window.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &RbCmdRfcWin::savePlace);
 }
 
 RbCmdRfcWin::~RbCmdRfcWin() {
@@ -134,11 +147,14 @@ void RbCmdRfcWin::Layout() {
 void RbCmdRfcWin::resizeContent(const QSize& size) {
     // The window's limits follow the content's (500 x 400 to 32000 x 32000)
     // plus whatever the menu bar takes inside the window.
-    layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
     layout()->activate();
     int barHeight = 0;
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && !bar->isNativeMenuBar())
         barHeight = bar->sizeHint().height();
+    // The main window's layout passes the content's minimum on to the
+    // window but not its maximum, which the window gets here.
+    setMaximumSize(m_content->maximumSize() + QSize(0, barHeight));
     resize(size.width(), size.height() + barHeight);
     // A hidden window lays out its children only when shown; place them now
     // so the controls have their places from the start.
@@ -152,13 +168,7 @@ T* RbCmdRfcWin::place(T* control, const char* name, QWidget* parent, const QRect
                       Anchors anchors, int pointSize, bool bold) {
     Q_UNUSED(parent);
     control->setObjectName(QLatin1String(name));
-    if (pointSize > 0 || bold) {
-        QFont font = control->font();
-        if (pointSize > 0)
-            font.setPointSize(pointSize);
-        font.setBold(bold);
-        control->setFont(font);
-    }
+    control->setFont(platform::layoutFont(control->font(), pointSize, bold));
     m_anchors->add(control, rect, anchors);
     return control;
 }
@@ -181,8 +191,6 @@ void RbCmdRfcWin::_CreateControls0() {
                        kLeftRight, 12, true);
     AbstractEF = place(multiLineField(group, false, false), "AbstractEF", group,
                        {260, 111, 340, 22}, kLeftRight, 12, true);
-    // One line high: without the usual inner margin the line fits the field.
-    AbstractEF->document()->setDocumentMargin(1);
     StructureEF = place(multiLineField(group, true, true), "StructureEF", group,
                         {180, 155, 420, 70}, kLeftRight, 10);
     ExplanationEF = place(multiLineField(group, true, true), "ExplanationEF", group,
@@ -281,6 +289,9 @@ void RbCmdRfcWin::_CreateControls0() {
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
     CmdEF = place(new QTextEdit(window), "CmdEF", window, {9, -61, 80, 22}, kAll);
+    // The page is a document that scrolls and zooms, not a box of the fixed
+    // layout: it keeps the desktop's text size, in points.
+    CmdEF->setFont(QApplication::font());
     CmdEF->setReadOnly(true);
     CmdEF->setAcceptRichText(false);
     CmdEF->setUndoRedoEnabled(false);
@@ -357,8 +368,8 @@ void RbCmdRfcWin::Event_Open() {
 
 void RbCmdRfcWin::ClearReferenceFields() {
     StatCommandNumber->setText(QString());
-    NameEF->setText(QString());
-    ClassifyEF->setText(QString());
+    setLineText(NameEF, QString());
+    setLineText(ClassifyEF, QString());
     setFieldText(AbstractEF, QString());
     setFieldText(StructureEF, QString());
     setFieldText(ExplanationEF, QString());
@@ -387,7 +398,27 @@ bool RbCmdRfcWin::_FileClose_Action() {
     return true;
 }
 
+void RbCmdRfcWin::showEvent(QShowEvent* event) {
+    m_shown = true;
+    QMainWindow::showEvent(event);
+}
+
+void RbCmdRfcWin::restorePlace() {
+    const QByteArray place = QSettings().value(QLatin1String(kPlaceSettingsKey)).toByteArray();
+    // Nothing remembered, or nothing usable: the documented size, at the
+    // platform's default position.
+    if (place.isEmpty() || !restoreGeometry(place))
+        resizeContent(kContentSize);
+}
+
+void RbCmdRfcWin::savePlace() {
+    // A window that was never on screen has no place of the user's.
+    if (m_shown)
+        QSettings().setValue(QLatin1String(kPlaceSettingsKey), saveGeometry());
+}
+
 void RbCmdRfcWin::closeEvent(QCloseEvent* event) {
+    savePlace();
     if (!m_closed) {
         m_closed = true;
         Event_Close();
@@ -458,6 +489,12 @@ QString RbCmdRfcWin::fieldText(const QPlainTextEdit* field) {
     QString text = field->toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return text;
+}
+
+void RbCmdRfcWin::setLineText(QLineEdit* field, const QString& text) {
+    field->setText(text);
+    // The caret at the start: a text longer than the field shows its start.
+    field->setCursorPosition(0);
 }
 
 void RbCmdRfcWin::setFieldText(QPlainTextEdit* field, const QString& text) {

@@ -27,7 +27,8 @@ class RowSet;
 
 namespace reference {
 class CommandListModel;
-}
+class PageZoom;
+} // namespace reference
 
 // The reference window: the command list down the left edge, the search row
 // along the top, the command page (browse mode) or the editable reference
@@ -39,6 +40,9 @@ class RbCmdRfcWin : public QMainWindow, public platform::MenuCommandTarget {
 public:
     // The window's size at creation; all control places are given for it.
     static constexpr QSize kContentSize{619, 570};
+    // The settings key under which the window's size and place last across
+    // runs.
+    static constexpr const char* kPlaceSettingsKey = "ReferenceWindow/geometry";
 
     // The open window, or a new hidden one when none is open.
     static RbCmdRfcWin* instance();
@@ -55,6 +59,9 @@ public:
     // Resizes the window so that its content area gets this size.
     void resizeContent(const QSize& size);
     platform::AnchorLayout* anchorLayout() const { return m_anchors; }
+    // The command page's zoom, which Ctrl and plus, minus, 0 and the wheel
+    // change.
+    reference::PageZoom* pageZoom() const { return m_pageZoom; }
 
     // Window events.
     void Event_Open();
@@ -124,6 +131,9 @@ public:
     // are read with carriage returns and set from them through these.
     static QString fieldText(const QPlainTextEdit* field);
     static void setFieldText(QPlainTextEdit* field, const QString& text);
+    // Sets a one-line field's text with the caret at its start, so that a
+    // text longer than the field shows its beginning.
+    static void setLineText(QLineEdit* field, const QString& text);
 
     // Menu item accessors: the items of the window's menu bar by name.
     QMenu* EditMenu() const;
@@ -172,6 +182,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     RbCmdRfcWin();
@@ -181,6 +192,9 @@ private:
     void CreateControls();
     void _CreateControls0();
     void runOpenHandlers();
+    // The window's size and place as the user left them in an earlier run.
+    void restorePlace();
+    void savePlace();
     template <class T>
     T* place(T* control, const char* name, QWidget* parent, const QRect& rect,
              platform::Anchors anchors, int pointSize = 0, bool bold = false);
@@ -192,6 +206,8 @@ private:
     platform::MenuHandlerTable m_menuHandlers;
     reference::CommandListModel* m_commandModel = nullptr;
     bool m_closed = false;
+    bool m_shown = false;
+    reference::PageZoom* m_pageZoom = nullptr;
     // The outcome of the last AddRecord: the CommandID written, or empty
     // when the write failed and the typed command is still in the fields.
     QString m_savedCommandId;

@@ -43,8 +43,8 @@ void RbCmdRfcWin::CommandLB_Change() {
     }
 
     StatCommandNumber->setText(result->field(QStringLiteral("CommandID")).stringValue());
-    NameEF->setText(result->field(QStringLiteral("Name")).stringValue());
-    ClassifyEF->setText(result->field(QStringLiteral("Classify")).stringValue());
+    setLineText(NameEF, result->field(QStringLiteral("Name")).stringValue());
+    setLineText(ClassifyEF, result->field(QStringLiteral("Classify")).stringValue());
     setFieldText(AbstractEF, result->field(QStringLiteral("Abstract")).stringValue());
     Mrc3000CB->setChecked(result->field(QStringLiteral("MRC3000")).booleanValue());
     Mrc2000CB->setChecked(result->field(QStringLiteral("MRC2000")).booleanValue());

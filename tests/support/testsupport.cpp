@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -23,10 +24,19 @@ TempHome::TempHome(bool createDocuments) {
         QDir().mkpath(documents());
     QDir().mkpath(resources());
     platform::setResourceFolderOverride(resources());
+    // The program's settings (window place, page zoom) go to this home
+    // too: QSettings reads the config folder once per process, so it is
+    // pointed here explicitly.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QDir(m_dir.path()).filePath(QStringLiteral(".config")));
 }
 
 TempHome::~TempHome() {
     platform::setResourceFolderOverride(QString());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       m_oldXdgConfig.isEmpty()
+                           ? QString::fromLocal8Bit(m_oldHome) + QStringLiteral("/.config")
+                           : QString::fromLocal8Bit(m_oldXdgConfig));
     qputenv("HOME", m_oldHome);
     if (!m_oldXdgConfig.isEmpty())
         qputenv("XDG_CONFIG_HOME", m_oldXdgConfig);

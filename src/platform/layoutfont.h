@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+
+namespace platform {
+
+// The windows' fixed layouts (every control at a set place and size) were
+// drawn on a desktop where one point of text is one pixel on the screen.
+// Elsewhere a point is a third larger at 96 dpi and grows with the screen's
+// density, and the texts would outgrow the boxes drawn for them. So the
+// fixed layouts size their texts in pixels: a size given in points becomes
+// that many device-independent pixels, which the desktop's scaling then
+// enlarges together with the boxes, and the drawing holds on any screen.
+
+// `base` with the size `points` taken as pixels and the weight set; a size
+// of 0 or less means the system's default size, taken the same way.
+QFont layoutFont(const QFont& base, int points, bool bold = false);
+
+// The system's default text size in points: the application font's.
+int defaultTextSize();
+
+} // namespace platform
