@@ -25,12 +25,11 @@
 #include <QTextLayout>
 #include <QTreeView>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 
 using reference::CommandPage;
-using reference::CommandPageFields;
+using reference::Command;
 using reference::StyleRun;
 using reference::TextRange;
 using testsupport::CommandFixture;
@@ -65,8 +64,8 @@ StyleRun run(int start, int length, bool bold, bool underline, int size, QRgb co
 }
 
 // The record of the worked example of the page layout.
-CommandPageFields gotoFields() {
-    CommandPageFields f;
+Command gotoFields() {
+    Command f;
     f.classify = QStringLiteral("AB");
     f.name = QStringLiteral("GOTO");
     f.mrc3000 = true;
@@ -76,17 +75,8 @@ CommandPageFields gotoFields() {
     return f;
 }
 
-CommandFixture fixtureOf(const CommandPageFields& f) {
-    CommandFixture c;
-    c.name = f.name;
-    c.classify = f.classify;
-    c.abstract = f.abstract;
-    c.mrc3000 = f.mrc3000;
-    c.mrc2000 = f.mrc2000;
-    c.structure = f.structure;
-    c.explanation = f.explanation;
-    c.exsample = f.exsample;
-    return c;
+CommandFixture fixtureOf(const Command& f) {
+    return CommandFixture(f);
 }
 
 struct Look {
@@ -274,7 +264,7 @@ void TestCommandPage::keywords() {
     QFETCH(QStringList, expected);
     QCOMPARE(reference::commandKeywords(name), expected);
     // A name without keywords colours nothing.
-    CommandPageFields f;
+    Command f;
     f.name = name;
     f.explanation = QStringLiteral("/ & ... () x");
     if (expected.isEmpty())
@@ -282,7 +272,7 @@ void TestCommandPage::keywords() {
 }
 
 void TestCommandPage::keywordsIgnoreCaseAndFindInsideWords() {
-    CommandPageFields f;
+    Command f;
     f.name = QStringLiteral("DIM...AS");
     f.explanation = QStringLiteral("last As as\rdim");
     const CommandPage page = reference::composeCommandPage(f);
@@ -295,14 +285,14 @@ void TestCommandPage::keywordsIgnoreCaseAndFindInsideWords() {
 void TestCommandPage::keywordSearchStartsAtEndOfHeaderTexts() {
     // n counts the header texts alone: a one-character keyword is found in
     // the last character of the abstract.
-    CommandPageFields f;
+    Command f;
     f.classify = QStringLiteral("XYZ");
     f.name = QStringLiteral("Z");
     f.abstract = QStringLiteral("QZ");
     QCOMPARE(reference::composeCommandPage(f).keywords, (QVector<TextRange>{{7, 1}}));
 
     // ...and a keyword of a few characters inside the controller line.
-    CommandPageFields g;
+    Command g;
     g.name = QStringLiteral("MR");
     g.mrc3000 = false;
     g.mrc2000 = true;
@@ -335,7 +325,7 @@ void TestCommandPage::comments() {
     QFETCH(QString, explanation);
     QFETCH(QString, exsample);
     QFETCH(QVector<TextRange>, expected);
-    CommandPageFields f;
+    Command f;
     f.explanation = explanation;
     f.exsample = exsample;
     const CommandPage page = reference::composeCommandPage(f);
@@ -347,7 +337,7 @@ void TestCommandPage::comments() {
 }
 
 void TestCommandPage::emptyRecord() {
-    const CommandPage page = reference::composeCommandPage(CommandPageFields{});
+    const CommandPage page = reference::composeCommandPage(Command{});
     QCOMPARE(page.text, QStringLiteral("\r"));
     QVERIFY(page.runs.isEmpty());
     QVERIFY(page.keywords.isEmpty());
@@ -368,7 +358,7 @@ void TestCommandPage::controllerLine() {
     QFETCH(bool, mrc3000);
     QFETCH(bool, mrc2000);
     QFETCH(QString, line);
-    CommandPageFields f;
+    Command f;
     f.name = QStringLiteral("X");
     f.mrc3000 = mrc3000;
     f.mrc2000 = mrc2000;
@@ -384,7 +374,7 @@ void TestCommandPage::controllerLine() {
 }
 
 void TestCommandPage::sectionsAndJapaneseOffsets() {
-    CommandPageFields f;
+    Command f;
     f.classify = QStringLiteral("分類テスト");
     f.name = QStringLiteral("N");
     f.abstract = QStringLiteral("要約");
@@ -490,10 +480,10 @@ void TestCommandPage::nothingLeftOverFromPreviousPage() {
     // coloured blue and red.
     const QString body =
         QStringLiteral("plain text\rover the offsets where\rthe page before had colours");
-    CommandPageFields plain;
+    Command plain;
     plain.explanation = body;
     ReferenceWindow window(
-        {fixtureOf(gotoFields()), fixtureOf(CommandPageFields{}), fixtureOf(plain)});
+        {fixtureOf(gotoFields()), fixtureOf(Command{}), fixtureOf(plain)});
     QTextEdit* view = window->CmdEF;
     const Look base = baseLook(view);
     QVERIFY(hasLayoutFormats(view->document()));
@@ -522,7 +512,7 @@ void TestCommandPage::nothingLeftOverFromPreviousPage() {
 void TestCommandPage::viewPaintsColourings() {
     const QString body =
         QStringLiteral("plain text\rover the offsets where\rthe page before had colours");
-    CommandPageFields plain;
+    Command plain;
     plain.explanation = body;
     ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(plain)});
     window->resize(900, 600);
@@ -573,9 +563,9 @@ void TestCommandPage::viewPaintsColourings() {
 }
 
 void TestCommandPage::selectingShowsPageWithFocusAtTop() {
-    CommandPageFields longPage = gotoFields();
+    Command longPage = gotoFields();
     longPage.explanation = (QString(200, QLatin1Char('x')) + QLatin1Char('\r')).repeated(60);
-    ReferenceWindow window({fixtureOf(CommandPageFields{}), fixtureOf(longPage)});
+    ReferenceWindow window({fixtureOf(Command{}), fixtureOf(longPage)});
     window->show();
     QApplication::setActiveWindow(window.window());
     QVERIFY(QTest::qWaitForWindowActive(window.window()));
@@ -614,7 +604,7 @@ void TestCommandPage::selectingShowsPageWithFocusAtTop() {
 void TestCommandPage::pageReadsTextsBackFromFields() {
     // The fields hold texts with the program's line end, whatever the record
     // stored; the page is composed from them.
-    CommandPageFields f;
+    Command f;
     f.name = QStringLiteral("X");
     f.exsample = QStringLiteral("a ' one\r\nb");
     ReferenceWindow window({fixtureOf(f)});
@@ -638,17 +628,17 @@ void TestCommandPage::deselectingKeepsPage() {
 
 void TestCommandPage::failedQueryReportsAndKeepsPage() {
     platform::ScriptedPersonGuard person;
-    ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(CommandPageFields{})});
+    ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(Command{})});
     const QString shown = window->CmdEF->toPlainText();
     // An open transaction shows that the report does not roll back.
-    RbDB::gRbDB->sqlExecute(QStringLiteral("begin transaction"));
-    RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND"));
+    QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("begin transaction")));
+    QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND")));
     QVERIFY(!RbDB::gRbDB->error());
 
     window->selectRow(1);
     QCOMPARE(person->log, QStringList{QStringLiteral(
                               "message:Database Error: 1\n\nno such table: ROBOBASIC_COMMAND")});
-    QCOMPARE(sqlite3_get_autocommit(RbDB::gRbDB->handle()), 0);
+    QVERIFY(RbDB::gRbDB->inTransaction());
     RbDB::gRbDB->rollback();
     QCOMPARE(window->CmdEF->toPlainText(), shown);
     verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
@@ -665,7 +655,7 @@ void TestCommandPage::failedQueryReportsAndKeepsPage() {
 void TestCommandPage::vanishedCommandShowsNothing() {
     platform::ScriptedPersonGuard person;
     ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(gotoFields())});
-    RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2"));
+    QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2")));
     QCOMPARE(window->rowCount(), 2);
     window->selectRow(1);
     QVERIFY(person->log.isEmpty());

@@ -18,7 +18,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <sqlite3.h>
 
 namespace {
 
@@ -54,26 +53,9 @@ void killNow(QProcess& process) {
 
 // Runs an SQL query and gives every row's columns joined by "|".
 QStringList query(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
     QStringList rows;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("cannot open")};
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        rows << QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            columns << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-        }
+    for (const QStringList& columns : testsupport::queryRows(path, QString::fromUtf8(sql)))
         rows << columns.join(QLatin1Char('|'));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
     return rows;
 }
 

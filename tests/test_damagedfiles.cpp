@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,12 +60,14 @@ QByteArray multiPageDatabase(const QString& scratchFolder) {
 // A database file made by some other program: a table, but not ours.
 QByteArray databaseWithTable(const QString& scratchFolder, const char* createStatement) {
     const QString path = QDir(scratchFolder).filePath(QStringLiteral("other.rsd"));
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, createStatement, nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('THEIRS')", nullptr, nullptr,
-                 nullptr);
-    sqlite3_close(db);
+    {
+        store::Database db;
+        db.setDatabaseFile(path);
+        if (!db.createDatabaseFile() || !db.sqlExecute(QString::fromUtf8(createStatement)) ||
+            !db.sqlExecute(
+                QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('THEIRS')")))
+            qFatal("cannot make the other program's database");
+    }
     const QByteArray bytes = testsupport::readAll(path);
     QFile::remove(path);
     return bytes;

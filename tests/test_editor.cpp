@@ -16,7 +16,6 @@
 #include <QTextEdit>
 #include <QTreeView>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -34,45 +33,30 @@ struct StoredCommand {
 
 StoredCommand readStored(const QString& file, const QString& where) {
     StoredCommand result;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = ("SELECT Name, Classify, Abstract, Structure, Explanation, Exsample, "
-                            "MRC3000, MRC2000 FROM ROBOBASIC_COMMAND WHERE " +
-                            where)
-                               .toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        auto text = [statement](int i) {
-            return QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
-        };
-        result.found = true;
-        result.name = text(0);
-        result.classify = text(1);
-        result.abstract = text(2);
-        result.structure = text(3);
-        result.explanation = text(4);
-        result.exsample = text(5);
-        result.mrc3000 = sqlite3_column_int(statement, 6);
-        result.mrc2000 = sqlite3_column_int(statement, 7);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    const QList<QStringList> rows = testsupport::queryRows(
+        file, QStringLiteral("SELECT Name, Classify, Abstract, Structure, Explanation, Exsample, "
+                             "MRC3000, MRC2000 FROM ROBOBASIC_COMMAND WHERE ") +
+                  where);
+    if (rows.isEmpty() || rows.first().size() != 8)
+        return result;
+    const QStringList& row = rows.first();
+    auto text = [&row](int i) { return row[i] == QLatin1String("NULL") ? QString() : row[i]; };
+    result.found = true;
+    result.name = text(0);
+    result.classify = text(1);
+    result.abstract = text(2);
+    result.structure = text(3);
+    result.explanation = text(4);
+    result.exsample = text(5);
+    result.mrc3000 = row[6].toInt();
+    result.mrc2000 = row[7].toInt();
     return result;
 }
 
 int storedCount(const QString& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM ROBOBASIC_COMMAND", -1, &statement, nullptr);
-    int count = -1;
-    if (sqlite3_step(statement) == SQLITE_ROW)
-        count = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return count;
+    bool ok = false;
+    const int count = testsupport::queryValue(file, QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND")).toInt(&ok);
+    return ok ? count : -1;
 }
 
 } // namespace
@@ -258,13 +242,13 @@ private slots:
         QCOMPARE(w->StatCommandNumber->text(), QString());
         // The page of the deleted command stays until another is chosen.
         QCOMPARE(w->CmdEF->toPlainText(), page);
-        QVERIFY(sqlite3_get_autocommit(RbDB::gRbDB->handle()));
+        QVERIFY(!RbDB::gRbDB->inTransaction());
     }
 
     void aRefusedInsertKeepsTheTypedCommand() {
-        RbDB::gRbDB->sqlExecute(QStringLiteral(
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
-            "'disk refused'); END"));
+            "'disk refused'); END")));
         QVERIFY(!RbDB::gRbDB->error());
         click(w->NewCmd);
         w->NameEF->setText(QStringLiteral("SOUND"));
@@ -281,7 +265,7 @@ private slots:
         QCOMPARE(w->rowCount(), 3);
 
         // Once the cause is gone, the same typed command saves.
-        RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TRIGGER refuse"));
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TRIGGER refuse")));
         click(w->SaveCmd);
         QCOMPARE(person().log.size(), 1);
         QCOMPARE(readStored(file(), QStringLiteral("CommandID = 4")).explanation,
@@ -290,9 +274,9 @@ private slots:
     }
 
     void aRefusedUpdateKeepsTheTypedChanges() {
-        RbDB::gRbDB->sqlExecute(QStringLiteral(
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
-            "'locked'); END"));
+            "'locked'); END")));
         click(w->EditCmd);
         w->NameEF->setText(QStringLiteral("GOTO2"));
         click(w->SaveCmd);
@@ -309,7 +293,7 @@ private slots:
         store::Database other;
         other.setDatabaseFile(file());
         QVERIFY(other.connect());
-        other.sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 1"));
+        QVERIFY(other.sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 1")));
         QVERIFY(!other.error());
         click(w->SaveCmd);
         QCOMPARE(person().log.size(), 1);
@@ -321,19 +305,19 @@ private slots:
     }
 
     void aFailedDeletionIsRolledBack() {
-        RbDB::gRbDB->sqlExecute(QStringLiteral(
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE DELETE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
-            "'kept'); END"));
+            "'kept'); END")));
         click(w->EditCmd);
         person().confirmAnswers.enqueue(QStringLiteral("Delete"));
         bool transactionOpenDuringMessage = false;
         person().onMessage = [&](const QString&) {
-            transactionOpenDuringMessage = !sqlite3_get_autocommit(RbDB::gRbDB->handle());
+            transactionOpenDuringMessage = !!RbDB::gRbDB->inTransaction();
         };
         click(w->DeleteCmd);
         QCOMPARE(person().log.last(), QStringLiteral("message:Database Error: 19\n\nkept"));
         QVERIFY(transactionOpenDuringMessage);
-        QVERIFY(sqlite3_get_autocommit(RbDB::gRbDB->handle()));
+        QVERIFY(!RbDB::gRbDB->inTransaction());
         QCOMPARE(storedCount(file()), 3);
         verifyEditMode(true);
         verifyButtons({false, true, true, true});
@@ -377,7 +361,7 @@ private slots:
     }
 
     void savingIntoAnEmptyListSelectsTheNewCommand() {
-        RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND"));
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND")));
         w->CommandSearchFor->setText(QStringLiteral("x"));
         w->CommandSearchFor->setText(QString());
         QCOMPARE(w->rowCount(), 0);

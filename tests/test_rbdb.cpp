@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <sqlite3.h>
 
 using testsupport::TempHome;
 
@@ -25,16 +24,10 @@ QByteArray templateBytes(const QString& path) {
 }
 
 QStringList tableStatements(const QString& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master", -1, &statement, nullptr);
     QStringList result;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        result << QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    for (const QStringList& row :
+         testsupport::queryRows(file, QStringLiteral("SELECT sql FROM sqlite_master")))
+        result << row.value(0);
     return result;
 }
 
@@ -265,13 +258,13 @@ private slots:
         platform::ScriptedPersonGuard person;
         QVERIFY(RbDB::Initialize());
         store::Database& db = *RbDB::gRbDB;
-        db.sqlExecute(QStringLiteral("begin transaction"));
-        db.sqlExecute(QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('X')"));
-        db.sqlExecute(QStringLiteral("INSERT INTO NO_TABLE VALUES (1)"));
+        QVERIFY(db.sqlExecute(QStringLiteral("begin transaction")));
+        QVERIFY(db.sqlExecute(QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('X')")));
+        QVERIFY(!db.sqlExecute(QStringLiteral("INSERT INTO NO_TABLE VALUES (1)")));
         QVERIFY(db.error());
         bool openWhileShown = false;
         person->onMessage = [&](const QString&) {
-            openWhileShown = !sqlite3_get_autocommit(db.handle());
+            openWhileShown = db.inTransaction();
         };
 
         BelDbUtil::DisplayDatabaseError(rollback, db);
@@ -279,7 +272,7 @@ private slots:
         QCOMPARE(person->log.last(),
                  QStringLiteral("message:Database Error: 1\n\nno such table: NO_TABLE"));
         QVERIFY(openWhileShown);
-        QCOMPARE(bool(sqlite3_get_autocommit(db.handle())), rollback);
+        QCOMPARE(!db.inTransaction(), rollback);
         db.rollback();
         auto rows = db.sqlSelect(QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND"));
         QCOMPARE(rows->idxField(1).stringValue(), QStringLiteral("0"));

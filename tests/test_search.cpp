@@ -24,7 +24,6 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include <sqlite3.h>
 
 using testsupport::CommandFixture;
 using testsupport::ReferenceWindow;
@@ -70,30 +69,18 @@ QStringList allFixtureNames() {
 }
 
 int tableRowCount(const QString& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    int count = -1;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM ROBOBASIC_COMMAND", -1, &statement, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        count = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return count;
+    bool ok = false;
+    const int count =
+        testsupport::queryValue(path, QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND"))
+            .toInt(&ok);
+    return ok ? count : -1;
 }
 
 void runSql(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message);
-        sqlite3_free(message);
-        sqlite3_close(db);
-        QFAIL(qPrintable(text));
-    }
-    sqlite3_close(db);
+    store::Database db;
+    db.setDatabaseFile(path);
+    if (!db.connect() || !db.sqlExecute(QString::fromUtf8(sql)))
+        QFAIL(qPrintable(db.errorMessage()));
 }
 
 void choose(QComboBox* popup, const QString& item) {
@@ -396,7 +383,7 @@ void TestSearch::failingQueryLeavesList() {
     window->selectRow(0);
     QSignalSpy changes(window->CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged);
     if (dropTable)
-        RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND"));
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND")));
     else
         choose(window->SearchBy, QStringLiteral("例")); // no Exsample column
     QTest::keyClick(window->CommandSearchFor, Qt::Key_T);
@@ -429,19 +416,18 @@ void TestSearch::scanFailingHalfwayShowsNoPart() {
         testsupport::writeAll(path, bytes);
 
         // The damage must lie behind rows that the scan reaches first.
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT CommandID, Name FROM ROBOBASIC_COMMAND", -1, &statement,
-                           nullptr);
+        store::Database db;
+        db.setDatabaseFile(path);
+        QVERIFY(db.connect());
+        auto scan = db.sqlSelect(QStringLiteral("SELECT CommandID, Name FROM ROBOBASIC_COMMAND"));
+        QVERIFY(scan);
         int rows = 0;
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        while (!scan->eof() && !db.error()) {
             ++rows;
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
+            scan->moveNext();
+        }
         QVERIFY(rows > 0);
-        QCOMPARE(rc & 0xff, SQLITE_CORRUPT);
+        QCOMPARE(db.errorCode(), store::ResultCode::Corrupt);
     });
     QCOMPARE(window->rowCount(), 0);
     QCOMPARE(window->selectedRow(), -1);

@@ -271,7 +271,7 @@ private slots:
         runModal([] { Window2::instance()->Welcome(); }, {});
         bool handled = false;
         const QList<std::function<void()>> showings = {
-            [&] { handled = App::instance()->_EditkAboutApplication_Action(); },
+            [&] { handled = App::instance()->EditkAboutApplication_Action(); },
             [] {
                 MenuBar1::instance()
                     ->findChild<QAction*>(QStringLiteral("EditkAboutApplication"))
