@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -88,7 +87,6 @@ double importThroughWindow(const QTemporaryDir& dir, const QString& file, int ru
     RbDB::gRbDB.reset();
     return ms;
 }
-
 
 // The limit: the same records inserted in one transaction through one
 // prepared statement.

@@ -30,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
-
 #include <cstdio>
 #include <vector>
 
@@ -71,7 +70,8 @@ void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const
     const QByteArray sql = reference::searchStatement(field, mode, typed).toUtf8();
     qint64 sink = 0;
     const bench::Comparison result = bench::compare(
-        5, {}, [&] { window->CommandSearchFor_TextChange(); }, [&] { sink += barelimit::query(*RbDB::gRbDB, sql); },
+        5, {}, [&] { window->CommandSearchFor_TextChange(); },
+        [&] { sink += barelimit::query(*RbDB::gRbDB, sql); },
         [] { QCoreApplication::processEvents(); });
     std::fprintf(stderr, "# %s: %d rows listed%s\n", qPrintable(caseName), window->rowCount(),
                  sink < 0 ? " (bare query failed)" : "");

@@ -5,8 +5,8 @@
 #include "benchmark.h"
 #include "benchsupport.h"
 
-#include "rbcmdrfcwin.h"
 #include "barelimit.h"
+#include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "searchstatement.h"
 
@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
-
 
 #include <cstdio>
 

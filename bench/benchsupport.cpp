@@ -1,15 +1,14 @@
 #include "benchsupport.h"
 
-#include "rbcmdrfcwin.h"
 #include "barelimit.h"
 #include "commandstore.h"
+#include "rbcmdrfcwin.h"
 #include "rbdb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
-
 
 #include <algorithm>
 #include <random>

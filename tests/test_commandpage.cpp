@@ -2,6 +2,7 @@
 // comment colourings) and the page as the real detail view shows it when a
 // row of the command list is selected.
 
+#include "checkedcall.h"
 #include "commandpage.h"
 #include "commandpageview.h"
 #include "rbcmdrfcwin.h"
@@ -25,11 +26,10 @@
 #include <QTextLayout>
 #include <QTreeView>
 
-
 #include <algorithm>
 
-using reference::CommandPage;
 using reference::Command;
+using reference::CommandPage;
 using reference::StyleRun;
 using reference::TextRange;
 using testsupport::CommandFixture;
@@ -435,27 +435,27 @@ void TestCommandPage::viewShowsWorkedExample() {
     ReferenceWindow window({fixtureOf(gotoFields())});
     const QTextDocument* document = window->CmdEF->document();
     const CommandPage page = reference::composeCommandPage(gotoFields());
-    verifySameText(document, page.text);
+    TAMSA_CHECKED(verifySameText(document, page.text));
 
     const Look base = baseLook(window->CmdEF);
-    verifyLook(window->CmdEF, 0, 2, {true, false, 10, kBlack});
-    verifyLook(window->CmdEF, 2, 1, base);
-    verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
-    verifyLook(window->CmdEF, 7, 1, base);
-    verifyLook(window->CmdEF, 8, 12, {true, false, 10, kRed});
-    verifyLook(window->CmdEF, 20, 2, base);
-    verifyLook(window->CmdEF, 22, 2, {true, true, 11, kBlack});
-    verifyLook(window->CmdEF, 24, 2, base);
-    verifyLook(window->CmdEF, 26, 4, {false, false, 11, kBlue});
-    verifyLook(window->CmdEF, 30, 6, {false, false, 11, kBlack});
-    verifyLook(window->CmdEF, 36, 2, base);
-    verifyLook(window->CmdEF, 38, 1, {true, true, 11, kBlack});
-    verifyLook(window->CmdEF, 39, 2, base);
-    verifyLook(window->CmdEF, 41, 4, {false, false, 10, kBlue});
-    verifyLook(window->CmdEF, 45, 4, {false, false, 10, kBlack});
-    verifyLook(window->CmdEF, 49, 6, {false, false, 10, kRed});
-    verifyLook(window->CmdEF, 55, 1, {base.bold, base.underline, base.size, kRed});
-    verifyLook(window->CmdEF, 56, 1, base);
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 0, 2, {true, false, 10, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 2, 1, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 7, 1, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 8, 12, {true, false, 10, kRed}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 20, 2, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 22, 2, {true, true, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 24, 2, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 26, 4, {false, false, 11, kBlue}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 30, 6, {false, false, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 36, 2, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 38, 1, {true, true, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 39, 2, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 41, 4, {false, false, 10, kBlue}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 45, 4, {false, false, 10, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 49, 6, {false, false, 10, kRed}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 55, 1, {base.bold, base.underline, base.size, kRed}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 56, 1, base));
 }
 
 void TestCommandPage::viewKeepsOnePositionPerLineEnd() {
@@ -466,12 +466,12 @@ void TestCommandPage::viewKeepsOnePositionPerLineEnd() {
     page.keywords = {{0, 1}};
     page.comments = {{1, 2}};
     reference::showCommandPage(&view, page);
-    verifySameText(view.document(), page.text);
+    TAMSA_CHECKED(verifySameText(view.document(), page.text));
     const Look base = baseLook(&view);
-    verifyLook(&view, 0, 1, {false, false, base.size, kBlue});
-    verifyLook(&view, 1, 2, {false, false, base.size, kRed});
-    verifyLook(&view, 3, 2, base);
-    verifyLook(&view, 5, 1, {true, false, 14, kBlack});
+    TAMSA_CHECKED(verifyLook(&view, 0, 1, {false, false, base.size, kBlue}));
+    TAMSA_CHECKED(verifyLook(&view, 1, 2, {false, false, base.size, kRed}));
+    TAMSA_CHECKED(verifyLook(&view, 3, 2, base));
+    TAMSA_CHECKED(verifyLook(&view, 5, 1, {true, false, 14, kBlack}));
     QVERIFY(!view.document()->isUndoAvailable());
 }
 
@@ -482,15 +482,14 @@ void TestCommandPage::nothingLeftOverFromPreviousPage() {
         QStringLiteral("plain text\rover the offsets where\rthe page before had colours");
     Command plain;
     plain.explanation = body;
-    ReferenceWindow window(
-        {fixtureOf(gotoFields()), fixtureOf(Command{}), fixtureOf(plain)});
+    ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(Command{}), fixtureOf(plain)});
     QTextEdit* view = window->CmdEF;
     const Look base = baseLook(view);
     QVERIFY(hasLayoutFormats(view->document()));
 
     window->selectRow(1); // the empty record: one line end, no runs
-    verifySameText(view->document(), QStringLiteral("\r"));
-    verifyLook(view, 0, 1, base);
+    TAMSA_CHECKED(verifySameText(view->document(), QStringLiteral("\r")));
+    TAMSA_CHECKED(verifyLook(view, 0, 1, base));
     QVERIFY(!hasLayoutFormats(view->document()));
     QCOMPARE(view->textCursor().charFormat().fontWeight(), int(QFont::Normal));
     QCOMPARE(view->textCursor().charFormat().foreground().color().rgba(), kBlack);
@@ -499,12 +498,12 @@ void TestCommandPage::nothingLeftOverFromPreviousPage() {
     window->selectRow(2);
     const QString text = QStringLiteral("\r説明:\r") + body + QStringLiteral("\r\r");
     QVERIFY(text.size() > 57);
-    verifySameText(view->document(), text);
-    verifyLook(view, 0, 1, base);
-    verifyLook(view, 1, 2, {true, true, 11, kBlack});
-    verifyLook(view, 3, 2, base);
-    verifyLook(view, 5, int(body.size()), {false, false, 10, kBlack});
-    verifyLook(view, 5 + int(body.size()), 2, base);
+    TAMSA_CHECKED(verifySameText(view->document(), text));
+    TAMSA_CHECKED(verifyLook(view, 0, 1, base));
+    TAMSA_CHECKED(verifyLook(view, 1, 2, {true, true, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(view, 3, 2, base));
+    TAMSA_CHECKED(verifyLook(view, 5, int(body.size()), {false, false, 10, kBlack}));
+    TAMSA_CHECKED(verifyLook(view, 5 + int(body.size()), 2, base));
     QVERIFY(!hasLayoutFormats(view->document()));
     QVERIFY(!view->document()->isUndoAvailable());
 }
@@ -519,7 +518,8 @@ void TestCommandPage::viewPaintsColourings() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.window()));
     QTextEdit* view = window->CmdEF;
-    verifySameText(view->document(), reference::composeCommandPage(gotoFields()).text);
+    TAMSA_CHECKED(
+        verifySameText(view->document(), reference::composeCommandPage(gotoFields()).text));
 
     // Keywords blue over their run, the comment red, the controller line red
     // by its run, everything else black: base style, runs and the characters
@@ -540,7 +540,7 @@ void TestCommandPage::viewPaintsColourings() {
     for (int pass = 0; pass < 2; ++pass) {
         const QImage image = view->viewport()->grab().toImage();
         for (const auto& [position, ink] : expected)
-            verifyInk(view, image, position, ink);
+            TAMSA_CHECKED(verifyInk(view, image, position, ink));
         // Laid out again at another width, the blocks keep their colourings.
         view->resize(view->width() - 150, view->height());
         QCoreApplication::processEvents();
@@ -555,7 +555,7 @@ void TestCommandPage::viewPaintsColourings() {
     int letters = 0;
     for (int p = 5; p < text.size(); ++p) {
         if (text[p].isLetter()) {
-            verifyInk(view, image, p, Ink::Black);
+            TAMSA_CHECKED(verifyInk(view, image, p, Ink::Black));
             ++letters;
         }
     }
@@ -609,8 +609,8 @@ void TestCommandPage::pageReadsTextsBackFromFields() {
     f.exsample = QStringLiteral("a ' one\r\nb");
     ReferenceWindow window({fixtureOf(f)});
     const QString text = lines({"X", "", "例:", "a ' one", "b", ""});
-    verifySameText(window->CmdEF->document(), text);
-    verifyLook(window->CmdEF, 8, 5, {false, false, 10, kRed});
+    TAMSA_CHECKED(verifySameText(window->CmdEF->document(), text));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 8, 5, {false, false, 10, kRed}));
 }
 
 void TestCommandPage::deselectingKeepsPage() {
@@ -618,7 +618,7 @@ void TestCommandPage::deselectingKeepsPage() {
     const QString shown = window->CmdEF->toPlainText();
     window->selectRow(-1);
     QCOMPARE(window->CmdEF->toPlainText(), shown);
-    verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack}));
     QVERIFY(window->NameEF->text().isEmpty());
     QVERIFY(window->StatCommandNumber->text().isEmpty());
     QVERIFY(window->Mrc3000CB->isChecked() && window->Mrc2000CB->isChecked());
@@ -641,7 +641,7 @@ void TestCommandPage::failedQueryReportsAndKeepsPage() {
     QVERIFY(RbDB::gRbDB->inTransaction());
     RbDB::gRbDB->rollback();
     QCOMPARE(window->CmdEF->toPlainText(), shown);
-    verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack}));
     QVERIFY(window->NameEF->text().isEmpty());
     QVERIFY(window->ClassifyEF->text().isEmpty());
     QVERIFY(RbCmdRfcWin::fieldText(window->ExsampleEF).isEmpty());
@@ -655,12 +655,13 @@ void TestCommandPage::failedQueryReportsAndKeepsPage() {
 void TestCommandPage::vanishedCommandShowsNothing() {
     platform::ScriptedPersonGuard person;
     ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(gotoFields())});
-    QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2")));
+    QVERIFY(RbDB::gRbDB->sqlExecute(
+        QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2")));
     QCOMPARE(window->rowCount(), 2);
     window->selectRow(1);
     QVERIFY(person->log.isEmpty());
     QVERIFY(window->CmdEF->document()->isEmpty());
-    verifyLook(window->CmdEF, 0, 0, baseLook(window->CmdEF));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 0, 0, baseLook(window->CmdEF)));
     QVERIFY(window->NameEF->text().isEmpty());
     QVERIFY(window->StatCommandNumber->text().isEmpty());
     QVERIFY(!window->EditCmd->isEnabled());

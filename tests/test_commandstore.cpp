@@ -172,9 +172,9 @@ private slots:
         QVERIFY(!m_db->inTransaction());
         // The report tells the failed insert, not the keeping of the others.
         QCOMPARE(m_db->errorCode(), store::ResultCode::Constraint);
-        QCOMPARE(rowsOf(m_path), (QStringList{QStringLiteral("1|GOTO|1|1|"),
-                                              QStringLiteral("2|A|1|0|"),
-                                              QStringLiteral("3|B|1|0|")}));
+        QCOMPARE(rowsOf(m_path),
+                 (QStringList{QStringLiteral("1|GOTO|1|1|"), QStringLiteral("2|A|1|0|"),
+                              QStringLiteral("3|B|1|0|")}));
     }
 
     void importDrivenByItsCallerCanBeCancelled() {

@@ -5,6 +5,7 @@
 // and commits, once the whole file is read: before that none of its entries
 // is kept, after it all of them.
 
+#include "checkedcall.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "rbdbwindow.h"
@@ -119,7 +120,7 @@ void TestCrashSafety::killedAmidSavesKeepsEveryReturnedWrite() {
         QVERIFY2(helper.waitForReadyRead(30000), "the saves stopped before the kill");
         reader.read();
     }
-    killNow(helper);
+    TAMSA_CHECKED(killNow(helper));
     // What the helper said before it died is still in the pipe.
     reader.read();
     QVERIFY(reader.lines.size() >= linesBeforeKill);
@@ -169,7 +170,7 @@ void TestCrashSafety::killedAmidImportKeepsNothingOfIt() {
         QVERIFY2(!reader.lines.contains(QStringLiteral("imported")),
                  "the import finished before it could be interrupted");
     }
-    killNow(helper);
+    TAMSA_CHECKED(killNow(helper));
     reader.read();
     QCOMPARE(reader.lines, QStringList{QStringLiteral("importing")});
     QVERIFY(QFileInfo::exists(journal));
@@ -209,7 +210,7 @@ void TestCrashSafety::importThatReturnedIsKeptWhole() {
         reader.read();
     }
     // Killed right after the button's handler returned.
-    killNow(helper);
+    TAMSA_CHECKED(killNow(helper));
     reader.read();
     // The file dialog, and no message: the import went through.
     QCOMPARE(reader.lines,

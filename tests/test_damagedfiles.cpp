@@ -63,10 +63,15 @@ QByteArray databaseWithTable(const QString& scratchFolder, const char* createSta
     {
         store::Database db;
         db.setDatabaseFile(path);
-        if (!db.createDatabaseFile() || !db.sqlExecute(QString::fromUtf8(createStatement)) ||
-            !db.sqlExecute(
-                QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('THEIRS')")))
+        if (!db.createDatabaseFile())
             qFatal("cannot make the other program's database");
+        for (const QString& statement : QString::fromUtf8(createStatement).split(u';')) {
+            if (!db.sqlExecute(statement))
+                qFatal("cannot make the other program's table");
+        }
+        // Where the other program's table has no such column, it stays empty.
+        static_cast<void>(db.sqlExecute(
+            QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('THEIRS')")));
     }
     const QByteArray bytes = testsupport::readAll(path);
     QFile::remove(path);

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 using store::Database;
 using store::DatabaseRecord;
 
@@ -46,7 +45,7 @@ private slots:
         QVERIFY(!db->error());
         const QString japanese = QStringLiteral("変数を宣言する。\r二行目\r\rit's \"quoted\"\r");
         QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
-                         record(QStringLiteral("DIM"), japanese)));
+                                 record(QStringLiteral("DIM"), japanese)));
         QVERIFY2(!db->error(), qPrintable(db->errorMessage()));
         QCOMPARE(db->lastInsertRowId(), 1);
 
@@ -70,7 +69,7 @@ private slots:
     void booleansAreStoredAsZeroAndOne() {
         auto db = freshDatabase(QStringLiteral("booleans.rsd"));
         QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
-                         record(QStringLiteral("A"), {}, true, false)));
+                                 record(QStringLiteral("A"), {}, true, false)));
         auto rows = db->sqlSelect(
             QStringLiteral("SELECT typeof(MRC3000), MRC3000, MRC2000 FROM ROBOBASIC_COMMAND"));
         QVERIFY(rows);
@@ -83,8 +82,9 @@ private slots:
         auto db = freshDatabase(QStringLiteral("ids.rsd"));
         for (const char* name : {"A", "B", "C"})
             QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
-                             record(QString::fromLatin1(name))));
-        QVERIFY(db->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2")));
+                                     record(QString::fromLatin1(name))));
+        QVERIFY(
+            db->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2")));
         QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("D"))));
         QCOMPARE(db->lastInsertRowId(), 4);
         auto rows = db->sqlSelect(QStringLiteral("SELECT CommandID, Name FROM ROBOBASIC_COMMAND"));
@@ -120,7 +120,8 @@ private slots:
 
     void editAndWriteBackARow() {
         auto db = freshDatabase(QStringLiteral("edit.rsd"));
-        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("GOTO"))));
+        QVERIFY(
+            db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("GOTO"))));
         auto rows =
             db->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND WHERE CommandID = '1'"));
         QVERIFY(rows && !rows->eof());
@@ -143,7 +144,8 @@ private slots:
 
     void writingBackARowThatWentAwayFails() {
         auto db = freshDatabase(QStringLiteral("gone.rsd"));
-        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("GOTO"))));
+        QVERIFY(
+            db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("GOTO"))));
         auto rows = db->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));
         rows->edit();
         QVERIFY(!db->error());
@@ -244,7 +246,8 @@ private slots:
         QVERIFY(db.error());
         auto open = freshDatabase(QStringLiteral("closing.rsd"));
         open->close();
-        QVERIFY(!open->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A"))));
+        QVERIFY(
+            !open->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A"))));
         QVERIFY(open->error());
     }
 

@@ -14,7 +14,6 @@
 #include <QStringEncoder>
 #include <QTest>
 
-
 namespace {
 
 // Two entries: the second has no "<EXSAMPLE>", so its explanation ends up in

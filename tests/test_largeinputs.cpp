@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTextEdit>
 
-
 namespace {
 
 // Lines of Japanese, RoboBASIC and comments with the program's line end,

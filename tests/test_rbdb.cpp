@@ -1,6 +1,8 @@
-// Provisioning and opening the command database at start-up.
+// Provisioning and opening the command database at start-up: the database
+// module and what start-up does with its report.
 #include "beldbutil.h"
 #include "rbdb.h"
+#include "rbdbwindow.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
 
@@ -9,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-
 
 using testsupport::TempHome;
 
@@ -48,7 +49,7 @@ private slots:
         platform::ScriptedPersonGuard person;
         const QByteArray shipped = templateBytes(home.templateFile());
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
 
         for (const QString& folder :
              {QStringLiteral("Belvane Utilities"), QStringLiteral("Belvane Utilities/Tamsa"),
@@ -66,7 +67,7 @@ private slots:
         TempHome home;
         platform::ScriptedPersonGuard person;
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
 
         QCOMPARE(person->log,
                  (QStringList{QStringLiteral("beep"),
@@ -91,7 +92,7 @@ private slots:
         QDir().mkpath(QFileInfo(home.databaseFile()).path());
         testsupport::writeAll(home.databaseFile() + QStringLiteral(".new"), QByteArray());
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QVERIFY(RbDB::gRbDB->isConnected());
         QVERIFY(!QFileInfo::exists(home.databaseFile() + QStringLiteral(".new")));
         QCOMPARE(tableStatements(home.databaseFile()).size(), 1);
@@ -117,7 +118,7 @@ private slots:
             testsupport::writeAll(home.templateFile(), QByteArray(2048, 'x'));
         }
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QCOMPARE(person->log, kNoMessages);
         auto rows = RbDB::gRbDB->sqlSelect(QStringLiteral("SELECT Name FROM ROBOBASIC_COMMAND"));
         QCOMPARE(rows->idxField(1).stringValue(), QStringLiteral("MINE"));
@@ -135,7 +136,7 @@ private slots:
         QDir().mkpath(belvane);
         testsupport::writeAll(QDir(belvane).filePath(QStringLiteral("notes.txt")), "keep me");
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QCOMPARE(testsupport::readAll(QDir(belvane).filePath(QStringLiteral("notes.txt"))),
                  QByteArray("keep me"));
         QVERIFY(QFileInfo::exists(home.databaseFile()));
@@ -145,7 +146,7 @@ private slots:
         TempHome home(false);
         platform::ScriptedPersonGuard person;
         templateBytes(home.templateFile());
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QVERIFY(QFileInfo::exists(home.databaseFile()));
         QCOMPARE(person->log, kNoMessages);
     }
@@ -165,7 +166,7 @@ private slots:
         QDir().mkpath(QFileInfo(home.databaseFile()).path());
         testsupport::writeAll(home.databaseFile(), bytes);
 
-        QVERIFY(!RbDB::Initialize());
+        QVERIFY(!RbDB::OpenDatabase());
         QCOMPARE(person->log.size(), 2);
         QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 26\n\n")),
                  qPrintable(person->log[0]));
@@ -177,11 +178,24 @@ private slots:
         QCOMPARE(testsupport::readAll(home.databaseFile()), bytes);
     }
 
+    void theModuleReportsAndLeavesQuittingToTheProgram() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        testsupport::writeAll(home.databaseFile(), QByteArray(512, 'z'));
+
+        QVERIFY(!RbDB::Initialize());
+        QCOMPARE(person->log, QStringList{QStringLiteral(
+                                  "message:Database Error: 26\n\nfile is not a database")});
+        QCOMPARE(person->quitCount, 0);
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    }
+
     void directoryInPlaceOfTheFile() {
         TempHome home;
         platform::ScriptedPersonGuard person;
         QDir().mkpath(home.databaseFile());
-        QVERIFY(!RbDB::Initialize());
+        QVERIFY(!RbDB::OpenDatabase());
         QCOMPARE(person->log.size(), 2);
         QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 14\n\n")),
                  qPrintable(person->log[0]));
@@ -213,7 +227,7 @@ private slots:
             templateBytes(home.templateFile());
         platform::ScriptedPersonGuard person;
 
-        QVERIFY(!RbDB::Initialize());
+        QVERIFY(!RbDB::OpenDatabase());
         QCOMPARE(person->log, expected);
         QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
         QVERIFY(!RbDB::gRbDB->isConnected());
@@ -224,12 +238,12 @@ private slots:
         TempHome home;
         platform::ScriptedPersonGuard person;
         const QByteArray shipped = templateBytes(home.templateFile());
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         store::Database* first = RbDB::gRbDB.get();
         RbDB::gRbDB->close();
         QFile::remove(home.databaseFile());
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QVERIFY(RbDB::gRbDB.get() != first || RbDB::gRbDB->isConnected());
         QVERIFY(RbDB::gRbDB->isConnected());
         RbDB::gRbDB->close();
@@ -243,7 +257,7 @@ private slots:
         templateBytes(home.templateFile());
         QFile::setPermissions(home.templateFile(),
                               QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QVERIFY(QFile::permissions(home.databaseFile()) & QFile::WriteOwner);
     }
 
@@ -256,16 +270,14 @@ private slots:
         QFETCH(bool, rollback);
         TempHome home;
         platform::ScriptedPersonGuard person;
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         store::Database& db = *RbDB::gRbDB;
         QVERIFY(db.sqlExecute(QStringLiteral("begin transaction")));
         QVERIFY(db.sqlExecute(QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('X')")));
         QVERIFY(!db.sqlExecute(QStringLiteral("INSERT INTO NO_TABLE VALUES (1)")));
         QVERIFY(db.error());
         bool openWhileShown = false;
-        person->onMessage = [&](const QString&) {
-            openWhileShown = db.inTransaction();
-        };
+        person->onMessage = [&](const QString&) { openWhileShown = db.inTransaction(); };
 
         BelDbUtil::DisplayDatabaseError(rollback, db);
 

@@ -2,6 +2,7 @@
 // and the typed text, the rows it lists from a real database, the rebuild on
 // every change, the stripes and the sort that survives a rebuild.
 
+#include "checkedcall.h"
 #include "commandlistmodel.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
@@ -23,7 +24,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
-
 
 using testsupport::CommandFixture;
 using testsupport::ReferenceWindow;
@@ -79,7 +79,7 @@ int tableRowCount(const QString& path) {
 void runSql(const QString& path, const char* sql) {
     store::Database db;
     db.setDatabaseFile(path);
-    if (!db.connect() || !db.sqlExecute(QString::fromUtf8(sql)))
+    if (!db.createDatabaseFile() || !db.sqlExecute(QString::fromUtf8(sql)))
         QFAIL(qPrintable(db.errorMessage()));
 }
 
@@ -275,8 +275,8 @@ void TestSearch::listsRows() {
     QFETCH(QStringList, expected);
     platform::ScriptedPersonGuard person;
     ReferenceWindow window(searchFixture());
-    choose(window->SearchBy, field);
-    choose(window->SearchOption, mode);
+    TAMSA_CHECKED(choose(window->SearchBy, field));
+    TAMSA_CHECKED(choose(window->SearchOption, mode));
     window->CommandSearchFor->setText(typed);
     QCOMPARE(window.listedNames(), expected);
     // Every listed row carries its CommandID, and the table is untouched.
@@ -291,8 +291,8 @@ void TestSearch::emptyTextListsAllWhateverThePopups() {
     ReferenceWindow window(searchFixture());
     for (const char* field : {"分類", "例"}) {
         for (const char* mode : {"一致", "末尾が"}) {
-            choose(window->SearchBy, QString::fromUtf8(field));
-            choose(window->SearchOption, QString::fromUtf8(mode));
+            TAMSA_CHECKED(choose(window->SearchBy, QString::fromUtf8(field)));
+            TAMSA_CHECKED(choose(window->SearchOption, QString::fromUtf8(mode)));
             QCOMPARE(window.listedNames(), allFixtureNames());
         }
     }
@@ -302,13 +302,13 @@ void TestSearch::popupChangeRebuilds() {
     ReferenceWindow window(searchFixture());
     window->CommandSearchFor->setText(QStringLiteral("other"));
     QCOMPARE(window.listedNames(), QStringList{});
-    choose(window->SearchBy, QStringLiteral("分類"));
+    TAMSA_CHECKED(choose(window->SearchBy, QStringLiteral("分類")));
     QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
-    choose(window->SearchOption, QStringLiteral("先頭が"));
+    TAMSA_CHECKED(choose(window->SearchOption, QStringLiteral("先頭が")));
     QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
     window->CommandSearchFor->setText(QStringLiteral("ther"));
     QCOMPARE(window.listedNames(), QStringList{});
-    choose(window->SearchOption, QStringLiteral("末尾が"));
+    TAMSA_CHECKED(choose(window->SearchOption, QStringLiteral("末尾が")));
     QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
 }
 
@@ -373,10 +373,12 @@ void TestSearch::failingQueryLeavesList() {
     QFETCH(bool, dropTable);
     platform::ScriptedPersonGuard person;
     ReferenceWindow window([](const QString& path) {
-        runSql(path, "create table ROBOBASIC_COMMAND (CommandID integer NOT NULL PRIMARY KEY, "
-                     "Name varchar NOT NULL, Classify varchar)");
-        runSql(path, "insert into ROBOBASIC_COMMAND (Name, Classify) values ('DIM', 'x'), "
-                     "('GOTO', 'y')");
+        TAMSA_CHECKED(
+            runSql(path, "create table ROBOBASIC_COMMAND (CommandID integer NOT NULL PRIMARY KEY, "
+                         "Name varchar NOT NULL, Classify varchar)"));
+        TAMSA_CHECKED(runSql(path,
+                             "insert into ROBOBASIC_COMMAND (Name, Classify) values ('DIM', 'x'), "
+                             "('GOTO', 'y')"));
     });
     window->CommandSearchFor->setText(QStringLiteral("o"));
     QCOMPARE(window.listedNames(), QStringList{"GOTO"});
@@ -385,7 +387,7 @@ void TestSearch::failingQueryLeavesList() {
     if (dropTable)
         QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND")));
     else
-        choose(window->SearchBy, QStringLiteral("例")); // no Exsample column
+        TAMSA_CHECKED(choose(window->SearchBy, QStringLiteral("例"))); // no Exsample column
     QTest::keyClick(window->CommandSearchFor, Qt::Key_T);
     QCOMPARE(window->CommandSearchFor->text(), QStringLiteral("ot"));
     QCOMPARE(window.listedNames(), QStringList{"GOTO"});

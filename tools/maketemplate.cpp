@@ -65,18 +65,17 @@ int main(int argc, char** argv) {
             return failDatabase(database, QStringLiteral("cannot create the table"));
         // The same import as the program's Load button.
         QString lastName;
-        const store::ImportOutcome outcome =
-            store::importCommands(database, [&parser, &lastName] {
-                std::optional<reference::Command> entry = parser.next();
-                if (entry)
-                    lastName = entry->name;
-                return entry;
-            });
+        const store::ImportOutcome outcome = store::importCommands(database, [&parser, &lastName] {
+            std::optional<reference::Command> entry = parser.next();
+            if (entry)
+                lastName = entry->name;
+            return entry;
+        });
         if (outcome.failed) {
-            const int status = failDatabase(
-                database, outcome.written == 0 && lastName.isEmpty()
-                              ? QStringLiteral("cannot write the commands")
-                              : QStringLiteral("cannot insert \"%1\"").arg(lastName));
+            const int status =
+                failDatabase(database, outcome.written == 0 && lastName.isEmpty()
+                                           ? QStringLiteral("cannot write the commands")
+                                           : QStringLiteral("cannot insert \"%1\"").arg(lastName));
             database.close();
             QFile::remove(temporaryPath);
             return status;

@@ -28,8 +28,7 @@ QLatin1StringView columnName(Column column) {
 
 namespace {
 // The member holding a text column; null for the key and the flags.
-template <class C>
-auto textOf(C& command, Column column) -> decltype(&command.name) {
+template <class C> auto textOf(C& command, Column column) -> decltype(&command.name) {
     switch (column) {
     case Column::Name:
         return &command.name;

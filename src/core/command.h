@@ -15,14 +15,23 @@ namespace reference {
 inline constexpr QLatin1StringView kCommandTable("ROBOBASIC_COMMAND");
 
 // The table's columns, in table order.
-enum class Column { CommandID, Name, Classify, Abstract, MRC3000, MRC2000, Structure, Explanation, Exsample };
+enum class Column {
+    CommandID,
+    Name,
+    Classify,
+    Abstract,
+    MRC3000,
+    MRC2000,
+    Structure,
+    Explanation,
+    Exsample
+};
 
 // The columns a command's values go into, in the order both write paths
 // assign them (table order, without the key the database assigns).
 inline constexpr std::array<Column, 8> kValueColumns{
-    Column::Name,    Column::Classify,  Column::Abstract,
-    Column::MRC3000, Column::MRC2000,   Column::Structure,
-    Column::Explanation, Column::Exsample};
+    Column::Name,    Column::Classify,  Column::Abstract,    Column::MRC3000,
+    Column::MRC2000, Column::Structure, Column::Explanation, Column::Exsample};
 
 // The column's name in the table; the only place the names are written.
 QLatin1StringView columnName(Column column);

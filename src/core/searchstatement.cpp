@@ -12,9 +12,8 @@ const struct {
     const char16_t* item;
     Column column;
 } kFields[] = {
-    {u"名称", Column::Name},        {u"分類", Column::Classify},
-    {u"要約", Column::Abstract},    {u"構文", Column::Structure},
-    {u"説明", Column::Explanation}, {u"例", Column::Exsample},
+    {u"名称", Column::Name},      {u"分類", Column::Classify},    {u"要約", Column::Abstract},
+    {u"構文", Column::Structure}, {u"説明", Column::Explanation}, {u"例", Column::Exsample},
 };
 
 // Each condition is the text before the pattern and the text after it.

@@ -175,36 +175,36 @@ void RbCmdRfcWin::CreateControls0() {
     ReferenceGroupBox->setTitle(QString());
     QWidget* group = ReferenceGroupBox;
 
-    NameEF = place(singleLineField(group, true), "NameEF", {260, 54, 210, 22}, kLeftRight,
-                   14, true);
-    ClassifyEF = place(singleLineField(group, true), "ClassifyEF", {260, 82, 210, 22},
+    NameEF =
+        place(singleLineField(group, true), "NameEF", {260, 54, 210, 22}, kLeftRight, 14, true);
+    ClassifyEF =
+        place(singleLineField(group, true), "ClassifyEF", {260, 82, 210, 22}, kLeftRight, 12, true);
+    AbstractEF = place(multiLineField(group, false, false), "AbstractEF", {260, 111, 340, 22},
                        kLeftRight, 12, true);
-    AbstractEF = place(multiLineField(group, false, false), "AbstractEF", {260, 111, 340, 22}, kLeftRight, 12, true);
     // One line high: without the usual inner margin the line fits the field.
     AbstractEF->document()->setDocumentMargin(1);
-    StructureEF = place(multiLineField(group, true, true), "StructureEF", {180, 155, 420, 70}, kLeftRight, 10);
-    ExplanationEF = place(multiLineField(group, true, true), "ExplanationEF", {180, 248, 420, 120}, kAll, 10);
+    StructureEF = place(multiLineField(group, true, true), "StructureEF", {180, 155, 420, 70},
+                        kLeftRight, 10);
+    ExplanationEF =
+        place(multiLineField(group, true, true), "ExplanationEF", {180, 248, 420, 120}, kAll, 10);
     ExsampleEF = place(multiLineField(group, true, true), "ExsampleEF", {180, 395, 420, 110},
                        kLeftRightBottom, 11);
     Mrc3000CB = place(new QCheckBox(group), "Mrc3000CB", {480, 55, 120, 20}, kRight, 11);
     Mrc3000CB->setChecked(true);
     Mrc2000CB = place(new QCheckBox(group), "Mrc2000CB", {480, 82, 120, 20}, kRight, 11);
     Mrc2000CB->setChecked(true);
-    StaticText1 =
-        place(label(group, Qt::AlignRight), "StaticText1", {180, 58, 75, 20}, kLeft, 11);
-    StaticText2 =
-        place(label(group, Qt::AlignLeft), "StaticText2", {186, 139, 75, 20}, kLeft, 11);
-    StaticText3 =
-        place(label(group, Qt::AlignLeft), "StaticText3", {186, 231, 89, 20}, kLeft, 11);
-    StaticText4 = place(label(group, Qt::AlignLeft), "StaticText4", {186, 375, 89, 20},
-                        kLeftBottom, 11);
+    StaticText1 = place(label(group, Qt::AlignRight), "StaticText1", {180, 58, 75, 20}, kLeft, 11);
+    StaticText2 = place(label(group, Qt::AlignLeft), "StaticText2", {186, 139, 75, 20}, kLeft, 11);
+    StaticText3 = place(label(group, Qt::AlignLeft), "StaticText3", {186, 231, 89, 20}, kLeft, 11);
+    StaticText4 =
+        place(label(group, Qt::AlignLeft), "StaticText4", {186, 375, 89, 20}, kLeftBottom, 11);
     StaticText5 = place(label(window, Qt::AlignRight, QStringLiteral("Number: ")), "StaticText5",
                         {186, -58, 75, 20}, kLeft, 11);
-    StatCommandNumber = place(label(window, Qt::AlignLeft), "StatCommandNumber", {265, -58, 208, 20}, kLeftRight, 11);
+    StatCommandNumber = place(label(window, Qt::AlignLeft), "StatCommandNumber",
+                              {265, -58, 208, 20}, kLeftRight, 11);
 
     m_commandModel = new reference::CommandListModel(this);
-    CommandLB =
-        place(new QTreeView(window), "CommandLB", {0, 0, 160, 524}, kLeftTopBottom, 12);
+    CommandLB = place(new QTreeView(window), "CommandLB", {0, 0, 160, 524}, kLeftTopBottom, 12);
     CommandLB->setModel(m_commandModel);
     CommandLB->setItemDelegate(new reference::CommandListDelegate(
         [this](QPainter* graphics, const QRect& cell, int row, int column) {
@@ -231,15 +231,17 @@ void RbCmdRfcWin::CreateControls0() {
     connect(CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { CommandLB_Change(); });
 
-    DeleteCmd = place(pushButton(window, QStringLiteral("削除"), false), "DeleteCmd", {440, 536, 74, 20}, kRightBottom, 12);
+    DeleteCmd = place(pushButton(window, QStringLiteral("削除"), false), "DeleteCmd",
+                      {440, 536, 74, 20}, kRightBottom, 12);
     connect(DeleteCmd, &QPushButton::clicked, this, [this] { DeleteCmd_Action(); });
-    SaveCmd = place(pushButton(window, QStringLiteral("保存"), false), "SaveCmd", {526, 536, 74, 20}, kRightBottom, 12);
+    SaveCmd = place(pushButton(window, QStringLiteral("保存"), false), "SaveCmd",
+                    {526, 536, 74, 20}, kRightBottom, 12);
     connect(SaveCmd, &QPushButton::clicked, this, [this] { SaveCmd_Action(); });
-    NewCmd = place(pushButton(window, QStringLiteral("新規"), true), "NewCmd", {20, 536, 69, 20}, kBottom, 12);
+    NewCmd = place(pushButton(window, QStringLiteral("新規"), true), "NewCmd", {20, 536, 69, 20},
+                   kBottom, 12);
     connect(NewCmd, &QPushButton::clicked, this, [this] { NewCmd_Action(); });
 
-    SearchOption =
-        place(new QComboBox(window), "SearchOption", {287, 10, 106, 20}, kNone, 11);
+    SearchOption = place(new QComboBox(window), "SearchOption", {287, 10, 106, 20}, kNone, 11);
     SearchOption->addItems(reference::matchModeItems());
     SearchOption->setCurrentIndex(0);
     connect(SearchOption, &QComboBox::currentIndexChanged, this, [this] { SearchOption_Change(); });
@@ -248,24 +250,24 @@ void RbCmdRfcWin::CreateControls0() {
     SearchBy->setCurrentIndex(0);
     connect(SearchBy, &QComboBox::currentIndexChanged, this, [this] { SearchBy_Change(); });
 
-    CommandSearchFor = place(singleLineField(window, false), "CommandSearchFor", {405, 9, 170, 22}, kLeftRight, 11);
+    CommandSearchFor = place(singleLineField(window, false), "CommandSearchFor", {405, 9, 170, 22},
+                             kLeftRight, 11);
     connect(CommandSearchFor, &QLineEdit::textChanged, this,
             [this] { CommandSearchFor_TextChange(); });
 
-    BevelButton1 =
-        place(new QToolButton(window), "BevelButton1", {585, 11, 18, 18}, kRight);
+    BevelButton1 = place(new QToolButton(window), "BevelButton1", {585, 11, 18, 18}, kRight);
     BevelButton1->setText(QStringLiteral("X"));
     BevelButton1->setFocusPolicy(Qt::NoFocus);
     BevelButton1->setCheckable(false);
     connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
 
-    StaticText6 =
-        place(label(group, Qt::AlignRight), "StaticText6", {180, 86, 75, 20}, kLeft, 11);
-    EditCmd = place(pushButton(window, QStringLiteral("編集"), false), "EditCmd", {180, 536, 69, 20}, kBottom, 12);
+    StaticText6 = place(label(group, Qt::AlignRight), "StaticText6", {180, 86, 75, 20}, kLeft, 11);
+    EditCmd = place(pushButton(window, QStringLiteral("編集"), false), "EditCmd",
+                    {180, 536, 69, 20}, kBottom, 12);
     connect(EditCmd, &QPushButton::clicked, this, [this] { EditCmd_Action(); });
-    StaticText7 =
-        place(label(group, Qt::AlignRight), "StaticText7", {180, 113, 75, 20}, kLeft, 11);
-    PushButton1 = place(pushButton(window, QStringLiteral("Load"), true), "PushButton1", {273, 536, 60, 20}, kBottom);
+    StaticText7 = place(label(group, Qt::AlignRight), "StaticText7", {180, 113, 75, 20}, kLeft, 11);
+    PushButton1 = place(pushButton(window, QStringLiteral("Load"), true), "PushButton1",
+                        {273, 536, 60, 20}, kBottom);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
     CmdEF = place(new QTextEdit(window), "CmdEF", {9, -61, 80, 22}, kAll);
@@ -473,8 +475,7 @@ reference::Command RbCmdRfcWin::fieldsCommand() const {
 }
 
 void RbCmdRfcWin::setFieldsCommand(const reference::Command& command) {
-    StatCommandNumber->setText(command.commandId ? QString::number(*command.commandId)
-                                                 : QString());
+    StatCommandNumber->setText(command.commandId ? QString::number(*command.commandId) : QString());
     NameEF->setText(command.name);
     ClassifyEF->setText(command.classify);
     setFieldText(AbstractEF, command.abstract);

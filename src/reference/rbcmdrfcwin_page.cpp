@@ -2,8 +2,8 @@
 
 #include "beldbutil.h"
 #include "commandpage.h"
-#include "commandstore.h"
 #include "commandpageview.h"
+#include "commandstore.h"
 #include "rbdb.h"
 
 #include <QCheckBox>

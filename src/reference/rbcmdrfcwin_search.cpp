@@ -47,7 +47,8 @@ void RbCmdRfcWin::UpdateCommandList() {
         return;
     const QString statement = reference::searchStatement(
         SearchBy->currentText(), SearchOption->currentText(), CommandSearchFor->text());
-    std::optional<reference::CommandRows> result = store::CommandStore(*RbDB::gRbDB).list(statement);
+    std::optional<reference::CommandRows> result =
+        store::CommandStore(*RbDB::gRbDB).list(statement);
     if (!result)
         return;
     PopulateListBox(CommandLB, &*result);

@@ -44,11 +44,11 @@ QString columnList(const QString& eachSuffix) {
     return list;
 }
 
+// Every column, by name: a table that lacks one still shows the others.
 const QString& findStatement() {
-    static const QString sql = QLatin1String("SELECT ") + nameOf(Column::CommandID) +
-                               QLatin1String(", ") + columnList({}) + QLatin1String(" FROM ") +
-                               reference::kCommandTable + QLatin1String(" WHERE ") +
-                               nameOf(Column::CommandID) + QLatin1String(" = ?");
+    static const QString sql = QLatin1String("SELECT * FROM ") + reference::kCommandTable +
+                               QLatin1String(" WHERE ") + nameOf(Column::CommandID) +
+                               QLatin1String(" = ?");
     return sql;
 }
 
@@ -78,13 +78,11 @@ CommandStore::Found CommandStore::find(qint64 commandId) {
         return found;
     }
     Command& command = found.command;
-    command.commandId = statement.value(1).integerValue();
-    int position = 2;
+    command.commandId = statement.value(reference::columnName(Column::CommandID)).integerValue();
     for (Column column : reference::kValueColumns) {
-        const FieldValue value = statement.value(position++);
+        const FieldValue value = statement.value(reference::columnName(column));
         if (isFlag(column)) {
-            (column == Column::MRC3000 ? command.mrc3000 : command.mrc2000) =
-                value.booleanValue();
+            (column == Column::MRC3000 ? command.mrc3000 : command.mrc2000) = value.booleanValue();
         } else {
             command.setText(column, value.stringValue());
             command.setHasValue(column, !value.isNull());

@@ -71,7 +71,9 @@ private:
     friend class Statement;
     std::shared_ptr<Connection> connection() const { return m_connection; }
     // Records that an operation met a closed database.
-    void reportClosed() { setLocalError(ResultCode::Misuse, QStringLiteral("the database is not open")); }
+    void reportClosed() {
+        setLocalError(ResultCode::Misuse, QStringLiteral("the database is not open"));
+    }
 
     bool open(int flags);
     bool requireConnection();

@@ -29,8 +29,10 @@ bool FieldValue::booleanValue() const {
 }
 
 namespace {
-bool onlySpaceIn(const char* tail) {
-    for (; tail && *tail; ++tail) {
+// Whether nothing but blanks follows the first statement. A zero byte counts
+// as text: SQLite stops reading there, so what follows would be dropped.
+bool onlySpaceIn(const char* tail, const char* end) {
+    for (; tail && tail < end; ++tail) {
         if (*tail != ' ' && *tail != '\t' && *tail != '\n' && *tail != '\r')
             return false;
     }
@@ -57,7 +59,7 @@ Statement::Statement(Database& database, const QString& sql) : m_connection(data
         m_connection->setError(SQLITE_MISUSE, QStringLiteral("empty statement"));
         return;
     }
-    if (!onlySpaceIn(tail)) {
+    if (!onlySpaceIn(tail, utf8.constData() + utf8.size())) {
         sqlite3_finalize(m_statement);
         m_statement = nullptr;
         m_connection->setError(SQLITE_MISUSE,
@@ -128,6 +130,18 @@ FieldValue Statement::value(int position) const {
     if (!m_onRow || position < 1 || position > sqlite3_column_count(m_statement))
         return {};
     return columnFieldValue(m_statement, position - 1);
+}
+
+FieldValue Statement::value(QLatin1StringView name) const {
+    if (!m_onRow)
+        return {};
+    const int count = sqlite3_column_count(m_statement);
+    for (int i = 0; i < count; ++i) {
+        if (name.compare(QLatin1StringView(sqlite3_column_name(m_statement, i)),
+                         Qt::CaseInsensitive) == 0)
+            return columnFieldValue(m_statement, i);
+    }
+    return {};
 }
 
 } // namespace store

@@ -74,6 +74,9 @@ public:
     [[nodiscard]] bool nextRow();
     // A value of the current row by position, the first column being 1.
     FieldValue value(int position) const;
+    // A value of the current row by column name, letter case ignored; a
+    // name the statement does not select gives no value.
+    FieldValue value(QLatin1StringView name) const;
     // How many rows the last execute() inserted, changed or deleted.
     int changes() const { return m_changes; }
 

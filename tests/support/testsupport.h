@@ -32,5 +32,4 @@ private:
     QByteArray m_oldXdgDocuments;
 };
 
-
 } // namespace testsupport
