@@ -4,6 +4,8 @@
 
 #include "benchmark.h"
 
+#include "barelimit.h"
+#include "commandstore.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
@@ -15,8 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,7 +60,7 @@ QString freshDatabase(const QTemporaryDir& dir, int run) {
     store::Database database;
     database.setDatabaseFile(path);
     database.createDatabaseFile();
-    database.sqlExecute(RbDB::kCreateTableStatement);
+    static_cast<void>(database.sqlExecute(store::kCreateTableStatement));
     return path;
 }
 
@@ -88,56 +88,16 @@ double importThroughWindow(const QTemporaryDir& dir, const QString& file, int ru
     return ms;
 }
 
-struct Row {
-    QByteArray texts[6];
-    int mrc3000;
-    int mrc2000;
-};
-
-// The records of the file, parsed and encoded beforehand for the limit.
-std::vector<Row> bareRows(const QByteArray& bytes) {
-    std::vector<Row> rows;
-    for (const reference::CommandEntry& entry : reference::parseTaggedText(bytes)) {
-        rows.push_back(
-            {{entry.name->toUtf8(), entry.classify->toUtf8(), entry.abstract->toUtf8(),
-              entry.structure->toUtf8(), entry.explanation->toUtf8(), entry.exsample->toUtf8()},
-             *entry.mrc3000 ? 1 : 0,
-             *entry.mrc2000 ? 1 : 0});
-    }
-    return rows;
-}
-
 // The limit: the same records inserted in one transaction through one
 // prepared statement.
-double insertWithBareSqlite(const QTemporaryDir& dir, const std::vector<Row>& rows, int run) {
+double insertWithBareSqlite(const QTemporaryDir& dir, const std::vector<barelimit::Row>& rows,
+                            int run) {
     const QString path = freshDatabase(dir, 2 * run + 1);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-
+    barelimit::File file(path);
     QElapsedTimer timer;
     timer.start();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO ROBOBASIC_COMMAND (Name, Classify, Abstract, MRC3000, "
-                       "MRC2000, Structure, Explanation, Exsample) VALUES (?,?,?,?,?,?,?,?)",
-                       -1, &insert, nullptr);
-    const int places[6] = {1, 2, 3, 6, 7, 8};
-    for (const Row& row : rows) {
-        for (int i = 0; i < 6; ++i) {
-            sqlite3_bind_text(insert, places[i], row.texts[i].constData(), int(row.texts[i].size()),
-                              SQLITE_STATIC);
-        }
-        sqlite3_bind_int(insert, 4, row.mrc3000);
-        sqlite3_bind_int(insert, 5, row.mrc2000);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    sqlite3_close(db);
-    return ms;
+    file.insert(rows);
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 void run() {
@@ -152,7 +112,7 @@ void run() {
     out.close();
     std::fprintf(stderr, "# tagged text: %lld bytes\n", static_cast<long long>(bytes.size()));
 
-    const std::vector<Row> rows = bareRows(bytes);
+    const std::vector<barelimit::Row> rows = barelimit::rowsOf(reference::parseTaggedText(bytes));
     std::vector<double> ours;
     std::vector<double> limit;
     for (int run = 0; run < kRepeats; ++run) {

@@ -10,7 +10,9 @@
 #include "benchmark.h"
 #include "benchsupport.h"
 
+#include "barelimit.h"
 #include "commandpage.h"
+#include "commandstore.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
@@ -27,8 +29,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <vector>
@@ -60,20 +60,6 @@ QString tenMegabyteExplanation(int bytes) {
     return text;
 }
 
-qint64 bareQuery(sqlite3* db, const QByteArray& sql) {
-    sqlite3_stmt* statement = nullptr;
-    qint64 bytes = 0;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
-        return -1;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        sqlite3_column_text(statement, 0);
-        sqlite3_column_text(statement, 1);
-        bytes += sqlite3_column_bytes(statement, 0) + sqlite3_column_bytes(statement, 1);
-    }
-    sqlite3_finalize(statement);
-    return bytes;
-}
-
 void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const QString& typed) {
     const QString field = QStringLiteral("説明");
     const QString mode = QStringLiteral("含む");
@@ -82,10 +68,10 @@ void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const
     window->CommandSearchFor->setText(typed);
     QCoreApplication::processEvents();
     const QByteArray sql = reference::searchStatement(field, mode, typed).toUtf8();
-    sqlite3* db = RbDB::gRbDB->handle();
     qint64 sink = 0;
     const bench::Comparison result = bench::compare(
-        5, {}, [&] { window->CommandSearchFor_TextChange(); }, [&] { sink += bareQuery(db, sql); },
+        5, {}, [&] { window->CommandSearchFor_TextChange(); },
+        [&] { sink += barelimit::query(*RbDB::gRbDB, sql); },
         [] { QCoreApplication::processEvents(); });
     std::fprintf(stderr, "# %s: %d rows listed%s\n", qPrintable(caseName), window->rowCount(),
                  sink < 0 ? " (bare query failed)" : "");
@@ -96,20 +82,17 @@ void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const
 // command table through before the window shows, against opening the file
 // and stepping through the list's query with bare SQLite.
 void openRow(const QString& path) {
-    const QByteArray file = QFile::encodeName(path);
     const QByteArray list = "SELECT CommandID, Name FROM ROBOBASIC_COMMAND";
     platform::ScriptedPersonGuard person;
     const bench::Comparison result = bench::compare(
         5, {},
         [] {
-            RbDB::Initialize();
+            static_cast<void>(RbDB::Initialize());
             RbDB::gRbDB.reset();
         },
         [&] {
-            sqlite3* db = nullptr;
-            sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-            bareQuery(db, list);
-            sqlite3_close(db);
+            barelimit::File bare(path);
+            bare.query(list);
         });
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (!person->log.isEmpty())
@@ -130,9 +113,7 @@ void pageAndSearch(const QTemporaryDir& dir) {
     bench::writeCommandDatabase(path, kCommands, {servo});
     RbCmdRfcWin* window = bench::openWindow(path);
 
-    const reference::CommandPage page = reference::composeCommandPage(
-        {servo.name, servo.classify, servo.abstract, servo.mrc3000, servo.mrc2000, servo.structure,
-         servo.explanation, servo.exsample});
+    const reference::CommandPage page = reference::composeCommandPage(servo);
     std::fprintf(stderr, "# page of %lld characters, %lld keyword hits\n", qint64(page.text.size()),
                  qint64(page.keywords.size()));
     const bench::Comparison shown = bench::compare(
@@ -177,7 +158,7 @@ QString freshDatabase(const QTemporaryDir& dir, int run) {
     store::Database database;
     database.setDatabaseFile(path);
     database.createDatabaseFile();
-    database.sqlExecute(RbDB::kCreateTableStatement);
+    static_cast<void>(database.sqlExecute(store::kCreateTableStatement));
     return path;
 }
 
@@ -198,45 +179,14 @@ void import(const QTemporaryDir& dir) {
     std::fprintf(stderr, "# tagged text of %d entries: %lld bytes\n", kImportEntries,
                  qint64(bytes.size()));
 
-    struct Row {
-        QByteArray texts[6];
-        int flags[2];
-    };
-    std::vector<Row> rows;
-    for (const reference::CommandEntry& e : reference::parseTaggedText(bytes)) {
-        rows.push_back({{e.name->toUtf8(), e.classify->toUtf8(), e.abstract->toUtf8(),
-                         e.structure->toUtf8(), e.explanation->toUtf8(), e.exsample->toUtf8()},
-                        {*e.mrc3000 ? 1 : 0, *e.mrc2000 ? 1 : 0}});
-    }
+    const std::vector<barelimit::Row> rows = barelimit::rowsOf(reference::parseTaggedText(bytes));
 
     std::vector<double> ours, limit;
     for (int run = 0; run < 3; ++run) {
         {
             const QString path = freshDatabase(dir, 2 * run);
-            sqlite3* db = nullptr;
-            sqlite3_open(QFile::encodeName(path).constData(), &db);
-            limit.push_back(timedMs([&] {
-                sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-                sqlite3_stmt* insert = nullptr;
-                sqlite3_prepare_v2(db,
-                                   "INSERT INTO ROBOBASIC_COMMAND (Name, Classify, Abstract, "
-                                   "Structure, Explanation, Exsample, MRC3000, MRC2000) VALUES "
-                                   "(?,?,?,?,?,?,?,?)",
-                                   -1, &insert, nullptr);
-                for (const Row& row : rows) {
-                    for (int i = 0; i < 6; ++i) {
-                        sqlite3_bind_text(insert, i + 1, row.texts[i].constData(),
-                                          int(row.texts[i].size()), SQLITE_STATIC);
-                    }
-                    sqlite3_bind_int(insert, 7, row.flags[0]);
-                    sqlite3_bind_int(insert, 8, row.flags[1]);
-                    sqlite3_step(insert);
-                    sqlite3_reset(insert);
-                }
-                sqlite3_finalize(insert);
-                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            }));
-            sqlite3_close(db);
+            barelimit::File bare(path);
+            limit.push_back(timedMs([&] { bare.insert(rows); }));
         }
         {
             const QString path = freshDatabase(dir, 2 * run + 1);

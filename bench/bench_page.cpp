@@ -38,11 +38,6 @@ bench::SyntheticCommand longCommand(int characters) {
     return c;
 }
 
-reference::CommandPageFields fieldsOf(const bench::SyntheticCommand& c) {
-    return {c.name,    c.classify,  c.abstract,    c.mrc3000,
-            c.mrc2000, c.structure, c.explanation, c.exsample};
-}
-
 void run() {
     QTemporaryDir dir;
     const QByteArray oldHome = qgetenv("HOME");
@@ -60,7 +55,7 @@ void run() {
         // Where the time goes, for the record.
         QElapsedTimer timer;
         timer.start();
-        const reference::CommandPage composed = reference::composeCommandPage(fieldsOf(extra[i]));
+        const reference::CommandPage composed = reference::composeCommandPage(extra[i]);
         const double composeMs = double(timer.nsecsElapsed()) / 1e6;
         const QString text = composed.text;
         timer.restart();

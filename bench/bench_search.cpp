@@ -5,6 +5,7 @@
 #include "benchmark.h"
 #include "benchsupport.h"
 
+#include "barelimit.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "searchstatement.h"
@@ -14,8 +15,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -42,24 +41,6 @@ const SearchCase kCases[] = {
     {"search-name-ends", "名称", "末尾が", "0"},
 };
 
-// The statement run the bare way: prepared, every row stepped with both
-// columns read as text, finalised.
-qint64 bareQuery(sqlite3* db, const QByteArray& sql) {
-    sqlite3_stmt* statement = nullptr;
-    qint64 bytes = 0;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
-        return -1;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const unsigned char* id = sqlite3_column_text(statement, 0);
-        const unsigned char* name = sqlite3_column_text(statement, 1);
-        bytes += sqlite3_column_bytes(statement, 0) + sqlite3_column_bytes(statement, 1);
-        if (!id || !name)
-            --bytes;
-    }
-    sqlite3_finalize(statement);
-    return bytes;
-}
-
 void runSize(const QTemporaryDir& dir, int commands) {
     const QString path = dir.filePath(QStringLiteral("search-%1.rsd").arg(commands));
     QElapsedTimer build;
@@ -80,12 +61,11 @@ void runSize(const QTemporaryDir& dir, int commands) {
         QCoreApplication::processEvents();
 
         const QByteArray sql = reference::searchStatement(field, mode, typed).toUtf8();
-        sqlite3* db = RbDB::gRbDB->handle();
         qint64 sink = 0;
         double settleMs = 0;
         const bench::Comparison result = bench::compare(
             repeats, {}, [&] { window->CommandSearchFor_TextChange(); },
-            [&] { sink += bareQuery(db, sql); },
+            [&] { sink += barelimit::query(*RbDB::gRbDB, sql); },
             [&] {
                 // The list lays out and paints its new rows once the handler
                 // has returned; outside the measured keystroke, but shown.

@@ -1,5 +1,7 @@
 #include "benchsupport.h"
 
+#include "barelimit.h"
+#include "commandstore.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 
@@ -7,8 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <random>
@@ -120,40 +120,15 @@ QString longExplanation(int characters) {
 
 void writeCommandDatabase(const QString& path, int count, const QList<SyntheticCommand>& extra) {
     QFile::remove(path);
-    sqlite3* db = nullptr;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot create the benchmark database");
-    const QByteArray create = RbDB::kCreateTableStatement.toUtf8();
-    sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO ROBOBASIC_COMMAND (Name, Classify, Abstract, MRC3000, MRC2000, "
-                       "Structure, Explanation, Exsample) VALUES (?,?,?,?,?,?,?,?)",
-                       -1, &insert, nullptr);
-    auto write = [insert](const SyntheticCommand& c) {
-        const QByteArray texts[] = {c.name.toUtf8(),        c.classify.toUtf8(),
-                                    c.abstract.toUtf8(),    c.structure.toUtf8(),
-                                    c.explanation.toUtf8(), c.exsample.toUtf8()};
-        sqlite3_bind_text(insert, 1, texts[0].constData(), int(texts[0].size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 2, texts[1].constData(), int(texts[1].size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, texts[2].constData(), int(texts[2].size()), SQLITE_STATIC);
-        sqlite3_bind_int(insert, 4, c.mrc3000 ? 1 : 0);
-        sqlite3_bind_int(insert, 5, c.mrc2000 ? 1 : 0);
-        sqlite3_bind_text(insert, 6, texts[3].constData(), int(texts[3].size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 7, texts[4].constData(), int(texts[4].size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 8, texts[5].constData(), int(texts[5].size()), SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            throw std::runtime_error("cannot fill the benchmark database");
-        sqlite3_reset(insert);
-    };
+    QList<SyntheticCommand> commands;
+    commands.reserve(count + extra.size());
     for (int i = 0; i < count; ++i)
-        write(syntheticCommand(i));
-    for (const SyntheticCommand& c : extra)
-        write(c);
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+        commands << syntheticCommand(i);
+    commands << extra;
+    barelimit::File file(path);
+    if (!file.isOpen() || !file.execute(store::kCreateTableStatement.toUtf8()) ||
+        !file.insert(barelimit::rowsOf(commands)))
+        throw std::runtime_error("cannot fill the benchmark database");
 }
 
 RbCmdRfcWin* openWindow(const QString& path) {

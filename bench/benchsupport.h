@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,16 +15,7 @@ namespace bench {
 // characters, a classification of 6, an abstract of 23, a syntax of 32, an
 // explanation of 150, an example of 120), in its mix of Japanese and
 // RoboBASIC, drawn from a fixed seed so every run measures the same data.
-struct SyntheticCommand {
-    QString name;
-    QString classify;
-    QString abstract;
-    bool mrc3000 = true;
-    bool mrc2000 = true;
-    QString structure;
-    QString explanation;
-    QString exsample;
-};
+using SyntheticCommand = reference::Command;
 
 SyntheticCommand syntheticCommand(int index);
 

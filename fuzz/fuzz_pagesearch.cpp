@@ -15,13 +15,11 @@
 // what it does.
 
 #include "commandpage.h"
+#include "commandstore.h"
 #include "database.h"
 #include "fuzzsupport.h"
-#include "rbdb.h"
 #include "searchstatement.h"
 #include "textfiledecoding.h"
-
-#include <sqlite3.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -42,7 +40,7 @@ void checkRange(int start, int length, qsizetype size, const char* what) {
     check(start >= 0 && length >= 0 && start + qsizetype(length) <= size, what);
 }
 
-void checkPage(const reference::CommandPageFields& fields) {
+void checkPage(const reference::Command& fields) {
     const reference::CommandPage page = reference::composeCommandPage(fields);
     const qsizetype size = page.text.size();
     for (const reference::StyleRun& run : page.runs)
@@ -70,31 +68,24 @@ void checkPage(const reference::CommandPageFields& fields) {
 
 void checkSearch(const QString& typed) {
     store::Database& db = database();
-    db.sqlExecute(QStringLiteral("begin transaction"));
+    check(db.sqlExecute(QStringLiteral("begin transaction")), "a transaction begins");
     store::DatabaseRecord record;
     for (const char* column : kColumns)
         record.setColumn(QString::fromLatin1(column), typed);
-    db.insertRecord(RbDB::kTableName, record);
-    check(!db.error(), "the command is inserted");
+    check(db.insertRecord(reference::kCommandTable, record), "the command is inserted");
 
     for (const char16_t* field : kFields) {
         for (const char16_t* mode : kModes) {
             const QString statement = reference::searchStatement(QString::fromUtf16(field),
                                                                  QString::fromUtf16(mode), typed);
-            // One statement, nothing after it.
-            const QByteArray utf8 = statement.toUtf8();
-            sqlite3_stmt* prepared = nullptr;
-            const char* tail = nullptr;
-            const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()),
-                                              &prepared, &tail);
-            sqlite3_finalize(prepared);
-            if (rc != SQLITE_OK) {
+            // One statement, nothing after it: the adapter refuses a text
+            // that holds more, or that SQLite would read only in part.
+            if (!store::Statement(db, statement).isValid()) {
                 // A zero character ends the statement text early; a user
                 // cannot type one.
-                check(typed.contains(QChar(0)), "the statement prepares");
+                check(typed.contains(QChar(0)), "the statement prepares, whole");
                 continue;
             }
-            check(tail == utf8.constData() + utf8.size(), "the statement is the whole text");
 
             auto rows = db.sqlSelect(statement);
             if (!rows) {
@@ -151,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pieces << QString();
     const QString typed = typedText(rest.sliced(std::min(from, rest.size())), utf16);
 
-    reference::CommandPageFields fields;
+    reference::Command fields;
     fields.name = pieces[0];
     fields.classify = pieces[1];
     fields.abstract = pieces[2];

@@ -39,18 +39,20 @@ bool hasLineFeed(const QString& text) {
     return text.contains(QLatin1Char('\n'));
 }
 
-void checkMultiLine(const std::optional<QString>& text, const char* what) {
-    if (!text)
-        return;
-    check(!hasLineFeed(*text), what);
-    check(text->isEmpty() || text->endsWith(QLatin1Char('\r')), what);
+void checkMultiLine(const QString& text, const char* what) {
+    check(!hasLineFeed(text), what);
+    check(text.isEmpty() || text.endsWith(QLatin1Char('\r')), what);
 }
 
-void checkEntry(const reference::CommandEntry& entry) {
+void checkEntry(const reference::Command& entry) {
+    using reference::Column;
     // A completed entry went through a name line and an end marker.
-    check(entry.name && entry.classify && entry.abstract, "name, classify and abstract are set");
-    check(entry.exsample && entry.mrc3000 && entry.mrc2000, "exsample and both flags are set");
-    for (const QString* single : {&*entry.name, &*entry.classify, &*entry.abstract}) {
+    check(entry.hasValue(Column::Name) && entry.hasValue(Column::Classify) &&
+              entry.hasValue(Column::Abstract),
+          "name, classify and abstract are set");
+    check(entry.hasValue(Column::Exsample), "exsample is set");
+    check(!entry.commandId, "an entry has no CommandID");
+    for (const QString* single : {&entry.name, &entry.classify, &entry.abstract}) {
         check(!single->contains(QLatin1Char('\r')) && !hasLineFeed(*single),
               "single-line columns hold no line end");
     }
@@ -83,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& line : lines)
         check(!line.contains(QLatin1Char('\r')) && !hasLineFeed(line), "a line holds no line end");
 
-    const QList<reference::CommandEntry> entries = reference::parseTaggedText(bytes);
+    const QList<reference::Command> entries = reference::parseTaggedText(bytes);
     check(entries == reference::parseTaggedLines(lines), "streamed and listed lines agree");
-    for (const reference::CommandEntry& entry : entries)
+    for (const reference::Command& entry : entries)
         checkEntry(entry);
     return 0;
 }

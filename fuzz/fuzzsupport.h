@@ -3,8 +3,8 @@
 // What the fuzz targets share: stopping on a broken promise, and the command
 // table in a database in memory.
 
+#include "commandstore.h"
 #include "database.h"
-#include "rbdb.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +24,8 @@ inline store::Database& database() {
     static store::Database* db = [] {
         auto* created = new store::Database;
         created->setDatabaseFile(QStringLiteral(":memory:"));
-        created->createDatabaseFile();
-        created->sqlExecute(RbDB::kCreateTableStatement);
-        check(!created->error(), "the command table is created in memory");
+        check(created->createDatabaseFile() && created->sqlExecute(store::kCreateTableStatement),
+              "the command table is created in memory");
         return created;
     }();
     return *db;

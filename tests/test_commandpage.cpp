@@ -2,6 +2,7 @@
 // comment colourings) and the page as the real detail view shows it when a
 // row of the command list is selected.
 
+#include "checkedcall.h"
 #include "commandpage.h"
 #include "commandpageview.h"
 #include "rbcmdrfcwin.h"
@@ -25,12 +26,10 @@
 #include <QTextLayout>
 #include <QTreeView>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
+using reference::Command;
 using reference::CommandPage;
-using reference::CommandPageFields;
 using reference::StyleRun;
 using reference::TextRange;
 using testsupport::CommandFixture;
@@ -65,8 +64,8 @@ StyleRun run(int start, int length, bool bold, bool underline, int size, QRgb co
 }
 
 // The record of the worked example of the page layout.
-CommandPageFields gotoFields() {
-    CommandPageFields f;
+Command gotoFields() {
+    Command f;
     f.classify = QStringLiteral("AB");
     f.name = QStringLiteral("GOTO");
     f.mrc3000 = true;
@@ -76,17 +75,8 @@ CommandPageFields gotoFields() {
     return f;
 }
 
-CommandFixture fixtureOf(const CommandPageFields& f) {
-    CommandFixture c;
-    c.name = f.name;
-    c.classify = f.classify;
-    c.abstract = f.abstract;
-    c.mrc3000 = f.mrc3000;
-    c.mrc2000 = f.mrc2000;
-    c.structure = f.structure;
-    c.explanation = f.explanation;
-    c.exsample = f.exsample;
-    return c;
+CommandFixture fixtureOf(const Command& f) {
+    return CommandFixture(f);
 }
 
 struct Look {
@@ -274,7 +264,7 @@ void TestCommandPage::keywords() {
     QFETCH(QStringList, expected);
     QCOMPARE(reference::commandKeywords(name), expected);
     // A name without keywords colours nothing.
-    CommandPageFields f;
+    Command f;
     f.name = name;
     f.explanation = QStringLiteral("/ & ... () x");
     if (expected.isEmpty())
@@ -282,7 +272,7 @@ void TestCommandPage::keywords() {
 }
 
 void TestCommandPage::keywordsIgnoreCaseAndFindInsideWords() {
-    CommandPageFields f;
+    Command f;
     f.name = QStringLiteral("DIM...AS");
     f.explanation = QStringLiteral("last As as\rdim");
     const CommandPage page = reference::composeCommandPage(f);
@@ -295,14 +285,14 @@ void TestCommandPage::keywordsIgnoreCaseAndFindInsideWords() {
 void TestCommandPage::keywordSearchStartsAtEndOfHeaderTexts() {
     // n counts the header texts alone: a one-character keyword is found in
     // the last character of the abstract.
-    CommandPageFields f;
+    Command f;
     f.classify = QStringLiteral("XYZ");
     f.name = QStringLiteral("Z");
     f.abstract = QStringLiteral("QZ");
     QCOMPARE(reference::composeCommandPage(f).keywords, (QVector<TextRange>{{7, 1}}));
 
     // ...and a keyword of a few characters inside the controller line.
-    CommandPageFields g;
+    Command g;
     g.name = QStringLiteral("MR");
     g.mrc3000 = false;
     g.mrc2000 = true;
@@ -335,7 +325,7 @@ void TestCommandPage::comments() {
     QFETCH(QString, explanation);
     QFETCH(QString, exsample);
     QFETCH(QVector<TextRange>, expected);
-    CommandPageFields f;
+    Command f;
     f.explanation = explanation;
     f.exsample = exsample;
     const CommandPage page = reference::composeCommandPage(f);
@@ -347,7 +337,7 @@ void TestCommandPage::comments() {
 }
 
 void TestCommandPage::emptyRecord() {
-    const CommandPage page = reference::composeCommandPage(CommandPageFields{});
+    const CommandPage page = reference::composeCommandPage(Command{});
     QCOMPARE(page.text, QStringLiteral("\r"));
     QVERIFY(page.runs.isEmpty());
     QVERIFY(page.keywords.isEmpty());
@@ -368,7 +358,7 @@ void TestCommandPage::controllerLine() {
     QFETCH(bool, mrc3000);
     QFETCH(bool, mrc2000);
     QFETCH(QString, line);
-    CommandPageFields f;
+    Command f;
     f.name = QStringLiteral("X");
     f.mrc3000 = mrc3000;
     f.mrc2000 = mrc2000;
@@ -384,7 +374,7 @@ void TestCommandPage::controllerLine() {
 }
 
 void TestCommandPage::sectionsAndJapaneseOffsets() {
-    CommandPageFields f;
+    Command f;
     f.classify = QStringLiteral("分類テスト");
     f.name = QStringLiteral("N");
     f.abstract = QStringLiteral("要約");
@@ -445,27 +435,27 @@ void TestCommandPage::viewShowsWorkedExample() {
     ReferenceWindow window({fixtureOf(gotoFields())});
     const QTextDocument* document = window->CmdEF->document();
     const CommandPage page = reference::composeCommandPage(gotoFields());
-    verifySameText(document, page.text);
+    TAMSA_CHECKED(verifySameText(document, page.text));
 
     const Look base = baseLook(window->CmdEF);
-    verifyLook(window->CmdEF, 0, 2, {true, false, 10, kBlack});
-    verifyLook(window->CmdEF, 2, 1, base);
-    verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
-    verifyLook(window->CmdEF, 7, 1, base);
-    verifyLook(window->CmdEF, 8, 12, {true, false, 10, kRed});
-    verifyLook(window->CmdEF, 20, 2, base);
-    verifyLook(window->CmdEF, 22, 2, {true, true, 11, kBlack});
-    verifyLook(window->CmdEF, 24, 2, base);
-    verifyLook(window->CmdEF, 26, 4, {false, false, 11, kBlue});
-    verifyLook(window->CmdEF, 30, 6, {false, false, 11, kBlack});
-    verifyLook(window->CmdEF, 36, 2, base);
-    verifyLook(window->CmdEF, 38, 1, {true, true, 11, kBlack});
-    verifyLook(window->CmdEF, 39, 2, base);
-    verifyLook(window->CmdEF, 41, 4, {false, false, 10, kBlue});
-    verifyLook(window->CmdEF, 45, 4, {false, false, 10, kBlack});
-    verifyLook(window->CmdEF, 49, 6, {false, false, 10, kRed});
-    verifyLook(window->CmdEF, 55, 1, {base.bold, base.underline, base.size, kRed});
-    verifyLook(window->CmdEF, 56, 1, base);
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 0, 2, {true, false, 10, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 2, 1, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 7, 1, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 8, 12, {true, false, 10, kRed}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 20, 2, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 22, 2, {true, true, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 24, 2, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 26, 4, {false, false, 11, kBlue}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 30, 6, {false, false, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 36, 2, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 38, 1, {true, true, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 39, 2, base));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 41, 4, {false, false, 10, kBlue}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 45, 4, {false, false, 10, kBlack}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 49, 6, {false, false, 10, kRed}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 55, 1, {base.bold, base.underline, base.size, kRed}));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 56, 1, base));
 }
 
 void TestCommandPage::viewKeepsOnePositionPerLineEnd() {
@@ -476,12 +466,12 @@ void TestCommandPage::viewKeepsOnePositionPerLineEnd() {
     page.keywords = {{0, 1}};
     page.comments = {{1, 2}};
     reference::showCommandPage(&view, page);
-    verifySameText(view.document(), page.text);
+    TAMSA_CHECKED(verifySameText(view.document(), page.text));
     const Look base = baseLook(&view);
-    verifyLook(&view, 0, 1, {false, false, base.size, kBlue});
-    verifyLook(&view, 1, 2, {false, false, base.size, kRed});
-    verifyLook(&view, 3, 2, base);
-    verifyLook(&view, 5, 1, {true, false, 14, kBlack});
+    TAMSA_CHECKED(verifyLook(&view, 0, 1, {false, false, base.size, kBlue}));
+    TAMSA_CHECKED(verifyLook(&view, 1, 2, {false, false, base.size, kRed}));
+    TAMSA_CHECKED(verifyLook(&view, 3, 2, base));
+    TAMSA_CHECKED(verifyLook(&view, 5, 1, {true, false, 14, kBlack}));
     QVERIFY(!view.document()->isUndoAvailable());
 }
 
@@ -490,17 +480,16 @@ void TestCommandPage::nothingLeftOverFromPreviousPage() {
     // coloured blue and red.
     const QString body =
         QStringLiteral("plain text\rover the offsets where\rthe page before had colours");
-    CommandPageFields plain;
+    Command plain;
     plain.explanation = body;
-    ReferenceWindow window(
-        {fixtureOf(gotoFields()), fixtureOf(CommandPageFields{}), fixtureOf(plain)});
+    ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(Command{}), fixtureOf(plain)});
     QTextEdit* view = window->CmdEF;
     const Look base = baseLook(view);
     QVERIFY(hasLayoutFormats(view->document()));
 
     window->selectRow(1); // the empty record: one line end, no runs
-    verifySameText(view->document(), QStringLiteral("\r"));
-    verifyLook(view, 0, 1, base);
+    TAMSA_CHECKED(verifySameText(view->document(), QStringLiteral("\r")));
+    TAMSA_CHECKED(verifyLook(view, 0, 1, base));
     QVERIFY(!hasLayoutFormats(view->document()));
     QCOMPARE(view->textCursor().charFormat().fontWeight(), int(QFont::Normal));
     QCOMPARE(view->textCursor().charFormat().foreground().color().rgba(), kBlack);
@@ -509,12 +498,12 @@ void TestCommandPage::nothingLeftOverFromPreviousPage() {
     window->selectRow(2);
     const QString text = QStringLiteral("\r説明:\r") + body + QStringLiteral("\r\r");
     QVERIFY(text.size() > 57);
-    verifySameText(view->document(), text);
-    verifyLook(view, 0, 1, base);
-    verifyLook(view, 1, 2, {true, true, 11, kBlack});
-    verifyLook(view, 3, 2, base);
-    verifyLook(view, 5, int(body.size()), {false, false, 10, kBlack});
-    verifyLook(view, 5 + int(body.size()), 2, base);
+    TAMSA_CHECKED(verifySameText(view->document(), text));
+    TAMSA_CHECKED(verifyLook(view, 0, 1, base));
+    TAMSA_CHECKED(verifyLook(view, 1, 2, {true, true, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(view, 3, 2, base));
+    TAMSA_CHECKED(verifyLook(view, 5, int(body.size()), {false, false, 10, kBlack}));
+    TAMSA_CHECKED(verifyLook(view, 5 + int(body.size()), 2, base));
     QVERIFY(!hasLayoutFormats(view->document()));
     QVERIFY(!view->document()->isUndoAvailable());
 }
@@ -522,14 +511,15 @@ void TestCommandPage::nothingLeftOverFromPreviousPage() {
 void TestCommandPage::viewPaintsColourings() {
     const QString body =
         QStringLiteral("plain text\rover the offsets where\rthe page before had colours");
-    CommandPageFields plain;
+    Command plain;
     plain.explanation = body;
     ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(plain)});
     window->resize(900, 600);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.window()));
     QTextEdit* view = window->CmdEF;
-    verifySameText(view->document(), reference::composeCommandPage(gotoFields()).text);
+    TAMSA_CHECKED(
+        verifySameText(view->document(), reference::composeCommandPage(gotoFields()).text));
 
     // Keywords blue over their run, the comment red, the controller line red
     // by its run, everything else black: base style, runs and the characters
@@ -550,7 +540,7 @@ void TestCommandPage::viewPaintsColourings() {
     for (int pass = 0; pass < 2; ++pass) {
         const QImage image = view->viewport()->grab().toImage();
         for (const auto& [position, ink] : expected)
-            verifyInk(view, image, position, ink);
+            TAMSA_CHECKED(verifyInk(view, image, position, ink));
         // Laid out again at another width, the blocks keep their colourings.
         view->resize(view->width() - 150, view->height());
         QCoreApplication::processEvents();
@@ -565,7 +555,7 @@ void TestCommandPage::viewPaintsColourings() {
     int letters = 0;
     for (int p = 5; p < text.size(); ++p) {
         if (text[p].isLetter()) {
-            verifyInk(view, image, p, Ink::Black);
+            TAMSA_CHECKED(verifyInk(view, image, p, Ink::Black));
             ++letters;
         }
     }
@@ -573,9 +563,9 @@ void TestCommandPage::viewPaintsColourings() {
 }
 
 void TestCommandPage::selectingShowsPageWithFocusAtTop() {
-    CommandPageFields longPage = gotoFields();
+    Command longPage = gotoFields();
     longPage.explanation = (QString(200, QLatin1Char('x')) + QLatin1Char('\r')).repeated(60);
-    ReferenceWindow window({fixtureOf(CommandPageFields{}), fixtureOf(longPage)});
+    ReferenceWindow window({fixtureOf(Command{}), fixtureOf(longPage)});
     window->show();
     QApplication::setActiveWindow(window.window());
     QVERIFY(QTest::qWaitForWindowActive(window.window()));
@@ -614,13 +604,13 @@ void TestCommandPage::selectingShowsPageWithFocusAtTop() {
 void TestCommandPage::pageReadsTextsBackFromFields() {
     // The fields hold texts with the program's line end, whatever the record
     // stored; the page is composed from them.
-    CommandPageFields f;
+    Command f;
     f.name = QStringLiteral("X");
     f.exsample = QStringLiteral("a ' one\r\nb");
     ReferenceWindow window({fixtureOf(f)});
     const QString text = lines({"X", "", "例:", "a ' one", "b", ""});
-    verifySameText(window->CmdEF->document(), text);
-    verifyLook(window->CmdEF, 8, 5, {false, false, 10, kRed});
+    TAMSA_CHECKED(verifySameText(window->CmdEF->document(), text));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 8, 5, {false, false, 10, kRed}));
 }
 
 void TestCommandPage::deselectingKeepsPage() {
@@ -628,7 +618,7 @@ void TestCommandPage::deselectingKeepsPage() {
     const QString shown = window->CmdEF->toPlainText();
     window->selectRow(-1);
     QCOMPARE(window->CmdEF->toPlainText(), shown);
-    verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack}));
     QVERIFY(window->NameEF->text().isEmpty());
     QVERIFY(window->StatCommandNumber->text().isEmpty());
     QVERIFY(window->Mrc3000CB->isChecked() && window->Mrc2000CB->isChecked());
@@ -638,20 +628,20 @@ void TestCommandPage::deselectingKeepsPage() {
 
 void TestCommandPage::failedQueryReportsAndKeepsPage() {
     platform::ScriptedPersonGuard person;
-    ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(CommandPageFields{})});
+    ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(Command{})});
     const QString shown = window->CmdEF->toPlainText();
     // An open transaction shows that the report does not roll back.
-    RbDB::gRbDB->sqlExecute(QStringLiteral("begin transaction"));
-    RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND"));
+    QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("begin transaction")));
+    QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND")));
     QVERIFY(!RbDB::gRbDB->error());
 
     window->selectRow(1);
     QCOMPARE(person->log, QStringList{QStringLiteral(
                               "message:Database Error: 1\n\nno such table: ROBOBASIC_COMMAND")});
-    QCOMPARE(sqlite3_get_autocommit(RbDB::gRbDB->handle()), 0);
+    QVERIFY(RbDB::gRbDB->inTransaction());
     RbDB::gRbDB->rollback();
     QCOMPARE(window->CmdEF->toPlainText(), shown);
-    verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack});
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack}));
     QVERIFY(window->NameEF->text().isEmpty());
     QVERIFY(window->ClassifyEF->text().isEmpty());
     QVERIFY(RbCmdRfcWin::fieldText(window->ExsampleEF).isEmpty());
@@ -665,12 +655,13 @@ void TestCommandPage::failedQueryReportsAndKeepsPage() {
 void TestCommandPage::vanishedCommandShowsNothing() {
     platform::ScriptedPersonGuard person;
     ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(gotoFields())});
-    RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2"));
+    QVERIFY(RbDB::gRbDB->sqlExecute(
+        QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2")));
     QCOMPARE(window->rowCount(), 2);
     window->selectRow(1);
     QVERIFY(person->log.isEmpty());
     QVERIFY(window->CmdEF->document()->isEmpty());
-    verifyLook(window->CmdEF, 0, 0, baseLook(window->CmdEF));
+    TAMSA_CHECKED(verifyLook(window->CmdEF, 0, 0, baseLook(window->CmdEF)));
     QVERIFY(window->NameEF->text().isEmpty());
     QVERIFY(window->StatCommandNumber->text().isEmpty());
     QVERIFY(!window->EditCmd->isEnabled());

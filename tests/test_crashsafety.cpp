@@ -5,6 +5,7 @@
 // and commits, once the whole file is read: before that none of its entries
 // is kept, after it all of them.
 
+#include "checkedcall.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "rbdbwindow.h"
@@ -18,7 +19,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <sqlite3.h>
 
 namespace {
 
@@ -54,26 +54,9 @@ void killNow(QProcess& process) {
 
 // Runs an SQL query and gives every row's columns joined by "|".
 QStringList query(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
     QStringList rows;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("cannot open")};
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        rows << QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            columns << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-        }
+    for (const QStringList& columns : testsupport::queryRows(path, QString::fromUtf8(sql)))
         rows << columns.join(QLatin1Char('|'));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
     return rows;
 }
 
@@ -137,7 +120,7 @@ void TestCrashSafety::killedAmidSavesKeepsEveryReturnedWrite() {
         QVERIFY2(helper.waitForReadyRead(30000), "the saves stopped before the kill");
         reader.read();
     }
-    killNow(helper);
+    TAMSA_CHECKED(killNow(helper));
     // What the helper said before it died is still in the pipe.
     reader.read();
     QVERIFY(reader.lines.size() >= linesBeforeKill);
@@ -187,7 +170,7 @@ void TestCrashSafety::killedAmidImportKeepsNothingOfIt() {
         QVERIFY2(!reader.lines.contains(QStringLiteral("imported")),
                  "the import finished before it could be interrupted");
     }
-    killNow(helper);
+    TAMSA_CHECKED(killNow(helper));
     reader.read();
     QCOMPARE(reader.lines, QStringList{QStringLiteral("importing")});
     QVERIFY(QFileInfo::exists(journal));
@@ -227,7 +210,7 @@ void TestCrashSafety::importThatReturnedIsKeptWhole() {
         reader.read();
     }
     // Killed right after the button's handler returned.
-    killNow(helper);
+    TAMSA_CHECKED(killNow(helper));
     reader.read();
     // The file dialog, and no message: the import went through.
     QCOMPARE(reader.lines,

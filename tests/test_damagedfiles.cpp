@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,12 +60,19 @@ QByteArray multiPageDatabase(const QString& scratchFolder) {
 // A database file made by some other program: a table, but not ours.
 QByteArray databaseWithTable(const QString& scratchFolder, const char* createStatement) {
     const QString path = QDir(scratchFolder).filePath(QStringLiteral("other.rsd"));
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, createStatement, nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('THEIRS')", nullptr, nullptr,
-                 nullptr);
-    sqlite3_close(db);
+    {
+        store::Database db;
+        db.setDatabaseFile(path);
+        if (!db.createDatabaseFile())
+            qFatal("cannot make the other program's database");
+        for (const QString& statement : QString::fromUtf8(createStatement).split(u';')) {
+            if (!db.sqlExecute(statement))
+                qFatal("cannot make the other program's table");
+        }
+        // Where the other program's table has no such column, it stays empty.
+        static_cast<void>(db.sqlExecute(
+            QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('THEIRS')")));
+    }
     const QByteArray bytes = testsupport::readAll(path);
     QFile::remove(path);
     return bytes;

@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
 using store::Database;
 using store::DatabaseRecord;
 
@@ -20,11 +18,12 @@ class TestDatabase : public QObject {
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     std::unique_ptr<Database> freshDatabase(const QString& name) {
+        // Each data row of a test starts from a new file.
+        QFile::remove(path(name));
         auto db = std::make_unique<Database>();
         db->setDatabaseFile(path(name));
-        if (!db->createDatabaseFile())
+        if (!db->createDatabaseFile() || !db->sqlExecute(RbDB::kCreateTableStatement))
             return nullptr;
-        db->sqlExecute(RbDB::kCreateTableStatement);
         return db;
     }
 
@@ -45,8 +44,8 @@ private slots:
         QVERIFY(db);
         QVERIFY(!db->error());
         const QString japanese = QStringLiteral("変数を宣言する。\r二行目\r\rit's \"quoted\"\r");
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
-                         record(QStringLiteral("DIM"), japanese));
+        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
+                                 record(QStringLiteral("DIM"), japanese)));
         QVERIFY2(!db->error(), qPrintable(db->errorMessage()));
         QCOMPARE(db->lastInsertRowId(), 1);
 
@@ -69,8 +68,8 @@ private slots:
 
     void booleansAreStoredAsZeroAndOne() {
         auto db = freshDatabase(QStringLiteral("booleans.rsd"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
-                         record(QStringLiteral("A"), {}, true, false));
+        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
+                                 record(QStringLiteral("A"), {}, true, false)));
         auto rows = db->sqlSelect(
             QStringLiteral("SELECT typeof(MRC3000), MRC3000, MRC2000 FROM ROBOBASIC_COMMAND"));
         QVERIFY(rows);
@@ -82,10 +81,11 @@ private slots:
     void newRowsGetTheHighestId() {
         auto db = freshDatabase(QStringLiteral("ids.rsd"));
         for (const char* name : {"A", "B", "C"})
-            db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
-                             record(QString::fromLatin1(name)));
-        db->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("D")));
+            QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"),
+                                     record(QString::fromLatin1(name))));
+        QVERIFY(
+            db->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2")));
+        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("D"))));
         QCOMPARE(db->lastInsertRowId(), 4);
         auto rows = db->sqlSelect(QStringLiteral("SELECT CommandID, Name FROM ROBOBASIC_COMMAND"));
         QStringList order;
@@ -103,24 +103,25 @@ private slots:
 
         QVERIFY(!db->sqlSelect(QStringLiteral("SELECT * FROM NO_SUCH_TABLE")));
         QVERIFY(db->error());
-        QCOMPARE(db->errorCode(), SQLITE_ERROR);
+        QCOMPARE(db->errorCode(), store::ResultCode::Error);
         QVERIFY(db->errorMessage().contains(QStringLiteral("no such table")));
 
         // The next operation that succeeds clears the error state.
-        db->sqlExecute(QStringLiteral("SELECT 1"));
+        QVERIFY(db->sqlExecute(QStringLiteral("SELECT 1")));
         QVERIFY(!db->error());
         QCOMPARE(db->errorCode(), 0);
 
         DatabaseRecord nameless;
         nameless.setColumn(QStringLiteral("Classify"), QStringLiteral("x"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), nameless);
-        QCOMPARE(db->errorCode(), SQLITE_CONSTRAINT);
+        QVERIFY(!db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), nameless));
+        QCOMPARE(db->errorCode(), store::ResultCode::Constraint);
         QVERIFY(db->errorMessage().contains(QStringLiteral("NOT NULL")));
     }
 
     void editAndWriteBackARow() {
         auto db = freshDatabase(QStringLiteral("edit.rsd"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("GOTO")));
+        QVERIFY(
+            db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("GOTO"))));
         auto rows =
             db->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND WHERE CommandID = '1'"));
         QVERIFY(rows && !rows->eof());
@@ -143,19 +144,20 @@ private slots:
 
     void writingBackARowThatWentAwayFails() {
         auto db = freshDatabase(QStringLiteral("gone.rsd"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("GOTO")));
+        QVERIFY(
+            db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("GOTO"))));
         auto rows = db->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));
         rows->edit();
         QVERIFY(!db->error());
         rows->setField(QStringLiteral("Name"), QStringLiteral("X"));
-        db->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND"));
+        QVERIFY(db->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND")));
         rows->update();
         QVERIFY(db->error());
     }
 
     void editWithoutKeyOrRowFails() {
         auto db = freshDatabase(QStringLiteral("nokey.rsd"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A")));
+        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A"))));
         auto rows = db->sqlSelect(QStringLiteral("SELECT Name FROM ROBOBASIC_COMMAND"));
         rows->edit();
         QVERIFY(db->error());
@@ -168,18 +170,18 @@ private slots:
 
     void transactionsCommitAndRollBack() {
         auto db = freshDatabase(QStringLiteral("tx.rsd"));
-        db->sqlExecute(QStringLiteral("begin transaction"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A")));
+        QVERIFY(db->sqlExecute(QStringLiteral("begin transaction")));
+        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A"))));
         db->rollback();
         QVERIFY(!db->error());
-        db->sqlExecute(QStringLiteral("begin transaction"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("B")));
-        db->commit();
+        QVERIFY(db->sqlExecute(QStringLiteral("begin transaction")));
+        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("B"))));
+        QVERIFY(db->commit());
         QVERIFY(!db->error());
         // Without an open transaction both change nothing and succeed.
         db->rollback();
         QVERIFY(!db->error());
-        db->commit();
+        QVERIFY(db->commit());
         QVERIFY(!db->error());
         auto rows = db->sqlSelect(QStringLiteral("SELECT Name FROM ROBOBASIC_COMMAND"));
         QCOMPARE(rows->idxField(1).stringValue(), QStringLiteral("B"));
@@ -189,7 +191,7 @@ private slots:
 
     void writesAreVisibleToASecondConnectionAtOnce() {
         auto db = freshDatabase(QStringLiteral("durable.rsd"));
-        db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A")));
+        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A"))));
         Database other;
         other.setDatabaseFile(db->databaseFile());
         QVERIFY(other.connect());
@@ -203,8 +205,8 @@ private slots:
         QTest::newRow("text") << QByteArray("this is not a database, just some text padding it out "
                                             "to more than one hundred bytes so the header is read "
                                             "in full.\n")
-                              << SQLITE_NOTADB;
-        QTest::newRow("random") << QByteArray(4096, '\xA5') << SQLITE_NOTADB;
+                              << store::ResultCode::NotADatabase;
+        QTest::newRow("random") << QByteArray(4096, '\xA5') << store::ResultCode::NotADatabase;
     }
     void connectRejectsWhatIsNotADatabase() {
         QFETCH(QByteArray, bytes);
@@ -225,7 +227,7 @@ private slots:
         Database db;
         db.setDatabaseFile(path(QStringLiteral("missing.rsd")));
         QVERIFY(!db.connect());
-        QCOMPARE(db.errorCode(), SQLITE_CANTOPEN);
+        QCOMPARE(db.errorCode(), store::ResultCode::CantOpen);
         QVERIFY(!QFile::exists(path(QStringLiteral("missing.rsd"))));
     }
 
@@ -233,19 +235,62 @@ private slots:
         Database db;
         db.setDatabaseFile(path(QStringLiteral("no/such/folder/x.rsd")));
         QVERIFY(!db.createDatabaseFile());
-        QCOMPARE(db.errorCode(), SQLITE_CANTOPEN);
+        QCOMPARE(db.errorCode(), store::ResultCode::CantOpen);
     }
 
     void operationsOnAClosedDatabaseReportAnError() {
         Database db;
-        db.sqlExecute(QStringLiteral("SELECT 1"));
+        QVERIFY(!db.sqlExecute(QStringLiteral("SELECT 1")));
         QVERIFY(db.error());
         QVERIFY(!db.sqlSelect(QStringLiteral("SELECT 1")));
         QVERIFY(db.error());
         auto open = freshDatabase(QStringLiteral("closing.rsd"));
         open->close();
-        open->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A")));
+        QVERIFY(
+            !open->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A"))));
         QVERIFY(open->error());
+    }
+
+    void readingAValueLeavesTheErrorState() {
+        auto db = freshDatabase(QStringLiteral("reads.rsd"));
+        QVERIFY(db->insertRecord(QStringLiteral("ROBOBASIC_COMMAND"), record(QStringLiteral("A"))));
+        auto rows = db->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));
+        QVERIFY(rows);
+        QVERIFY(!db->sqlSelect(QStringLiteral("SELECT * FROM NO_SUCH_TABLE")));
+        const store::ErrorState failure = db->errorState();
+        // Reads, good and bad, through a const row set.
+        const store::RowSet& read = *rows;
+        QCOMPARE(read.field(QStringLiteral("Name")).stringValue(), QStringLiteral("A"));
+        QVERIFY(read.field(QStringLiteral("NoSuchColumn")).isNull());
+        QVERIFY(read.idxField(99).isNull());
+        QCOMPARE(db->errorCode(), failure.code);
+        QCOMPARE(db->errorMessage(), failure.message);
+    }
+
+    void aStatementHoldsOneStatementAndBindsItsValues() {
+        auto db = freshDatabase(QStringLiteral("statements.rsd"));
+        QVERIFY(!db->sqlExecute(QStringLiteral(
+            "INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('A'); DELETE FROM ROBOBASIC_COMMAND")));
+        QCOMPARE(db->errorCode(), store::ResultCode::Misuse);
+        auto count = db->sqlSelect(QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND"));
+        QCOMPARE(count->idxField(1).stringValue(), QStringLiteral("0"));
+
+        // A bound value is a value, whatever it holds.
+        const QString name = QStringLiteral("X'); DROP TABLE ROBOBASIC_COMMAND; --");
+        store::Statement insert(
+            *db, QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name, MRC3000) VALUES (?, ?)"));
+        insert.bindText(1, name);
+        insert.bindBoolean(2, false);
+        QVERIFY(insert.execute());
+        QCOMPARE(insert.changes(), 1);
+        store::Statement select(
+            *db, QStringLiteral("SELECT Name, MRC3000 FROM ROBOBASIC_COMMAND WHERE CommandID = ?"));
+        select.bindInteger(1, db->lastInsertRowId());
+        QVERIFY(select.nextRow());
+        QCOMPARE(select.value(1).stringValue(), name);
+        QCOMPARE(select.value(2).stringValue(), QStringLiteral("0"));
+        QVERIFY(!select.nextRow());
+        QVERIFY(!db->error());
     }
 
     void upperFoldsEveryLetter_data() {

@@ -1,5 +1,6 @@
 // The command editor, driven through the real buttons of the real window.
 #include "app.h"
+#include "checkedcall.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
@@ -15,8 +16,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -34,45 +33,32 @@ struct StoredCommand {
 
 StoredCommand readStored(const QString& file, const QString& where) {
     StoredCommand result;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = ("SELECT Name, Classify, Abstract, Structure, Explanation, Exsample, "
-                            "MRC3000, MRC2000 FROM ROBOBASIC_COMMAND WHERE " +
-                            where)
-                               .toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        auto text = [statement](int i) {
-            return QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, i)));
-        };
-        result.found = true;
-        result.name = text(0);
-        result.classify = text(1);
-        result.abstract = text(2);
-        result.structure = text(3);
-        result.explanation = text(4);
-        result.exsample = text(5);
-        result.mrc3000 = sqlite3_column_int(statement, 6);
-        result.mrc2000 = sqlite3_column_int(statement, 7);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    const QList<QStringList> rows = testsupport::queryRows(
+        file, QStringLiteral("SELECT Name, Classify, Abstract, Structure, Explanation, Exsample, "
+                             "MRC3000, MRC2000 FROM ROBOBASIC_COMMAND WHERE ") +
+                  where);
+    if (rows.isEmpty() || rows.first().size() != 8)
+        return result;
+    const QStringList& row = rows.first();
+    auto text = [&row](int i) { return row[i] == QLatin1String("NULL") ? QString() : row[i]; };
+    result.found = true;
+    result.name = text(0);
+    result.classify = text(1);
+    result.abstract = text(2);
+    result.structure = text(3);
+    result.explanation = text(4);
+    result.exsample = text(5);
+    result.mrc3000 = row[6].toInt();
+    result.mrc2000 = row[7].toInt();
     return result;
 }
 
 int storedCount(const QString& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM ROBOBASIC_COMMAND", -1, &statement, nullptr);
-    int count = -1;
-    if (sqlite3_step(statement) == SQLITE_ROW)
-        count = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return count;
+    bool ok = false;
+    const int count =
+        testsupport::queryValue(file, QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND"))
+            .toInt(&ok);
+    return ok ? count : -1;
 }
 
 } // namespace
@@ -130,17 +116,17 @@ private slots:
     }
 
     void startsInBrowseModeWithTheFirstCommand() {
-        verifyButtons({true, true, false, false});
-        verifyEditMode(false);
+        TAMSA_CHECKED(verifyButtons({true, true, false, false}));
+        TAMSA_CHECKED(verifyEditMode(false));
         QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("1"));
         QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO"));
     }
 
     void newCommandEntersEditModeWithEmptyFields() {
         w->Mrc2000CB->setChecked(false);
-        click(w->NewCmd);
-        verifyButtons({false, false, true, false});
-        verifyEditMode(true);
+        TAMSA_CHECKED(click(w->NewCmd));
+        TAMSA_CHECKED(verifyButtons({false, false, true, false}));
+        TAMSA_CHECKED(verifyEditMode(true));
         QCOMPARE(w->NameEF->text(), QString());
         QCOMPARE(RbCmdRfcWin::fieldText(w->ExsampleEF), QString());
         QVERIFY(w->Mrc3000CB->isChecked() && w->Mrc2000CB->isChecked());
@@ -154,7 +140,7 @@ private slots:
     }
 
     void savingANewCommandStoresItAndShowsIt() {
-        click(w->NewCmd);
+        TAMSA_CHECKED(click(w->NewCmd));
         QTest::keyClicks(w->NameEF, QStringLiteral("SOUND"));
         w->ClassifyEF->setText(QStringLiteral("サウンド"));
         w->AbstractEF->setPlainText(QStringLiteral("音を鳴らす。"));
@@ -169,7 +155,7 @@ private slots:
         w->ExplanationEF->insertPlainText(QStringLiteral(" 二行目"));
         w->ExsampleEF->setPlainText(QStringLiteral("SOUND 60, 90 ' 約 1 秒"));
 
-        click(w->SaveCmd);
+        TAMSA_CHECKED(click(w->SaveCmd));
 
         QVERIFY(person().log.isEmpty());
         const StoredCommand stored = readStored(file(), QStringLiteral("CommandID = 4"));
@@ -187,8 +173,8 @@ private slots:
         QCOMPARE(w->selectedRow(), 3);
         QCOMPARE(w->rowTag(3), QStringLiteral("4"));
         QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("4"));
-        verifyButtons({true, true, false, false});
-        verifyEditMode(false);
+        TAMSA_CHECKED(verifyButtons({true, true, false, false}));
+        TAMSA_CHECKED(verifyEditMode(false));
         QVERIFY(w->CmdEF->toPlainText().contains(QStringLiteral("SOUND")));
         QVERIFY(w->CmdEF->toPlainText().contains(QStringLiteral("MR-C2000 系のみ")));
     }
@@ -196,17 +182,17 @@ private slots:
     void editingAndSavingUpdatesTheSameCommand() {
         w->selectRow(1);
         QCOMPARE(w->NameEF->text(), QStringLiteral("DIM...AS"));
-        click(w->EditCmd);
-        verifyButtons({false, true, true, true});
-        verifyEditMode(true);
-        click(w->EditCmd);
-        verifyButtons({false, true, true, true});
-        verifyEditMode(true);
+        TAMSA_CHECKED(click(w->EditCmd));
+        TAMSA_CHECKED(verifyButtons({false, true, true, true}));
+        TAMSA_CHECKED(verifyEditMode(true));
+        TAMSA_CHECKED(click(w->EditCmd));
+        TAMSA_CHECKED(verifyButtons({false, true, true, true}));
+        TAMSA_CHECKED(verifyEditMode(true));
 
         w->NameEF->setText(QStringLiteral("DIM...AS'"));
         w->Mrc2000CB->setChecked(false);
         w->ExsampleEF->setPlainText(QStringLiteral("DIM A AS BYTE\n' 変数"));
-        click(w->SaveCmd);
+        TAMSA_CHECKED(click(w->SaveCmd));
 
         QVERIFY(person().log.isEmpty());
         const StoredCommand stored = readStored(file(), QStringLiteral("CommandID = 2"));
@@ -219,15 +205,15 @@ private slots:
         QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("2"));
         QCOMPARE(w->NameEF->text(), QStringLiteral("DIM...AS'"));
         QVERIFY(!w->Mrc2000CB->isChecked());
-        verifyButtons({true, true, false, false});
-        verifyEditMode(false);
+        TAMSA_CHECKED(verifyButtons({true, true, false, false}));
+        TAMSA_CHECKED(verifyEditMode(false));
     }
 
     void deletionCancelledKeepsEverything() {
-        click(w->EditCmd);
+        TAMSA_CHECKED(click(w->EditCmd));
         w->NameEF->setText(QStringLiteral("typed"));
         person().confirmAnswers.enqueue(QStringLiteral("Cancel"));
-        click(w->DeleteCmd);
+        TAMSA_CHECKED(click(w->DeleteCmd));
         QCOMPARE(person().confirmations.size(), 1);
         const platform::ConfirmRequest& asked = person().confirmations.first();
         QCOMPARE(asked.message,
@@ -236,16 +222,16 @@ private slots:
         QCOMPARE(asked.actionCaption, QStringLiteral("Delete"));
         QCOMPARE(asked.cancelCaption, QStringLiteral("Cancel"));
         QCOMPARE(storedCount(file()), 3);
-        verifyButtons({false, true, true, true});
-        verifyEditMode(true);
+        TAMSA_CHECKED(verifyButtons({false, true, true, true}));
+        TAMSA_CHECKED(verifyEditMode(true));
         QCOMPARE(w->NameEF->text(), QStringLiteral("typed"));
     }
 
     void deletionConfirmedRemovesTheCommand() {
         const QString page = w->CmdEF->toPlainText();
-        click(w->EditCmd);
+        TAMSA_CHECKED(click(w->EditCmd));
         person().confirmAnswers.enqueue(QStringLiteral("Delete"));
-        click(w->DeleteCmd);
+        TAMSA_CHECKED(click(w->DeleteCmd));
         QCOMPARE(person().log,
                  QStringList{QStringLiteral(
                      "confirm:Are you sure you want to delete the selected ROBOBASIC_COMMAND?")});
@@ -253,98 +239,99 @@ private slots:
         QVERIFY(!readStored(file(), QStringLiteral("CommandID = 1")).found);
         QCOMPARE(w->rowCount(), 2);
         QCOMPARE(w->selectedRow(), -1);
-        verifyButtons({true, false, false, false});
-        verifyEditMode(false);
+        TAMSA_CHECKED(verifyButtons({true, false, false, false}));
+        TAMSA_CHECKED(verifyEditMode(false));
         QCOMPARE(w->StatCommandNumber->text(), QString());
         // The page of the deleted command stays until another is chosen.
         QCOMPARE(w->CmdEF->toPlainText(), page);
-        QVERIFY(sqlite3_get_autocommit(RbDB::gRbDB->handle()));
+        QVERIFY(!RbDB::gRbDB->inTransaction());
     }
 
     void aRefusedInsertKeepsTheTypedCommand() {
-        RbDB::gRbDB->sqlExecute(QStringLiteral(
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
-            "'disk refused'); END"));
+            "'disk refused'); END")));
         QVERIFY(!RbDB::gRbDB->error());
-        click(w->NewCmd);
+        TAMSA_CHECKED(click(w->NewCmd));
         w->NameEF->setText(QStringLiteral("SOUND"));
         w->ExplanationEF->setPlainText(QStringLiteral("大事な説明"));
-        click(w->SaveCmd);
+        TAMSA_CHECKED(click(w->SaveCmd));
 
         QCOMPARE(person().log,
                  QStringList{QStringLiteral("message:Database Error: 19\n\ndisk refused")});
         QCOMPARE(storedCount(file()), 3);
-        verifyEditMode(true);
-        verifyButtons({false, false, true, false});
+        TAMSA_CHECKED(verifyEditMode(true));
+        TAMSA_CHECKED(verifyButtons({false, false, true, false}));
         QCOMPARE(w->NameEF->text(), QStringLiteral("SOUND"));
         QCOMPARE(RbCmdRfcWin::fieldText(w->ExplanationEF), QStringLiteral("大事な説明"));
         QCOMPARE(w->rowCount(), 3);
 
         // Once the cause is gone, the same typed command saves.
-        RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TRIGGER refuse"));
-        click(w->SaveCmd);
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TRIGGER refuse")));
+        TAMSA_CHECKED(click(w->SaveCmd));
         QCOMPARE(person().log.size(), 1);
         QCOMPARE(readStored(file(), QStringLiteral("CommandID = 4")).explanation,
                  QStringLiteral("大事な説明"));
-        verifyEditMode(false);
+        TAMSA_CHECKED(verifyEditMode(false));
     }
 
     void aRefusedUpdateKeepsTheTypedChanges() {
-        RbDB::gRbDB->sqlExecute(QStringLiteral(
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
-            "'locked'); END"));
-        click(w->EditCmd);
+            "'locked'); END")));
+        TAMSA_CHECKED(click(w->EditCmd));
         w->NameEF->setText(QStringLiteral("GOTO2"));
-        click(w->SaveCmd);
+        TAMSA_CHECKED(click(w->SaveCmd));
         QCOMPARE(person().log, QStringList{QStringLiteral("message:Database Error: 19\n\nlocked")});
         QCOMPARE(readStored(file(), QStringLiteral("CommandID = 1")).name, QStringLiteral("GOTO"));
-        verifyEditMode(true);
-        verifyButtons({false, true, true, true});
+        TAMSA_CHECKED(verifyEditMode(true));
+        TAMSA_CHECKED(verifyButtons({false, true, true, true}));
         QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO2"));
     }
 
     void savingACommandDeletedBehindTheWindowsBack() {
-        click(w->EditCmd);
+        TAMSA_CHECKED(click(w->EditCmd));
         w->NameEF->setText(QStringLiteral("GOTO2"));
         store::Database other;
         other.setDatabaseFile(file());
         QVERIFY(other.connect());
-        other.sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 1"));
+        QVERIFY(
+            other.sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 1")));
         QVERIFY(!other.error());
-        click(w->SaveCmd);
+        TAMSA_CHECKED(click(w->SaveCmd));
         QCOMPARE(person().log.size(), 1);
         QVERIFY(person().log.first().contains(QStringLiteral("no longer exists")));
         QCOMPARE(storedCount(file()), 2);
-        verifyEditMode(true);
+        TAMSA_CHECKED(verifyEditMode(true));
         QVERIFY(w->SaveCmd->isEnabled());
         QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO2"));
     }
 
     void aFailedDeletionIsRolledBack() {
-        RbDB::gRbDB->sqlExecute(QStringLiteral(
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE DELETE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
-            "'kept'); END"));
-        click(w->EditCmd);
+            "'kept'); END")));
+        TAMSA_CHECKED(click(w->EditCmd));
         person().confirmAnswers.enqueue(QStringLiteral("Delete"));
         bool transactionOpenDuringMessage = false;
         person().onMessage = [&](const QString&) {
-            transactionOpenDuringMessage = !sqlite3_get_autocommit(RbDB::gRbDB->handle());
+            transactionOpenDuringMessage = !!RbDB::gRbDB->inTransaction();
         };
-        click(w->DeleteCmd);
+        TAMSA_CHECKED(click(w->DeleteCmd));
         QCOMPARE(person().log.last(), QStringLiteral("message:Database Error: 19\n\nkept"));
         QVERIFY(transactionOpenDuringMessage);
-        QVERIFY(sqlite3_get_autocommit(RbDB::gRbDB->handle()));
+        QVERIFY(!RbDB::gRbDB->inTransaction());
         QCOMPARE(storedCount(file()), 3);
-        verifyEditMode(true);
-        verifyButtons({false, true, true, true});
+        TAMSA_CHECKED(verifyEditMode(true));
+        TAMSA_CHECKED(verifyButtons({false, true, true, true}));
     }
 
     void changingTheSelectionDiscardsTheEdits() {
-        click(w->EditCmd);
+        TAMSA_CHECKED(click(w->EditCmd));
         w->NameEF->setText(QStringLiteral("never saved"));
         w->selectRow(2);
-        verifyEditMode(false);
-        verifyButtons({true, true, false, false});
+        TAMSA_CHECKED(verifyEditMode(false));
+        TAMSA_CHECKED(verifyButtons({true, true, false, false}));
         QCOMPARE(w->NameEF->text(), QStringLiteral("PRINT()"));
         QCOMPARE(readStored(file(), QStringLiteral("CommandID = 1")).name, QStringLiteral("GOTO"));
         QVERIFY(person().log.isEmpty());
@@ -353,22 +340,22 @@ private slots:
     void savingWhileTheFilterHidesTheCommand() {
         w->CommandSearchFor->setText(QStringLiteral("GO"));
         QCOMPARE(w->rowCount(), 1);
-        click(w->NewCmd);
+        TAMSA_CHECKED(click(w->NewCmd));
         w->NameEF->setText(QStringLiteral("SOUND"));
-        click(w->SaveCmd);
+        TAMSA_CHECKED(click(w->SaveCmd));
         QCOMPARE(storedCount(file()), 4);
         QCOMPARE(w->rowCount(), 1);
         QCOMPARE(w->selectedRow(), -1);
-        verifyEditMode(false);
-        verifyButtons({true, false, false, false});
+        TAMSA_CHECKED(verifyEditMode(false));
+        TAMSA_CHECKED(verifyButtons({true, false, false, false}));
     }
 
     void savingIntoASortedListSelectsTheSavedCommand() {
         w->CommandLB->header()->setSortIndicator(0, Qt::DescendingOrder);
         QCOMPARE(w->rowText(0), QStringLiteral("PRINT()"));
-        click(w->NewCmd);
+        TAMSA_CHECKED(click(w->NewCmd));
         w->NameEF->setText(QStringLiteral("HIGHSPEED"));
-        click(w->SaveCmd);
+        TAMSA_CHECKED(click(w->SaveCmd));
         const int row = w->selectedRow();
         QVERIFY(row >= 0);
         QCOMPARE(w->rowText(row), QStringLiteral("HIGHSPEED"));
@@ -377,13 +364,13 @@ private slots:
     }
 
     void savingIntoAnEmptyListSelectsTheNewCommand() {
-        RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND"));
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND")));
         w->CommandSearchFor->setText(QStringLiteral("x"));
         w->CommandSearchFor->setText(QString());
         QCOMPARE(w->rowCount(), 0);
-        click(w->NewCmd);
+        TAMSA_CHECKED(click(w->NewCmd));
         w->NameEF->setText(QStringLiteral("END"));
-        click(w->SaveCmd);
+        TAMSA_CHECKED(click(w->SaveCmd));
         QCOMPARE(w->rowCount(), 1);
         QCOMPARE(w->selectedRow(), 0);
         QCOMPARE(w->NameEF->text(), QStringLiteral("END"));

@@ -37,12 +37,12 @@ void TestFuzzFindings::leadingZeroWidthNoBreakSpaceIsKept() {
     store::Database db;
     db.setDatabaseFile(dir.filePath(QStringLiteral("commands.rsd")));
     QVERIFY(db.createDatabaseFile());
-    db.sqlExecute(RbDB::kCreateTableStatement);
+    QVERIFY(db.sqlExecute(RbDB::kCreateTableStatement));
     store::DatabaseRecord record;
     for (const char* column :
          {"Name", "Classify", "Abstract", "Structure", "Explanation", "Exsample"})
         record.setColumn(QString::fromLatin1(column), text);
-    db.insertRecord(RbDB::kTableName, record);
+    QVERIFY(db.insertRecord(RbDB::kTableName, record));
     QVERIFY(!db.error());
 
     auto row = db.sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));

@@ -14,8 +14,6 @@
 #include <QStringEncoder>
 #include <QTest>
 
-#include <sqlite3.h>
-
 namespace {
 
 // Two entries: the second has no "<EXSAMPLE>", so its explanation ends up in
@@ -59,26 +57,10 @@ QString entry(const QString& name) {
 // Every row of the command table, in CommandID order, one text per row with
 // the columns joined by "|" and "NULL" for a column without value.
 QStringList tableRows(const QString& path) {
-    sqlite3* db = nullptr;
     QStringList rows;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("cannot open")};
-    }
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM ROBOBASIC_COMMAND ORDER BY CommandID", -1, &select,
-                       nullptr);
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        QStringList columns;
-        for (int i = 0; i < sqlite3_column_count(select); ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, i));
-            columns << (text ? QString::fromUtf8(text) : QStringLiteral("NULL"));
-        }
+    for (const QStringList& columns : testsupport::queryRows(
+             path, QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND ORDER BY CommandID")))
         rows << columns.join(QLatin1Char('|'));
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
     return rows;
 }
 
@@ -124,7 +106,7 @@ struct ImportFixture {
             person->fileAnswers.enqueue(path);
         window->PushButton1->click();
     }
-    bool transactionOpen() const { return !sqlite3_get_autocommit(RbDB::gRbDB->handle()); }
+    bool transactionOpen() const { return RbDB::gRbDB->inTransaction(); }
 };
 
 QStringList beforeImport() {
@@ -192,8 +174,8 @@ void TestImport::readsEachEncodingAndLineEnd() {
 void TestImport::failedInsertKeepsEarlierEntriesAndStops() {
     ImportFixture fixture;
     // A database whose names must be unique refuses the second "A".
-    RbDB::gRbDB->sqlExecute(
-        QStringLiteral("CREATE UNIQUE INDEX UniqueName ON ROBOBASIC_COMMAND (Name)"));
+    QVERIFY(RbDB::gRbDB->sqlExecute(
+        QStringLiteral("CREATE UNIQUE INDEX UniqueName ON ROBOBASIC_COMMAND (Name)")));
     QVERIFY(!RbDB::gRbDB->error());
 
     fixture.importFile(fixture.writeFile(
@@ -211,9 +193,9 @@ void TestImport::keepsEarlierEntriesWhenTheEngineDropsTheTransaction() {
     ImportFixture fixture;
     // Some failures make the engine roll back the whole open transaction,
     // not just the one statement; a trigger asking for a rollback is one.
-    RbDB::gRbDB->sqlExecute(
+    QVERIFY(RbDB::gRbDB->sqlExecute(
         QStringLiteral("CREATE TEMP TRIGGER Refuse BEFORE INSERT ON ROBOBASIC_COMMAND WHEN "
-                       "NEW.Name = 'STOP' BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"));
+                       "NEW.Name = 'STOP' BEGIN SELECT RAISE(ROLLBACK, 'refused'); END")));
     QVERIFY2(!RbDB::gRbDB->error(), qPrintable(RbDB::gRbDB->errorMessage()));
 
     fixture.importFile(fixture.writeFile(

@@ -17,8 +17,6 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include <sqlite3.h>
-
 namespace {
 
 // Lines of Japanese, RoboBASIC and comments with the program's line end,
@@ -37,17 +35,11 @@ QString textOfBytes(qsizetype bytes) {
 }
 
 qint64 countRows(const QString& path) {
-    sqlite3* db = nullptr;
-    qint64 count = -1;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM ROBOBASIC_COMMAND", -1, &statement, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        count = sqlite3_column_int64(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return count;
+    bool ok = false;
+    const qint64 count =
+        testsupport::queryValue(path, QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND"))
+            .toLongLong(&ok);
+    return ok ? count : -1;
 }
 
 // The user's database holding `commands`, opened by the program's start-up.

@@ -1,5 +1,6 @@
 // The menu bar: its tree, captions and shortcuts, and the commands it serves.
 #include "app.h"
+#include "checkedcall.h"
 #include "menubar1.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
@@ -75,8 +76,8 @@ private slots:
         QCOMPARE(menus[1]->text(), QStringLiteral("編集"));
         QCOMPARE(menus[0]->menu()->objectName(), QStringLiteral("FileMenu"));
         QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
-        compareMenu(menus[0]->menu(), fileItems());
-        compareMenu(menus[1]->menu(), editItems());
+        TAMSA_CHECKED(compareMenu(menus[0]->menu(), fileItems()));
+        TAMSA_CHECKED(compareMenu(menus[1]->menu(), editItems()));
         // No item serves the commands that reopen the database or close the
         // reference window.
         QVERIFY(!bar->findChild<QAction*>(QStringLiteral("FileOpen")));

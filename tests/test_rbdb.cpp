@@ -1,6 +1,8 @@
-// Provisioning and opening the command database at start-up.
+// Provisioning and opening the command database at start-up: the database
+// module and what start-up does with its report.
 #include "beldbutil.h"
 #include "rbdb.h"
+#include "rbdbwindow.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
 
@@ -9,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-
-#include <sqlite3.h>
 
 using testsupport::TempHome;
 
@@ -25,16 +25,10 @@ QByteArray templateBytes(const QString& path) {
 }
 
 QStringList tableStatements(const QString& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master", -1, &statement, nullptr);
     QStringList result;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        result << QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    for (const QStringList& row :
+         testsupport::queryRows(file, QStringLiteral("SELECT sql FROM sqlite_master")))
+        result << row.value(0);
     return result;
 }
 
@@ -55,7 +49,7 @@ private slots:
         platform::ScriptedPersonGuard person;
         const QByteArray shipped = templateBytes(home.templateFile());
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
 
         for (const QString& folder :
              {QStringLiteral("Belvane Utilities"), QStringLiteral("Belvane Utilities/Tamsa"),
@@ -73,7 +67,7 @@ private slots:
         TempHome home;
         platform::ScriptedPersonGuard person;
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
 
         QCOMPARE(person->log,
                  (QStringList{QStringLiteral("beep"),
@@ -98,7 +92,7 @@ private slots:
         QDir().mkpath(QFileInfo(home.databaseFile()).path());
         testsupport::writeAll(home.databaseFile() + QStringLiteral(".new"), QByteArray());
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QVERIFY(RbDB::gRbDB->isConnected());
         QVERIFY(!QFileInfo::exists(home.databaseFile() + QStringLiteral(".new")));
         QCOMPARE(tableStatements(home.databaseFile()).size(), 1);
@@ -124,7 +118,7 @@ private slots:
             testsupport::writeAll(home.templateFile(), QByteArray(2048, 'x'));
         }
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QCOMPARE(person->log, kNoMessages);
         auto rows = RbDB::gRbDB->sqlSelect(QStringLiteral("SELECT Name FROM ROBOBASIC_COMMAND"));
         QCOMPARE(rows->idxField(1).stringValue(), QStringLiteral("MINE"));
@@ -142,7 +136,7 @@ private slots:
         QDir().mkpath(belvane);
         testsupport::writeAll(QDir(belvane).filePath(QStringLiteral("notes.txt")), "keep me");
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QCOMPARE(testsupport::readAll(QDir(belvane).filePath(QStringLiteral("notes.txt"))),
                  QByteArray("keep me"));
         QVERIFY(QFileInfo::exists(home.databaseFile()));
@@ -152,7 +146,7 @@ private slots:
         TempHome home(false);
         platform::ScriptedPersonGuard person;
         templateBytes(home.templateFile());
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QVERIFY(QFileInfo::exists(home.databaseFile()));
         QCOMPARE(person->log, kNoMessages);
     }
@@ -172,7 +166,7 @@ private slots:
         QDir().mkpath(QFileInfo(home.databaseFile()).path());
         testsupport::writeAll(home.databaseFile(), bytes);
 
-        QVERIFY(!RbDB::Initialize());
+        QVERIFY(!RbDB::OpenDatabase());
         QCOMPARE(person->log.size(), 2);
         QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 26\n\n")),
                  qPrintable(person->log[0]));
@@ -184,11 +178,24 @@ private slots:
         QCOMPARE(testsupport::readAll(home.databaseFile()), bytes);
     }
 
+    void theModuleReportsAndLeavesQuittingToTheProgram() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        testsupport::writeAll(home.databaseFile(), QByteArray(512, 'z'));
+
+        QVERIFY(!RbDB::Initialize());
+        QCOMPARE(person->log, QStringList{QStringLiteral(
+                                  "message:Database Error: 26\n\nfile is not a database")});
+        QCOMPARE(person->quitCount, 0);
+        QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    }
+
     void directoryInPlaceOfTheFile() {
         TempHome home;
         platform::ScriptedPersonGuard person;
         QDir().mkpath(home.databaseFile());
-        QVERIFY(!RbDB::Initialize());
+        QVERIFY(!RbDB::OpenDatabase());
         QCOMPARE(person->log.size(), 2);
         QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 14\n\n")),
                  qPrintable(person->log[0]));
@@ -220,7 +227,7 @@ private slots:
             templateBytes(home.templateFile());
         platform::ScriptedPersonGuard person;
 
-        QVERIFY(!RbDB::Initialize());
+        QVERIFY(!RbDB::OpenDatabase());
         QCOMPARE(person->log, expected);
         QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
         QVERIFY(!RbDB::gRbDB->isConnected());
@@ -231,12 +238,12 @@ private slots:
         TempHome home;
         platform::ScriptedPersonGuard person;
         const QByteArray shipped = templateBytes(home.templateFile());
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         store::Database* first = RbDB::gRbDB.get();
         RbDB::gRbDB->close();
         QFile::remove(home.databaseFile());
 
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QVERIFY(RbDB::gRbDB.get() != first || RbDB::gRbDB->isConnected());
         QVERIFY(RbDB::gRbDB->isConnected());
         RbDB::gRbDB->close();
@@ -250,7 +257,7 @@ private slots:
         templateBytes(home.templateFile());
         QFile::setPermissions(home.templateFile(),
                               QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         QVERIFY(QFile::permissions(home.databaseFile()) & QFile::WriteOwner);
     }
 
@@ -263,23 +270,21 @@ private slots:
         QFETCH(bool, rollback);
         TempHome home;
         platform::ScriptedPersonGuard person;
-        QVERIFY(RbDB::Initialize());
+        QVERIFY(RbDB::OpenDatabase());
         store::Database& db = *RbDB::gRbDB;
-        db.sqlExecute(QStringLiteral("begin transaction"));
-        db.sqlExecute(QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('X')"));
-        db.sqlExecute(QStringLiteral("INSERT INTO NO_TABLE VALUES (1)"));
+        QVERIFY(db.sqlExecute(QStringLiteral("begin transaction")));
+        QVERIFY(db.sqlExecute(QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('X')")));
+        QVERIFY(!db.sqlExecute(QStringLiteral("INSERT INTO NO_TABLE VALUES (1)")));
         QVERIFY(db.error());
         bool openWhileShown = false;
-        person->onMessage = [&](const QString&) {
-            openWhileShown = !sqlite3_get_autocommit(db.handle());
-        };
+        person->onMessage = [&](const QString&) { openWhileShown = db.inTransaction(); };
 
         BelDbUtil::DisplayDatabaseError(rollback, db);
 
         QCOMPARE(person->log.last(),
                  QStringLiteral("message:Database Error: 1\n\nno such table: NO_TABLE"));
         QVERIFY(openWhileShown);
-        QCOMPARE(bool(sqlite3_get_autocommit(db.handle())), rollback);
+        QCOMPARE(!db.inTransaction(), rollback);
         db.rollback();
         auto rows = db.sqlSelect(QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND"));
         QCOMPARE(rows->idxField(1).stringValue(), QStringLiteral("0"));

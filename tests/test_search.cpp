@@ -2,6 +2,7 @@
 // and the typed text, the rows it lists from a real database, the rebuild on
 // every change, the stripes and the sort that survives a rebuild.
 
+#include "checkedcall.h"
 #include "commandlistmodel.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
@@ -23,8 +24,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
-
-#include <sqlite3.h>
 
 using testsupport::CommandFixture;
 using testsupport::ReferenceWindow;
@@ -70,30 +69,18 @@ QStringList allFixtureNames() {
 }
 
 int tableRowCount(const QString& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    int count = -1;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM ROBOBASIC_COMMAND", -1, &statement, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        count = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return count;
+    bool ok = false;
+    const int count =
+        testsupport::queryValue(path, QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND"))
+            .toInt(&ok);
+    return ok ? count : -1;
 }
 
 void runSql(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message);
-        sqlite3_free(message);
-        sqlite3_close(db);
-        QFAIL(qPrintable(text));
-    }
-    sqlite3_close(db);
+    store::Database db;
+    db.setDatabaseFile(path);
+    if (!db.createDatabaseFile() || !db.sqlExecute(QString::fromUtf8(sql)))
+        QFAIL(qPrintable(db.errorMessage()));
 }
 
 void choose(QComboBox* popup, const QString& item) {
@@ -288,8 +275,8 @@ void TestSearch::listsRows() {
     QFETCH(QStringList, expected);
     platform::ScriptedPersonGuard person;
     ReferenceWindow window(searchFixture());
-    choose(window->SearchBy, field);
-    choose(window->SearchOption, mode);
+    TAMSA_CHECKED(choose(window->SearchBy, field));
+    TAMSA_CHECKED(choose(window->SearchOption, mode));
     window->CommandSearchFor->setText(typed);
     QCOMPARE(window.listedNames(), expected);
     // Every listed row carries its CommandID, and the table is untouched.
@@ -304,8 +291,8 @@ void TestSearch::emptyTextListsAllWhateverThePopups() {
     ReferenceWindow window(searchFixture());
     for (const char* field : {"分類", "例"}) {
         for (const char* mode : {"一致", "末尾が"}) {
-            choose(window->SearchBy, QString::fromUtf8(field));
-            choose(window->SearchOption, QString::fromUtf8(mode));
+            TAMSA_CHECKED(choose(window->SearchBy, QString::fromUtf8(field)));
+            TAMSA_CHECKED(choose(window->SearchOption, QString::fromUtf8(mode)));
             QCOMPARE(window.listedNames(), allFixtureNames());
         }
     }
@@ -315,13 +302,13 @@ void TestSearch::popupChangeRebuilds() {
     ReferenceWindow window(searchFixture());
     window->CommandSearchFor->setText(QStringLiteral("other"));
     QCOMPARE(window.listedNames(), QStringList{});
-    choose(window->SearchBy, QStringLiteral("分類"));
+    TAMSA_CHECKED(choose(window->SearchBy, QStringLiteral("分類")));
     QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
-    choose(window->SearchOption, QStringLiteral("先頭が"));
+    TAMSA_CHECKED(choose(window->SearchOption, QStringLiteral("先頭が")));
     QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
     window->CommandSearchFor->setText(QStringLiteral("ther"));
     QCOMPARE(window.listedNames(), QStringList{});
-    choose(window->SearchOption, QStringLiteral("末尾が"));
+    TAMSA_CHECKED(choose(window->SearchOption, QStringLiteral("末尾が")));
     QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
 }
 
@@ -386,19 +373,21 @@ void TestSearch::failingQueryLeavesList() {
     QFETCH(bool, dropTable);
     platform::ScriptedPersonGuard person;
     ReferenceWindow window([](const QString& path) {
-        runSql(path, "create table ROBOBASIC_COMMAND (CommandID integer NOT NULL PRIMARY KEY, "
-                     "Name varchar NOT NULL, Classify varchar)");
-        runSql(path, "insert into ROBOBASIC_COMMAND (Name, Classify) values ('DIM', 'x'), "
-                     "('GOTO', 'y')");
+        TAMSA_CHECKED(
+            runSql(path, "create table ROBOBASIC_COMMAND (CommandID integer NOT NULL PRIMARY KEY, "
+                         "Name varchar NOT NULL, Classify varchar)"));
+        TAMSA_CHECKED(runSql(path,
+                             "insert into ROBOBASIC_COMMAND (Name, Classify) values ('DIM', 'x'), "
+                             "('GOTO', 'y')"));
     });
     window->CommandSearchFor->setText(QStringLiteral("o"));
     QCOMPARE(window.listedNames(), QStringList{"GOTO"});
     window->selectRow(0);
     QSignalSpy changes(window->CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged);
     if (dropTable)
-        RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND"));
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND")));
     else
-        choose(window->SearchBy, QStringLiteral("例")); // no Exsample column
+        TAMSA_CHECKED(choose(window->SearchBy, QStringLiteral("例"))); // no Exsample column
     QTest::keyClick(window->CommandSearchFor, Qt::Key_T);
     QCOMPARE(window->CommandSearchFor->text(), QStringLiteral("ot"));
     QCOMPARE(window.listedNames(), QStringList{"GOTO"});
@@ -429,19 +418,18 @@ void TestSearch::scanFailingHalfwayShowsNoPart() {
         testsupport::writeAll(path, bytes);
 
         // The damage must lie behind rows that the scan reaches first.
-        sqlite3* db = nullptr;
-        sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT CommandID, Name FROM ROBOBASIC_COMMAND", -1, &statement,
-                           nullptr);
+        store::Database db;
+        db.setDatabaseFile(path);
+        QVERIFY(db.connect());
+        auto scan = db.sqlSelect(QStringLiteral("SELECT CommandID, Name FROM ROBOBASIC_COMMAND"));
+        QVERIFY(scan);
         int rows = 0;
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        while (!scan->eof() && !db.error()) {
             ++rows;
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
+            scan->moveNext();
+        }
         QVERIFY(rows > 0);
-        QCOMPARE(rc & 0xff, SQLITE_CORRUPT);
+        QCOMPARE(db.errorCode(), store::ResultCode::Corrupt);
     });
     QCOMPARE(window->rowCount(), 0);
     QCOMPARE(window->selectedRow(), -1);

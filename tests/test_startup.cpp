@@ -84,6 +84,9 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(window->mCloseAndQuit);
         QVERIFY(RbDB::gRbDB && RbDB::gRbDB->isConnected());
+        // A new handle: the new object is made before the old one is
+        // released, so the two cannot share an address.
+        QVERIFY(RbDB::gRbDB.get() != first);
         QVERIFY(person->log.isEmpty());
     }
 

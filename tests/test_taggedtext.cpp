@@ -7,40 +7,40 @@
 #include <QStringEncoder>
 #include <QTest>
 
-using reference::CommandEntry;
+using reference::Column;
+using reference::Command;
 
 namespace {
 
 // One entry as a line of text: set columns only, in table order, with the
 // carriage return shown as "⏎", so that a failure shows what differs.
-QString describe(const CommandEntry& entry) {
+QString describe(const Command& entry) {
     QStringList parts;
-    const auto text = [&parts](const char* column, const std::optional<QString>& value) {
-        if (value) {
-            QString shown = *value;
+    const auto text = [&parts, &entry](Column column) {
+        if (entry.hasValue(column)) {
+            QString shown = entry.text(column);
             shown.replace(QLatin1Char('\r'), QStringLiteral("⏎"));
-            parts << QLatin1StringView(column) + QLatin1Char('=') + shown;
+            parts << reference::columnName(column) + QLatin1Char('=') + shown;
         }
     };
-    const auto flag = [&parts](const char* column, const std::optional<bool>& value) {
-        if (value)
-            parts << QLatin1StringView(column) + QLatin1Char('=') +
-                         (*value ? QLatin1StringView("1") : QLatin1StringView("0"));
+    const auto flag = [&parts](Column column, bool value) {
+        parts << reference::columnName(column) + QLatin1Char('=') +
+                     (value ? QLatin1StringView("1") : QLatin1StringView("0"));
     };
-    text("Name", entry.name);
-    text("Classify", entry.classify);
-    text("Abstract", entry.abstract);
-    flag("MRC3000", entry.mrc3000);
-    flag("MRC2000", entry.mrc2000);
-    text("Structure", entry.structure);
-    text("Explanation", entry.explanation);
-    text("Exsample", entry.exsample);
+    text(Column::Name);
+    text(Column::Classify);
+    text(Column::Abstract);
+    flag(Column::MRC3000, entry.mrc3000);
+    flag(Column::MRC2000, entry.mrc2000);
+    text(Column::Structure);
+    text(Column::Explanation);
+    text(Column::Exsample);
     return parts.join(QStringLiteral(" | "));
 }
 
-QStringList describeAll(const QList<CommandEntry>& entries) {
+QStringList describeAll(const QList<Command>& entries) {
     QStringList described;
-    for (const CommandEntry& entry : entries)
+    for (const Command& entry : entries)
         described << describe(entry);
     return described;
 }
@@ -300,12 +300,12 @@ void TestTaggedText::stopsAfterEachCompletedEntry() {
     reference::StringListLineSource source(lines);
     reference::TaggedTextParser parser(source);
 
-    std::optional<CommandEntry> first = parser.next();
+    std::optional<Command> first = parser.next();
     QVERIFY(first);
     QCOMPARE(first->name, QStringLiteral("A"));
     QCOMPARE(source.linesRead(), 8); // up to and including A's end marker
 
-    std::optional<CommandEntry> second = parser.next();
+    std::optional<Command> second = parser.next();
     QVERIFY(second);
     QCOMPARE(second->name, QStringLiteral("B"));
     QCOMPARE(source.linesRead(), 15);
@@ -385,7 +385,7 @@ void TestTaggedText::parsesDecodedBytes() {
     const QString text = QStringLiteral(
         "<COMMAND>\r\nDIM\r\n宣言\r\n変数を宣言する。\r\n<STRACTURE>\r\nDIM [変数名] AS "
         "[変数型]\r\n<EXPLANATION>\r\n説明\r\n<EXSAMPLE>\r\nDIM I AS INTEGER ' 例\r\n<----");
-    const QList<CommandEntry> fromUtf16 = reference::parseTaggedText(
+    const QList<Command> fromUtf16 = reference::parseTaggedText(
         QByteArray("\xFF\xFE") + encoded(QStringConverter::Utf16LE, text));
     QCOMPARE(describeAll(fromUtf16),
              QStringList{"Name=DIM | Classify=宣言 | Abstract=変数を宣言する。 | MRC3000=1 | "

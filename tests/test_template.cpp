@@ -2,6 +2,7 @@
 // reference: it covers the language's keywords with complete entries, it is
 // reproducible from the text, and a first run copies it unchanged.
 
+#include "commandpage.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
@@ -13,8 +14,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #include <optional>
 #include <utility>
@@ -40,52 +39,30 @@ struct TemplateEntry {
 
 QList<TemplateEntry> templateEntries() {
     QList<TemplateEntry> entries;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(kTemplate).constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return entries;
-    }
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT Name, Classify, Abstract, MRC3000, MRC2000, Structure, "
-                       "Explanation, Exsample FROM ROBOBASIC_COMMAND ORDER BY CommandID",
-                       -1, &select, nullptr);
-    while (sqlite3_step(select) == SQLITE_ROW) {
+    const QList<QStringList> rows = testsupport::queryRows(
+        kTemplate, QStringLiteral("SELECT Name, Classify, Abstract, MRC3000, MRC2000, Structure, "
+                                  "Explanation, Exsample, Name IS NULL OR Classify IS NULL OR "
+                                  "Abstract IS NULL OR Structure IS NULL OR Explanation IS NULL "
+                                  "OR Exsample IS NULL FROM ROBOBASIC_COMMAND ORDER BY CommandID"));
+    for (const QStringList& row : rows) {
+        if (row.size() != 9)
+            break;
         TemplateEntry entry;
-        const auto text = [&](int column) {
-            if (sqlite3_column_type(select, column) == SQLITE_NULL)
-                entry.anyNull = true;
-            return QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
+        const auto text = [&row](int column) {
+            return row[column] == QLatin1String("NULL") ? QString() : row[column];
         };
         entry.name = text(0);
         entry.classify = text(1);
         entry.abstract = text(2);
-        entry.mrc3000 = sqlite3_column_int(select, 3) != 0;
-        entry.mrc2000 = sqlite3_column_int(select, 4) != 0;
+        entry.mrc3000 = row[3].toInt() != 0;
+        entry.mrc2000 = row[4].toInt() != 0;
         entry.structure = text(5);
         entry.explanation = text(6);
         entry.exsample = text(7);
+        entry.anyNull = row[8] == QLatin1String("1");
         entries << entry;
     }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
     return entries;
-}
-
-// The keywords of a name as the command page splits it for colouring.
-QStringList keywordsOf(QString name) {
-    name.remove(QStringLiteral("()"));
-    name.replace(QStringLiteral("..."), QStringLiteral("&"));
-    name.replace(QLatin1Char('/'), QLatin1Char('&'));
-    QStringList keywords;
-    for (const QString& field : name.split(QLatin1Char('&'))) {
-        const QString keyword = field.trimmed();
-        if (!keyword.isEmpty())
-            keywords << keyword;
-    }
-    return keywords;
 }
 
 enum Family { Both, OnlyMrc3000, OnlyMrc2000, Mixed };
@@ -548,7 +525,7 @@ void TestTemplate::coversKeyword() {
     QFETCH(int, family);
     const TemplateEntry* found = nullptr;
     for (const TemplateEntry& entry : std::as_const(m_entries)) {
-        if (keywordsOf(entry.name).contains(keyword)) {
+        if (reference::commandKeywords(entry.name).contains(keyword)) {
             found = &entry;
             break;
         }
@@ -693,7 +670,7 @@ void TestTemplate::binHasAnEntryOfItsOwn() {
         if (entry.name == QLatin1String("BIN"))
             bin = &entry;
         else
-            QVERIFY2(!keywordsOf(entry.name).contains(QStringLiteral("BIN")),
+            QVERIFY2(!reference::commandKeywords(entry.name).contains(QStringLiteral("BIN")),
                      qPrintable(entry.name + " still names BIN"));
     }
     QVERIFY(bin);

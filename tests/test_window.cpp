@@ -6,12 +6,14 @@
 #include "testsupport.h"
 
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -57,6 +59,17 @@ const ControlPlace kPlaces[] = {
     {"StaticText7", {180, 113, 75, 20}, {180, 113, 75, 20}},
     {"PushButton1", {273, 536, 60, 20}, {273, 566, 60, 20}},
     {"CmdEF", {172, 42, 439, 477}, {172, 42, 520, 507}},
+};
+
+// Every object that joins a parent, in that order.
+class ChildRecorder : public QObject {
+public:
+    QList<QPointer<QObject>> added;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded)
+            added << static_cast<QChildEvent*>(event)->child();
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 QRect placeInContent(RbCmdRfcWin* window, QWidget* control) {
@@ -106,13 +119,28 @@ private slots:
     }
 
     void controlsInCreationOrder() {
-        QStringList names;
+        // Build the window afresh, noting every object as it joins a parent:
+        // that is the order of creation across the content and the group.
+        delete m_window;
+        ChildRecorder recorder;
+        qApp->installEventFilter(&recorder);
+        m_window = RbCmdRfcWin::instance();
+        qApp->removeEventFilter(&recorder);
+
+        QStringList expected;
         for (const ControlPlace& place : kPlaces) {
             QWidget* control = m_window->findChild<QWidget*>(QLatin1String(place.name));
             QVERIFY2(control, place.name);
-            names << control->objectName();
+            expected << control->objectName();
         }
-        QCOMPARE(names.size(), 28);
+        QCOMPARE(expected.size(), 28);
+        QStringList created;
+        for (const QPointer<QObject>& child : std::as_const(recorder.added)) {
+            if (child && expected.contains(child->objectName()) &&
+                !created.contains(child->objectName()))
+                created << child->objectName();
+        }
+        QCOMPARE(created, expected);
         // Later controls lie above earlier ones: the page covers the group.
         QWidget* content = m_window->content();
         QVERIFY(content->children().indexOf(m_window->CmdEF) >

@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "canvas.h"
+#include "checkedcall.h"
 #include "maker.h"
 #include "menubar1.h"
 #include "modalrun.h"
@@ -38,7 +39,7 @@ void clickControl(const QString& name) {
     QVERIFY(window);
     auto* control = window->findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable(name));
-    clickWindowAt(control->geometry().center());
+    TAMSA_CHECKED(clickWindowAt(control->geometry().center()));
 }
 
 void doubleClickControl(const QString& name) {
@@ -205,9 +206,9 @@ private slots:
               [&] {
                   welcomeMode = window->mWelcome;
                   timerRunning = window->Timer1->isActive();
-                  clickWindowAt(kBackground);
+                  TAMSA_CHECKED(clickWindowAt(kBackground));
                   for (const char* control : {"Canvas1", "Canvas2", "StaticText1", "StaticText4"})
-                      clickControl(QLatin1String(control));
+                      TAMSA_CHECKED(clickControl(QLatin1String(control)));
                   openAfterClicks = window && window->isVisible();
               }},
              {1200, [&] { openBeforeTime = window && window->isVisible(); }}});
@@ -240,7 +241,7 @@ private slots:
                                                          aboutMode = !window->mWelcome;
                                                          timerOff = !window->Timer1->isActive();
                                                          openPastWelcomeTime = window->isVisible();
-                                                         clickWindowAt(kBackground);
+                                                         TAMSA_CHECKED(clickWindowAt(kBackground));
                                                      }}});
         QVERIFY(aboutMode);
         QVERIFY(timerOff);
@@ -272,24 +273,31 @@ private slots:
         runModal([] { Window2::instance()->Welcome(); }, {});
         bool handled = false;
         const QList<std::function<void()>> showings = {
-            [&] { handled = App::instance()->_EditkAboutApplication_Action(); },
+            [&] { handled = App::instance()->EditkAboutApplication_Action(); },
             [] {
                 MenuBar1::instance()
                     ->findChild<QAction*>(QStringLiteral("EditkAboutApplication"))
                     ->trigger();
             }};
+        // Each window seen is marked: a window shown again would carry the
+        // mark (a pointer could not tell, as a new window may take the
+        // address of the one deleted before it).
+        const char* const seen = "seenByTheTest";
         QPointer<Window2> previous;
         for (const auto& show : showings) {
             bool fresh = false, aboutMode = false, open = false;
-            const ModalResult run = runModal(show, {{1700, [&] {
-                                                         Window2* window = Window2::existing();
-                                                         fresh = window && window != previous;
-                                                         aboutMode = window && !window->mWelcome &&
-                                                                     !window->Timer1->isActive();
-                                                         open = window && window->isVisible();
-                                                         previous = window;
-                                                         clickWindowAt(kBackground);
-                                                     }}});
+            const ModalResult run =
+                runModal(show, {{1700, [&] {
+                                     Window2* window = Window2::existing();
+                                     fresh = window && !window->property(seen).toBool();
+                                     if (window)
+                                         window->setProperty(seen, true);
+                                     aboutMode =
+                                         window && !window->mWelcome && !window->Timer1->isActive();
+                                     open = window && window->isVisible();
+                                     previous = window;
+                                     TAMSA_CHECKED(clickWindowAt(kBackground));
+                                 }}});
             QVERIFY(fresh);
             QVERIFY(aboutMode);
             QVERIFY(open);
@@ -355,7 +363,7 @@ private slots:
                      {{100, [&] { doubleClick ? doubleClickControl(label) : clickControl(label); }},
                       {300, [&] {
                            stillOpen = Window2::existing() && Window2::existing()->isVisible();
-                           clickWindowAt(kBackground);
+                           TAMSA_CHECKED(clickWindowAt(kBackground));
                        }}});
         QVERIFY(stillOpen);
         QVERIFY(!run.closedByGuard);

@@ -8,9 +8,9 @@
 // interrupted build never leaves a half-written template behind. The same
 // text always gives the same bytes.
 
-#include "commandentryrecord.h"
+#include "commandimport.h"
+#include "commandstore.h"
 #include "database.h"
-#include "rbdb.h"
 #include "taggedtextparser.h"
 #include "textfiledecoding.h"
 
@@ -49,37 +49,38 @@ int main(int argc, char** argv) {
     if (text.error() != QFileDevice::NoError)
         return fail(QStringLiteral("cannot read %1: %2").arg(textPath, text.errorString()));
 
-    const QStringList lines = reference::decodeTextLines(bytes);
-    reference::StringListLineSource source(lines);
+    const QString decoded = reference::decodeText(bytes);
+    reference::TextLineSource source(decoded);
     reference::TaggedTextParser parser(source);
 
     // A leftover from an interrupted run would be opened, not replaced.
     QFile::remove(temporaryPath);
-    int written = 0;
+    qsizetype written = 0;
     {
         store::Database database;
         database.setDatabaseFile(temporaryPath);
         if (!database.createDatabaseFile())
             return failDatabase(database, QStringLiteral("cannot create ") + temporaryPath);
-        database.sqlExecute(RbDB::kCreateTableStatement);
-        if (database.error())
+        if (!database.sqlExecute(store::kCreateTableStatement))
             return failDatabase(database, QStringLiteral("cannot create the table"));
-        database.sqlExecute(QStringLiteral("begin transaction"));
-        while (std::optional<reference::CommandEntry> entry = parser.next()) {
-            database.insertRecord(RbDB::kTableName, reference::commandRecord(*entry));
-            if (database.error()) {
-                const int status = failDatabase(
-                    database,
-                    QStringLiteral("cannot insert \"%1\"").arg(entry->name.value_or(QString())));
-                database.close();
-                QFile::remove(temporaryPath);
-                return status;
-            }
-            ++written;
+        // The same import as the program's Load button.
+        QString lastName;
+        const store::ImportOutcome outcome = store::importCommands(database, [&parser, &lastName] {
+            std::optional<reference::Command> entry = parser.next();
+            if (entry)
+                lastName = entry->name;
+            return entry;
+        });
+        if (outcome.failed) {
+            const int status =
+                failDatabase(database, outcome.written == 0 && lastName.isEmpty()
+                                           ? QStringLiteral("cannot write the commands")
+                                           : QStringLiteral("cannot insert \"%1\"").arg(lastName));
+            database.close();
+            QFile::remove(temporaryPath);
+            return status;
         }
-        database.commit();
-        if (database.error())
-            return failDatabase(database, QStringLiteral("cannot commit"));
+        written = outcome.written;
         database.close();
     }
     if (written == 0) {
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot rename %1 to %2: %3")
                         .arg(temporaryPath, databasePath, QString::fromStdString(error.message())));
     }
-    std::printf("%s: %d commands\n", QFile::encodeName(databasePath).constData(), written);
+    std::printf("%s: %lld commands\n", QFile::encodeName(databasePath).constData(),
+                static_cast<long long>(written));
     return 0;
 }

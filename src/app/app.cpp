@@ -24,9 +24,9 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
 
     m_menuBar = MenuBar1::instance();
-    m_menuHandlers.add(QStringLiteral("FileOpen"), [this] { return _FileOpen_Action(); });
+    m_menuHandlers.add(QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
     m_menuHandlers.add(QStringLiteral("EditkAboutApplication"),
-                       [this] { return _EditkAboutApplication_Action(); });
+                       [this] { return EditkAboutApplication_Action(); });
     platform::setApplicationMenuHandlers(&m_menuHandlers);
 }
 
@@ -52,12 +52,12 @@ void App::Event_Open() {
     RbCmdRfcWin::instance()->mCloseAndQuit = true;
 }
 
-bool App::_FileOpen_Action() {
+bool App::FileOpen_Action() {
     RbDB::OpenRbDBWindow();
     return true;
 }
 
-bool App::_EditkAboutApplication_Action() {
+bool App::EditkAboutApplication_Action() {
     Window2::instance()->showModal();
     return true;
 }

@@ -23,8 +23,8 @@ public:
     // the database and the reference window.
     void Event_Open();
 
-    bool _FileOpen_Action();
-    bool _EditkAboutApplication_Action();
+    bool FileOpen_Action();
+    bool EditkAboutApplication_Action();
 
     // The short version string, e.g. "1.0.0".
     static QString shortVersion();

@@ -18,10 +18,6 @@ void CommandListModel::setRows(QVector<CommandRow> rows) {
     endResetModel();
 }
 
-void CommandListModel::clear() {
-    setRows({});
-}
-
 int CommandListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "command.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
 
 namespace reference {
-
-// One row of the command list: the command's Name as the cell's text and its
-// CommandID, as text, in the cell's tag.
-struct CommandRow {
-    QString tag;
-    QString text;
-};
 
 // The command list's rows as plain values (one column, heading "コマンド"),
 // quick to refill with a hundred thousand commands. Rows come in the order
@@ -27,10 +22,8 @@ public:
     void setHeading(const QString& heading);
     // Replaces every row, then sorts them again when the list is sorted.
     void setRows(QVector<CommandRow> rows);
-    void clear();
     const CommandRow& row(int index) const { return m_rows[index]; }
     bool isSorted() const { return m_sortColumn >= 0; }
-    Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

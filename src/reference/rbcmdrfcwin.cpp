@@ -8,6 +8,7 @@
 #include "pagezoom.h"
 #include "person.h"
 #include "rbdb.h"
+#include "searchstatement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,9 +165,8 @@ void RbCmdRfcWin::resizeContent(const QSize& size) {
 }
 
 template <class T>
-T* RbCmdRfcWin::place(T* control, const char* name, QWidget* parent, const QRect& rect,
-                      Anchors anchors, int pointSize, bool bold) {
-    Q_UNUSED(parent);
+T* RbCmdRfcWin::place(T* control, const char* name, const QRect& rect, Anchors anchors,
+                      int pointSize, bool bold) {
     control->setObjectName(QLatin1String(name));
     control->setFont(platform::layoutFont(control->font(), pointSize, bold));
     m_anchors->add(control, rect, anchors);
@@ -174,49 +174,45 @@ T* RbCmdRfcWin::place(T* control, const char* name, QWidget* parent, const QRect
 }
 
 void RbCmdRfcWin::CreateControls() {
-    _CreateControls0();
+    CreateControls0();
 }
 
-void RbCmdRfcWin::_CreateControls0() {
+void RbCmdRfcWin::CreateControls0() {
     QWidget* window = m_content;
 
     ReferenceGroupBox =
-        place(new QGroupBox(window), "ReferenceGroupBox", window, {172, 42, 439, 477}, kAll);
+        place(new QGroupBox(window), "ReferenceGroupBox", {172, 42, 439, 477}, kAll);
     ReferenceGroupBox->setTitle(QString());
     QWidget* group = ReferenceGroupBox;
 
-    NameEF = place(singleLineField(group, true), "NameEF", group, {260, 54, 210, 22}, kLeftRight,
-                   14, true);
-    ClassifyEF = place(singleLineField(group, true), "ClassifyEF", group, {260, 82, 210, 22},
+    NameEF =
+        place(singleLineField(group, true), "NameEF", {260, 54, 210, 22}, kLeftRight, 14, true);
+    ClassifyEF =
+        place(singleLineField(group, true), "ClassifyEF", {260, 82, 210, 22}, kLeftRight, 12, true);
+    AbstractEF = place(multiLineField(group, false, false), "AbstractEF", {260, 111, 340, 22},
                        kLeftRight, 12, true);
-    AbstractEF = place(multiLineField(group, false, false), "AbstractEF", group,
-                       {260, 111, 340, 22}, kLeftRight, 12, true);
-    StructureEF = place(multiLineField(group, true, true), "StructureEF", group,
-                        {180, 155, 420, 70}, kLeftRight, 10);
-    ExplanationEF = place(multiLineField(group, true, true), "ExplanationEF", group,
-                          {180, 248, 420, 120}, kAll, 10);
-    ExsampleEF = place(multiLineField(group, true, true), "ExsampleEF", group, {180, 395, 420, 110},
+    StructureEF = place(multiLineField(group, true, true), "StructureEF", {180, 155, 420, 70},
+                        kLeftRight, 10);
+    ExplanationEF =
+        place(multiLineField(group, true, true), "ExplanationEF", {180, 248, 420, 120}, kAll, 10);
+    ExsampleEF = place(multiLineField(group, true, true), "ExsampleEF", {180, 395, 420, 110},
                        kLeftRightBottom, 11);
-    Mrc3000CB = place(new QCheckBox(group), "Mrc3000CB", group, {480, 55, 120, 20}, kRight, 11);
+    Mrc3000CB = place(new QCheckBox(group), "Mrc3000CB", {480, 55, 120, 20}, kRight, 11);
     Mrc3000CB->setChecked(true);
-    Mrc2000CB = place(new QCheckBox(group), "Mrc2000CB", group, {480, 82, 120, 20}, kRight, 11);
+    Mrc2000CB = place(new QCheckBox(group), "Mrc2000CB", {480, 82, 120, 20}, kRight, 11);
     Mrc2000CB->setChecked(true);
-    StaticText1 =
-        place(label(group, Qt::AlignRight), "StaticText1", group, {180, 58, 75, 20}, kLeft, 11);
-    StaticText2 =
-        place(label(group, Qt::AlignLeft), "StaticText2", group, {186, 139, 75, 20}, kLeft, 11);
-    StaticText3 =
-        place(label(group, Qt::AlignLeft), "StaticText3", group, {186, 231, 89, 20}, kLeft, 11);
-    StaticText4 = place(label(group, Qt::AlignLeft), "StaticText4", group, {186, 375, 89, 20},
-                        kLeftBottom, 11);
+    StaticText1 = place(label(group, Qt::AlignRight), "StaticText1", {180, 58, 75, 20}, kLeft, 11);
+    StaticText2 = place(label(group, Qt::AlignLeft), "StaticText2", {186, 139, 75, 20}, kLeft, 11);
+    StaticText3 = place(label(group, Qt::AlignLeft), "StaticText3", {186, 231, 89, 20}, kLeft, 11);
+    StaticText4 =
+        place(label(group, Qt::AlignLeft), "StaticText4", {186, 375, 89, 20}, kLeftBottom, 11);
     StaticText5 = place(label(window, Qt::AlignRight, QStringLiteral("Number: ")), "StaticText5",
-                        window, {186, -58, 75, 20}, kLeft, 11);
-    StatCommandNumber = place(label(window, Qt::AlignLeft), "StatCommandNumber", window,
+                        {186, -58, 75, 20}, kLeft, 11);
+    StatCommandNumber = place(label(window, Qt::AlignLeft), "StatCommandNumber",
                               {265, -58, 208, 20}, kLeftRight, 11);
 
     m_commandModel = new reference::CommandListModel(this);
-    CommandLB =
-        place(new QTreeView(window), "CommandLB", window, {0, 0, 160, 524}, kLeftTopBottom, 12);
+    CommandLB = place(new QTreeView(window), "CommandLB", {0, 0, 160, 524}, kLeftTopBottom, 12);
     CommandLB->setModel(m_commandModel);
     CommandLB->setItemDelegate(new reference::CommandListDelegate(
         [this](QPainter* graphics, const QRect& cell, int row, int column) {
@@ -243,52 +239,46 @@ void RbCmdRfcWin::_CreateControls0() {
     connect(CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { CommandLB_Change(); });
 
-    DeleteCmd = place(pushButton(window, QStringLiteral("削除"), false), "DeleteCmd", window,
+    DeleteCmd = place(pushButton(window, QStringLiteral("削除"), false), "DeleteCmd",
                       {440, 536, 74, 20}, kRightBottom, 12);
     connect(DeleteCmd, &QPushButton::clicked, this, [this] { DeleteCmd_Action(); });
-    SaveCmd = place(pushButton(window, QStringLiteral("保存"), false), "SaveCmd", window,
+    SaveCmd = place(pushButton(window, QStringLiteral("保存"), false), "SaveCmd",
                     {526, 536, 74, 20}, kRightBottom, 12);
     connect(SaveCmd, &QPushButton::clicked, this, [this] { SaveCmd_Action(); });
-    NewCmd = place(pushButton(window, QStringLiteral("新規"), true), "NewCmd", window,
-                   {20, 536, 69, 20}, kBottom, 12);
+    NewCmd = place(pushButton(window, QStringLiteral("新規"), true), "NewCmd", {20, 536, 69, 20},
+                   kBottom, 12);
     connect(NewCmd, &QPushButton::clicked, this, [this] { NewCmd_Action(); });
 
-    SearchOption =
-        place(new QComboBox(window), "SearchOption", window, {287, 10, 106, 20}, kNone, 11);
-    SearchOption->addItems({QStringLiteral("含む"), QStringLiteral("一致"),
-                            QStringLiteral("先頭が"), QStringLiteral("末尾が")});
+    SearchOption = place(new QComboBox(window), "SearchOption", {287, 10, 106, 20}, kNone, 11);
+    SearchOption->addItems(reference::matchModeItems());
     SearchOption->setCurrentIndex(0);
     connect(SearchOption, &QComboBox::currentIndexChanged, this, [this] { SearchOption_Change(); });
-    SearchBy = place(new QComboBox(window), "SearchBy", window, {172, 10, 103, 20}, kNone, 11);
-    SearchBy->addItems({QStringLiteral("名称"), QStringLiteral("分類"), QStringLiteral("要約"),
-                        QStringLiteral("構文"), QStringLiteral("説明"), QStringLiteral("例")});
+    SearchBy = place(new QComboBox(window), "SearchBy", {172, 10, 103, 20}, kNone, 11);
+    SearchBy->addItems(reference::searchFieldItems());
     SearchBy->setCurrentIndex(0);
     connect(SearchBy, &QComboBox::currentIndexChanged, this, [this] { SearchBy_Change(); });
 
-    CommandSearchFor = place(singleLineField(window, false), "CommandSearchFor", window,
-                             {405, 9, 170, 22}, kLeftRight, 11);
+    CommandSearchFor = place(singleLineField(window, false), "CommandSearchFor", {405, 9, 170, 22},
+                             kLeftRight, 11);
     connect(CommandSearchFor, &QLineEdit::textChanged, this,
             [this] { CommandSearchFor_TextChange(); });
 
-    BevelButton1 =
-        place(new QToolButton(window), "BevelButton1", window, {585, 11, 18, 18}, kRight);
+    BevelButton1 = place(new QToolButton(window), "BevelButton1", {585, 11, 18, 18}, kRight);
     BevelButton1->setText(QStringLiteral("X"));
     BevelButton1->setFocusPolicy(Qt::NoFocus);
     BevelButton1->setCheckable(false);
     connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
 
-    StaticText6 =
-        place(label(group, Qt::AlignRight), "StaticText6", group, {180, 86, 75, 20}, kLeft, 11);
-    EditCmd = place(pushButton(window, QStringLiteral("編集"), false), "EditCmd", window,
+    StaticText6 = place(label(group, Qt::AlignRight), "StaticText6", {180, 86, 75, 20}, kLeft, 11);
+    EditCmd = place(pushButton(window, QStringLiteral("編集"), false), "EditCmd",
                     {180, 536, 69, 20}, kBottom, 12);
     connect(EditCmd, &QPushButton::clicked, this, [this] { EditCmd_Action(); });
-    StaticText7 =
-        place(label(group, Qt::AlignRight), "StaticText7", group, {180, 113, 75, 20}, kLeft, 11);
-    PushButton1 = place(pushButton(window, QStringLiteral("Load"), true), "PushButton1", window,
+    StaticText7 = place(label(group, Qt::AlignRight), "StaticText7", {180, 113, 75, 20}, kLeft, 11);
+    PushButton1 = place(pushButton(window, QStringLiteral("Load"), true), "PushButton1",
                         {273, 536, 60, 20}, kBottom);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
-    CmdEF = place(new QTextEdit(window), "CmdEF", window, {9, -61, 80, 22}, kAll);
+    CmdEF = place(new QTextEdit(window), "CmdEF", {9, -61, 80, 22}, kAll);
     // The page is a document that scrolls and zooms, not a box of the fixed
     // layout: it keeps the desktop's text size, in points.
     CmdEF->setFont(QApplication::font());
@@ -390,10 +380,10 @@ void RbCmdRfcWin::EditableReferenceFields(bool editable) {
 }
 
 void RbCmdRfcWin::AddMenuHandlers() {
-    m_menuHandlers.add(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    m_menuHandlers.add(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
 }
 
-bool RbCmdRfcWin::_FileClose_Action() {
+bool RbCmdRfcWin::FileClose_Action() {
     close();
     return true;
 }
@@ -502,6 +492,35 @@ void RbCmdRfcWin::setFieldText(QPlainTextEdit* field, const QString& text) {
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     field->setPlainText(lines);
+}
+
+reference::Command RbCmdRfcWin::fieldsCommand() const {
+    reference::Command command;
+    bool numbered = false;
+    const qint64 id = StatCommandNumber->text().toLongLong(&numbered);
+    if (numbered)
+        command.commandId = id;
+    command.name = NameEF->text();
+    command.classify = ClassifyEF->text();
+    command.abstract = fieldText(AbstractEF);
+    command.mrc3000 = Mrc3000CB->isChecked();
+    command.mrc2000 = Mrc2000CB->isChecked();
+    command.structure = fieldText(StructureEF);
+    command.explanation = fieldText(ExplanationEF);
+    command.exsample = fieldText(ExsampleEF);
+    return command;
+}
+
+void RbCmdRfcWin::setFieldsCommand(const reference::Command& command) {
+    StatCommandNumber->setText(command.commandId ? QString::number(*command.commandId) : QString());
+    setLineText(NameEF, command.name);
+    setLineText(ClassifyEF, command.classify);
+    setFieldText(AbstractEF, command.abstract);
+    Mrc3000CB->setChecked(command.mrc3000);
+    Mrc2000CB->setChecked(command.mrc2000);
+    setFieldText(StructureEF, command.structure);
+    setFieldText(ExplanationEF, command.explanation);
+    setFieldText(ExsampleEF, command.exsample);
 }
 
 int RbCmdRfcWin::rowCount() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anchorlayout.h"
+#include "command.h"
 #include "implicitinstance.h"
 #include "menucommands.h"
 
@@ -20,10 +21,6 @@ class QToolButton;
 class QTreeView;
 class QAction;
 class QMenu;
-
-namespace store {
-class RowSet;
-}
 
 namespace reference {
 class CommandListModel;
@@ -66,7 +63,7 @@ public:
     // Window events.
     void Event_Open();
     void Event_Close();
-    bool _FileClose_Action();
+    bool FileClose_Action();
     void AddMenuHandlers();
     const platform::MenuHandlerTable& menuHandlers() const override { return m_menuHandlers; }
 
@@ -97,7 +94,9 @@ public:
     void CommandSearchFor_TextChange();
     void BevelButton1_Action();
     void UpdateCommandList();
-    void PopulateListBox(QTreeView* list, store::RowSet* result);
+    // Replaces the list's rows by the result's (taking them); no result
+    // empties the list.
+    void PopulateListBox(QTreeView* list, reference::CommandRows* result);
     static QString EscapeSQLData(const QString& text);
 
     // Command page.
@@ -134,6 +133,12 @@ public:
     // Sets a one-line field's text with the caret at its start, so that a
     // text longer than the field shows its beginning.
     static void setLineText(QLineEdit* field, const QString& text);
+
+    // The command as the reference fields and StatCommandNumber hold it (no
+    // CommandID while a new command is entered), and putting a command into
+    // them.
+    reference::Command fieldsCommand() const;
+    void setFieldsCommand(const reference::Command& command);
 
     // Menu item accessors: the items of the window's menu bar by name.
     QMenu* EditMenu() const;
@@ -190,14 +195,14 @@ private:
 
     void Layout();
     void CreateControls();
-    void _CreateControls0();
+    void CreateControls0();
     void runOpenHandlers();
     // The window's size and place as the user left them in an earlier run.
     void restorePlace();
     void savePlace();
     template <class T>
-    T* place(T* control, const char* name, QWidget* parent, const QRect& rect,
-             platform::Anchors anchors, int pointSize = 0, bool bold = false);
+    T* place(T* control, const char* name, const QRect& rect, platform::Anchors anchors,
+             int pointSize = 0, bool bold = false);
     QAction* menuItem(const char* name) const;
     QMenu* menuNamed(const char* name) const;
 

@@ -2,25 +2,16 @@
 #include "rbcmdrfcwin.h"
 
 #include "beldbutil.h"
+#include "commandstore.h"
 #include "person.h"
 #include "rbdb.h"
+#include "transaction.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-
-// The columns in the order both write paths assign them.
-struct FieldValues {
-    QString name, classify, abstract;
-    bool mrc3000, mrc2000;
-    QString structure, explanation, exsample;
-};
-
-} // namespace
 
 void RbCmdRfcWin::NewCmd_Action() {
     ClearReferenceFields();
@@ -76,39 +67,26 @@ void RbCmdRfcWin::DeleteCmd_Action() {
 void RbCmdRfcWin::AddRecord() {
     m_savedCommandId.clear();
     store::Database& db = *RbDB::gRbDB;
-    const FieldValues values{NameEF->text(),           ClassifyEF->text(),
-                             fieldText(AbstractEF),    Mrc3000CB->isChecked(),
-                             Mrc2000CB->isChecked(),   fieldText(StructureEF),
-                             fieldText(ExplanationEF), fieldText(ExsampleEF)};
+    store::CommandStore commands(db);
+    const reference::Command command = fieldsCommand();
     const QString commandId = StatCommandNumber->text();
 
     if (commandId.isEmpty()) {
-        store::DatabaseRecord record;
-        record.setColumn(QStringLiteral("Name"), values.name);
-        record.setColumn(QStringLiteral("Classify"), values.classify);
-        record.setColumn(QStringLiteral("Abstract"), values.abstract);
-        record.setBooleanColumn(QStringLiteral("MRC3000"), values.mrc3000);
-        record.setBooleanColumn(QStringLiteral("MRC2000"), values.mrc2000);
-        record.setColumn(QStringLiteral("Structure"), values.structure);
-        record.setColumn(QStringLiteral("Explanation"), values.explanation);
-        record.setColumn(QStringLiteral("Exsample"), values.exsample);
-        db.insertRecord(RbDB::kTableName, record);
-        if (db.error()) {
+        const std::optional<qint64> id = commands.insert(command);
+        if (!id) {
             BelDbUtil::DisplayDatabaseError(true, db);
             return;
         }
-        m_savedCommandId = QString::number(db.lastInsertRowId());
+        m_savedCommandId = QString::number(*id);
         UpdateCommandList();
         return;
     }
 
-    auto row = db.sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND WHERE CommandID = '") +
-                            EscapeSQLData(commandId) + QStringLiteral("'"));
-    if (db.error() || !row) {
+    switch (commands.update(command)) {
+    case store::CommandStore::Outcome::Failed:
         BelDbUtil::DisplayDatabaseError(true, db);
         return;
-    }
-    if (row->eof()) {
+    case store::CommandStore::Outcome::Missing:
         // Deleted behind the window's back: writing nothing must not pass
         // for a save.
         platform::person().message(
@@ -117,26 +95,9 @@ void RbCmdRfcWin::AddRecord() {
                            "\"新規\" and paste them to save them as a new command.")
                 .arg(commandId));
         return;
+    case store::CommandStore::Outcome::Done:
+        break;
     }
-    row->edit();
-    if (db.error()) {
-        BelDbUtil::DisplayDatabaseError(true, db);
-        return;
-    }
-    row->setField(QStringLiteral("Name"), values.name);
-    row->setField(QStringLiteral("Classify"), values.classify);
-    row->setField(QStringLiteral("Abstract"), values.abstract);
-    row->setBooleanField(QStringLiteral("MRC3000"), values.mrc3000);
-    row->setBooleanField(QStringLiteral("MRC2000"), values.mrc2000);
-    row->setField(QStringLiteral("Structure"), values.structure);
-    row->setField(QStringLiteral("Explanation"), values.explanation);
-    row->setField(QStringLiteral("Exsample"), values.exsample);
-    row->update();
-    if (db.error()) {
-        BelDbUtil::DisplayDatabaseError(true, db);
-        return;
-    }
-    row.reset();
     m_savedCommandId = commandId;
     UpdateCommandList();
 }
@@ -145,17 +106,22 @@ void RbCmdRfcWin::DeleteRecord() {
     if (!ConfirmDelete(RbDB::kTableName))
         return;
     store::Database& db = *RbDB::gRbDB;
-    db.sqlExecute(QStringLiteral("begin transaction"));
-    // The tag holds the database's own integer key, put there by the list.
-    const QString commandId = rowTag(selectedRow());
-    db.sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = '") + commandId +
-                  QStringLiteral("'"));
-    if (db.error()) {
+    // A deletion is committed on its own; a transaction that did not begin
+    // would leave nothing to commit, so it is reported rather than ignored.
+    // Left unfinished, the guard rolls back when the handler ends; the error
+    // report rolls back first, after its message.
+    store::Transaction transaction(db);
+    if (!transaction.begun()) {
         BelDbUtil::DisplayDatabaseError(true, db);
         return;
     }
-    db.commit();
-    if (db.error()) {
+    // The tag holds the database's own integer key, put there by the list.
+    const qint64 commandId = rowTag(selectedRow()).toLongLong();
+    if (!store::CommandStore(db).remove(commandId)) {
+        BelDbUtil::DisplayDatabaseError(true, db);
+        return;
+    }
+    if (!transaction.commit()) {
         // A deletion that did not reach the file is not done.
         BelDbUtil::DisplayDatabaseError(true, db);
         return;

@@ -3,6 +3,7 @@
 #include "beldbutil.h"
 #include "commandpage.h"
 #include "commandpageview.h"
+#include "commandstore.h"
 #include "rbdb.h"
 
 #include <QCheckBox>
@@ -25,48 +26,29 @@ void RbCmdRfcWin::CommandLB_Change() {
     if (!selected || !RbDB::gRbDB)
         return;
 
-    // The tag is the table's integer key as text and needs no escaping.
     store::Database& database = *RbDB::gRbDB;
-    std::unique_ptr<store::RowSet> result =
-        database.sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND WHERE CommandID = '") +
-                           rowTag(row) + QLatin1Char('\''));
-    if (database.error()) {
+    const store::CommandStore::Found found =
+        store::CommandStore(database).find(rowTag(row).toLongLong());
+    switch (found.outcome) {
+    case store::CommandStore::Outcome::Failed:
         BelDbUtil::DisplayDatabaseError(false, database);
         return;
-    }
-    if (!result || result->eof()) {
+    case store::CommandStore::Outcome::Missing:
         // The command went away behind the window's back: show it as gone,
         // not a page of some other command, and offer nothing to edit.
         EditCmd->setEnabled(false);
         reference::clearCommandPage(CmdEF);
         return;
+    case store::CommandStore::Outcome::Done:
+        break;
     }
 
-    StatCommandNumber->setText(result->field(QStringLiteral("CommandID")).stringValue());
-    setLineText(NameEF, result->field(QStringLiteral("Name")).stringValue());
-    setLineText(ClassifyEF, result->field(QStringLiteral("Classify")).stringValue());
-    setFieldText(AbstractEF, result->field(QStringLiteral("Abstract")).stringValue());
-    Mrc3000CB->setChecked(result->field(QStringLiteral("MRC3000")).booleanValue());
-    Mrc2000CB->setChecked(result->field(QStringLiteral("MRC2000")).booleanValue());
-    setFieldText(StructureEF, result->field(QStringLiteral("Structure")).stringValue());
-    setFieldText(ExplanationEF, result->field(QStringLiteral("Explanation")).stringValue());
-    setFieldText(ExsampleEF, result->field(QStringLiteral("Exsample")).stringValue());
-
+    setFieldsCommand(found.command);
     // The page shows what the fields now hold, not the query's values.
-    reference::CommandPageFields fields;
-    fields.name = NameEF->text();
-    fields.classify = ClassifyEF->text();
-    fields.abstract = fieldText(AbstractEF);
-    fields.mrc3000 = Mrc3000CB->isChecked();
-    fields.mrc2000 = Mrc2000CB->isChecked();
-    fields.structure = fieldText(StructureEF);
-    fields.explanation = fieldText(ExplanationEF);
-    fields.exsample = fieldText(ExsampleEF);
-    reference::showCommandPage(CmdEF, reference::composeCommandPage(fields));
+    reference::showCommandPage(CmdEF, reference::composeCommandPage(fieldsCommand()));
 
     CmdEF->setFocus();
     QTextCursor caret(CmdEF->document());
     caret.setPosition(0);
     CmdEF->setTextCursor(caret);
-    result->close();
 }

@@ -1,6 +1,7 @@
 #include "rbcmdrfcwin.h"
 
 #include "commandlistmodel.h"
+#include "commandstore.h"
 #include "rbdb.h"
 #include "searchstatement.h"
 
@@ -38,35 +39,28 @@ void RbCmdRfcWin::BevelButton1_Action() {
 }
 
 void RbCmdRfcWin::UpdateCommandList() {
-    // A failing query is not reported: the list keeps the rows it had.
+    // A failing query is not reported: the list keeps the rows it had. The
+    // store reads every row before the list changes, so a scan that fails
+    // half way (a damaged file) leaves the rows of the last good query
+    // rather than part of a result.
     if (!RbDB::gRbDB)
         return;
     const QString statement = reference::searchStatement(
         SearchBy->currentText(), SearchOption->currentText(), CommandSearchFor->text());
-    std::unique_ptr<store::RowSet> result = RbDB::gRbDB->sqlSelect(statement);
+    std::optional<reference::CommandRows> result =
+        store::CommandStore(*RbDB::gRbDB).list(statement);
     if (!result)
         return;
-    PopulateListBox(CommandLB, result.get());
-    result->close();
+    PopulateListBox(CommandLB, &*result);
 }
 
-void RbCmdRfcWin::PopulateListBox(QTreeView* list, store::RowSet* result) {
+void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* result) {
     auto* model = qobject_cast<reference::CommandListModel*>(list->model());
     if (!model)
         return;
-    // Read every row before the list changes: should the scan fail halfway
-    // (a damaged file), the list keeps the rows of the last good query
-    // rather than showing part of a result.
-    QVector<reference::CommandRow> rows;
-    if (result) {
-        rows.reserve(model->rowCount());
-        while (!result->eof()) {
-            rows.push_back({result->idxField(1).stringValue(), result->idxField(2).stringValue()});
-            result->moveNext();
-        }
-        if (RbDB::gRbDB && RbDB::gRbDB->error())
-            return;
-    }
+    reference::CommandRows rows;
+    if (result)
+        rows = std::move(*result);
     // Removing the rows clears the selection. A model reset drops it without
     // telling anyone, so clear it first: that raises the list's Change event,
     // which takes the window back to browse mode.

@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "statement.h"
+
 #include <QStringDecoder>
 
 #include <sqlite3.h>
@@ -52,6 +54,22 @@ void Connection::finalizeCachedStatements() {
     for (sqlite3_stmt* statement : std::as_const(m_cache))
         sqlite3_finalize(statement);
     m_cache.clear();
+}
+
+FieldValue columnFieldValue(sqlite3_stmt* statement, int index) {
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        return FieldValue(QVariant(qint64(sqlite3_column_int64(statement, index))));
+    case SQLITE_FLOAT:
+        return FieldValue(QVariant(sqlite3_column_double(statement, index)));
+    case SQLITE_NULL:
+        return {};
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+        const int bytes = sqlite3_column_bytes(statement, index);
+        return FieldValue(QVariant(storedText(text, bytes)));
+    }
+    }
 }
 
 QString storedText(const char* utf8, qsizetype bytes) {

@@ -30,7 +30,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     sqlite3* handle() const { return m_db; }
-    ErrorState& errorState() { return m_error; }
+    const ErrorState& errorState() const { return m_error; }
 
     // Records SQLite's outcome `rc` (and the connection's message for it).
     void setResult(int rc);
@@ -51,6 +51,10 @@ private:
 // character comes back, a leading U+FEFF included (QString::fromUtf8 would
 // take it for a byte-order mark and drop it).
 QString storedText(const char* utf8, qsizetype bytes);
+
+class FieldValue;
+// The value of column `index` (0-based) of the statement's current row.
+FieldValue columnFieldValue(sqlite3_stmt* statement, int index);
 
 // Binds the value at 1-based position `index`.
 int bindValue(sqlite3_stmt* statement, int index, const ColumnValue& value);

@@ -130,12 +130,9 @@ bool Database::requireConnection() {
     return false;
 }
 
-void Database::sqlExecute(const QString& sql) {
-    if (!requireConnection())
-        return;
-    const QByteArray utf8 = sql.toUtf8();
-    m_connection->setResult(
-        sqlite3_exec(m_connection->handle(), utf8.constData(), nullptr, nullptr, nullptr));
+bool Database::sqlExecute(const QString& sql) {
+    Statement statement(*this, sql);
+    return statement.isValid() && statement.execute();
 }
 
 std::unique_ptr<RowSet> Database::sqlSelect(const QString& sql) {
@@ -171,9 +168,9 @@ bool Database::sameInsertShape(const QString& table, const DatabaseRecord& recor
     return true;
 }
 
-void Database::insertRecord(const QString& table, const DatabaseRecord& record) {
+bool Database::insertRecord(const QString& table, const DatabaseRecord& record) {
     if (!requireConnection())
-        return;
+        return false;
     // A run of inserts with the same columns (an import) reuses the
     // statement text instead of building and quoting it again each time.
     if (!sameInsertShape(table, record)) {
@@ -200,7 +197,7 @@ void Database::insertRecord(const QString& table, const DatabaseRecord& record) 
     }
     sqlite3_stmt* statement = m_connection->cachedStatement(m_insertSql);
     if (!statement)
-        return;
+        return false;
     // The texts stay alive until the step, so SQLite need not copy them.
     QVarLengthArray<QByteArray, 8> texts;
     int rc = SQLITE_OK;
@@ -221,20 +218,21 @@ void Database::insertRecord(const QString& table, const DatabaseRecord& record) 
     m_connection->setResult(rc);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
 }
 
 qint64 Database::lastInsertRowId() const {
     return m_connection ? sqlite3_last_insert_rowid(m_connection->handle()) : 0;
 }
 
-void Database::commit() {
+bool Database::commit() {
     if (!requireConnection())
-        return;
+        return false;
     if (sqlite3_get_autocommit(m_connection->handle())) {
         m_connection->setOk();
-        return;
+        return true;
     }
-    sqlExecute(QStringLiteral("COMMIT"));
+    return sqlExecute(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback() {
@@ -244,7 +242,11 @@ void Database::rollback() {
         m_connection->setOk();
         return;
     }
-    sqlExecute(QStringLiteral("ROLLBACK"));
+    static_cast<void>(sqlExecute(QStringLiteral("ROLLBACK")));
+}
+
+bool Database::inTransaction() const {
+    return m_connection && !sqlite3_get_autocommit(m_connection->handle());
 }
 
 void Database::close() {

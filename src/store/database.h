@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "databaserecord.h"
 #include "rowset.h"
+#include "statement.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,18 +34,24 @@ public:
     bool createDatabaseFile();
     bool isConnected() const { return m_connection != nullptr; }
 
-    void sqlExecute(const QString& sql);
+    // Runs one statement (a text holding several is refused); true when it
+    // succeeded.
+    [[nodiscard]] bool sqlExecute(const QString& sql);
     // The rows of a query, standing on the first row; null when the
     // statement fails.
     std::unique_ptr<RowSet> sqlSelect(const QString& sql);
     // Inserts one row with the record's columns; values are bound, never
     // spliced into the statement.
-    void insertRecord(const QString& table, const DatabaseRecord& record);
+    [[nodiscard]] bool insertRecord(const QString& table, const DatabaseRecord& record);
     qint64 lastInsertRowId() const;
 
-    // Ends the open transaction; without one they change nothing.
-    void commit();
+    // End the open transaction; without one they change nothing and
+    // succeed. A failed roll-back is recorded like any other failure; there
+    // is nothing more a caller could do about it.
+    [[nodiscard]] bool commit();
     void rollback();
+    // Whether a transaction is open on the connection.
+    bool inTransaction() const;
 
     bool error() const { return state().code != 0; }
     int errorCode() const { return state().code; }
@@ -56,10 +63,18 @@ public:
 
     void close();
 
-    // The connection, for code that needs SQLite directly (tests, tools).
+    // The connection, for the benchmark's measure of the bare library on
+    // the same file; nothing else reaches past the adapter.
     sqlite3* handle() const;
 
 private:
+    friend class Statement;
+    std::shared_ptr<Connection> connection() const { return m_connection; }
+    // Records that an operation met a closed database.
+    void reportClosed() {
+        setLocalError(ResultCode::Misuse, QStringLiteral("the database is not open"));
+    }
+
     bool open(int flags);
     bool requireConnection();
     const ErrorState& state() const;

@@ -1,44 +1,40 @@
 #include "rbdb.h"
 
 #include "beldbutil.h"
+#include "commandstore.h"
 #include "person.h"
 #include "resourcefolder.h"
+#include "searchstatement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 namespace RbDB {
 
 namespace {
 const QStringList kFolderChain = {QStringLiteral("Belvane Utilities"), QStringLiteral("Tamsa"),
                                   QStringLiteral("Explanations")};
-// Exit status of a start-up that could not open its database.
-constexpr int kExitDatabaseFailure = 1;
-
 // Every column the program reads and writes. Preparing this reads only the
 // schema: a file without the command table (an empty file is a database
 // without tables to SQLite) or with a table of another shape fails here with
 // the engine's own "no such table" or "no such column", instead of opening
 // a window whose every save then fails.
-const QString kCheckCommandTable = QStringLiteral(
-    "SELECT CommandID, Name, Classify, Abstract, MRC3000, MRC2000, Structure, Explanation, "
-    "Exsample FROM ROBOBASIC_COMMAND LIMIT 0");
+QString checkCommandTable() {
+    QString sql = QLatin1String("SELECT ") + reference::columnName(reference::Column::CommandID);
+    for (reference::Column column : reference::kValueColumns)
+        sql += QLatin1String(", ") + reference::columnName(column);
+    return sql + QLatin1String(" FROM ") + reference::kCommandTable + QLatin1String(" LIMIT 0");
+}
 // What the command list reads of every command. Damage past the schema shows
 // only when a read reaches it; here, rather than as a list left silently
 // empty, with every later write going into a damaged file.
-const QString kReadCommandList = QStringLiteral("SELECT CommandID, Name FROM ROBOBASIC_COMMAND");
-
 bool commandTableReads(store::Database& database) {
-    if (!database.sqlSelect(kCheckCommandTable))
+    if (!database.sqlSelect(checkCommandTable()))
         return false;
-    std::unique_ptr<store::RowSet> rows = database.sqlSelect(kReadCommandList);
-    if (!rows)
-        return false;
-    while (!rows->eof())
-        rows->moveNext();
-    return !database.error();
+    return store::CommandStore(database)
+        .list(reference::searchStatement(QString(), QString(), QString()))
+        .has_value();
 }
 } // namespace
 
@@ -98,14 +94,11 @@ bool Initialize() {
             // file is never touched.
             if (copiedFromTemplate)
                 QFile::remove(file);
-            platform::person().quit(kExitDatabaseFailure);
             return false;
         }
     } else if (!CreateDatabaseFile()) {
         return false;
     }
-
-    QGuiApplication::setQuitOnLastWindowClosed(true);
     return true;
 }
 
@@ -120,7 +113,9 @@ bool CreateDatabaseFile() {
     gRbDB->setDatabaseFile(partial);
     bool created = gRbDB->createDatabaseFile();
     if (created) {
-        gRbDB->sqlExecute(kCreateTableStatement);
+        // Its outcome is not examined: should it fail, start-up goes on with
+        // a database that has no table.
+        static_cast<void>(gRbDB->sqlExecute(kCreateTableStatement));
         gRbDB->close();
         // QFile::rename never replaces an existing file.
         created = QFile::rename(partial, file);
@@ -132,7 +127,6 @@ bool CreateDatabaseFile() {
         platform::person().message(
             QStringLiteral("Database Error") + QLatin1Char('\n') + QLatin1Char('\n') +
             QStringLiteral("There was an error when creating the database."));
-        platform::person().quit(kExitDatabaseFailure);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command.h"
+#include "commandstore.h"
 #include "database.h"
 
 #include <QString>
@@ -15,27 +17,22 @@ namespace RbDB {
 // reference window has closed it.
 inline std::unique_ptr<store::Database> gRbDB;
 
-inline const QString kTableName = QStringLiteral("ROBOBASIC_COMMAND");
+inline const QString kTableName = QString(reference::kCommandTable);
 inline const QString kDatabaseFileName = QStringLiteral("ROBOBASIC_COMMAND.rsd");
 inline const QString kTemplateFileName = QStringLiteral("ROBOBASIC_COMMAND_JP.rsd");
-// The two blanks before NOT NULL are part of the schema as it has always
-// been written; files made by earlier versions carry the same text.
-inline const QString kCreateTableStatement = QStringLiteral(
-    "create table ROBOBASIC_COMMAND (CommandID integer NOT NULL PRIMARY KEY, Name varchar  NOT "
-    "NULL, Classify varchar, Abstract varchar, MRC3000 Boolean, MRC2000 Boolean, Structure "
-    "Text, Explanation Text, Exsample Text)");
+inline const QString& kCreateTableStatement = store::kCreateTableStatement;
 
 // Documents/Belvane Utilities/Tamsa/Explanations
 QString userDataFolder();
 QString databaseFilePath();
 
 // Creates gRbDB, provisions the user data folder and the database file, and
-// opens it. Returns false when it has asked the program to quit (the file
-// could not be opened or created); the caller must then stop at once and
-// leave the database alone.
-bool Initialize();
+// opens it. Returns false when the file could not be opened or created, and
+// that has been reported: the program cannot go on, and the caller must stop
+// at once and leave the database alone. Quitting is the program's to do.
+[[nodiscard]] bool Initialize();
 // Creates a new database file at gRbDB's location with the command table.
-// Returns false when it has asked the program to quit.
-bool CreateDatabaseFile();
+// Returns false, after the report, when that failed.
+[[nodiscard]] bool CreateDatabaseFile();
 
 } // namespace RbDB

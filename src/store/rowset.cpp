@@ -4,27 +4,6 @@
 
 namespace store {
 
-QString FieldValue::stringValue() const {
-    if (m_value.isNull())
-        return {};
-    return m_value.toString();
-}
-
-bool FieldValue::booleanValue() const {
-    switch (m_value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return m_value.toDouble() != 0;
-    case QMetaType::QString: {
-        const QString text = m_value.toString().trimmed();
-        return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-               text == QLatin1String("1");
-    }
-    default:
-        return false;
-    }
-}
-
 RowSet::RowSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
     : m_connection(std::move(connection)), m_statement(statement) {
     const int count = sqlite3_column_count(m_statement);
@@ -64,19 +43,7 @@ void RowSet::moveNext() {
 FieldValue RowSet::columnValue(int index) const {
     if (eof() || index < 0 || index >= m_names.size())
         return {};
-    switch (sqlite3_column_type(m_statement, index)) {
-    case SQLITE_INTEGER:
-        return FieldValue(QVariant(qint64(sqlite3_column_int64(m_statement, index))));
-    case SQLITE_FLOAT:
-        return FieldValue(QVariant(sqlite3_column_double(m_statement, index)));
-    case SQLITE_NULL:
-        return {};
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
-        const int bytes = sqlite3_column_bytes(m_statement, index);
-        return FieldValue(QVariant(storedText(text, bytes)));
-    }
-    }
+    return columnFieldValue(m_statement, index);
 }
 
 int RowSet::indexOf(const QString& name) const {
@@ -88,21 +55,10 @@ int RowSet::indexOf(const QString& name) const {
 }
 
 FieldValue RowSet::field(const QString& name) const {
-    const int index = indexOf(name);
-    if (index < 0) {
-        m_connection->setError(SQLITE_ERROR, QStringLiteral("no such column: %1").arg(name));
-        return {};
-    }
-    m_connection->setOk();
-    return columnValue(index);
+    return columnValue(indexOf(name));
 }
 
 FieldValue RowSet::idxField(int position) const {
-    if (position < 1 || position > m_names.size()) {
-        m_connection->setError(SQLITE_RANGE, QStringLiteral("column index out of range"));
-        return {};
-    }
-    m_connection->setOk();
     return columnValue(position - 1);
 }
 

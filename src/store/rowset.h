@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection.h"
+#include "statement.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,27 +12,11 @@
 
 namespace store {
 
-// One value of the current row.
-class FieldValue {
-public:
-    FieldValue() = default;
-    explicit FieldValue(QVariant value) : m_value(std::move(value)) {}
-    bool isNull() const { return m_value.isNull(); }
-    // The value as text; a column without value gives the empty text.
-    QString stringValue() const;
-    // Non-zero numbers and the texts "true"/"1" are true; no value is false.
-    bool booleanValue() const;
-    qint64 integerValue() const { return m_value.toLongLong(); }
-
-private:
-    QVariant m_value;
-};
-
 // The rows of a query, read forward one at a time. A fresh row set stands on
 // its first row; eof() tells when the rows are exhausted. The current row can
 // be put into change mode with edit(), assigned column by column and written
-// back with update(). Every operation records its outcome in the database's
-// error state.
+// back with update(). Moving, editing and writing record their outcome in the
+// database's error state; reading a value leaves it alone.
 class RowSet {
 public:
     RowSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement);
@@ -43,6 +28,7 @@ public:
     void moveNext();
     int fieldCount() const { return int(m_names.size()); }
     // By column name, letter case ignored; an unknown name gives no value.
+    // Reading changes nothing in the error state.
     FieldValue field(const QString& name) const;
     // By position, the first column being 1.
     FieldValue idxField(int position) const;

@@ -15,7 +15,7 @@
 //                                          program does and tries one save
 
 #include "app.h"
-#include "commandentryrecord.h"
+#include "commandstore.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "rbdbwindow.h"
@@ -26,7 +26,6 @@
 #include <QPushButton>
 
 #include <grp.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,55 +57,50 @@ void waitForEndOfInput() {
 }
 
 int holdLock(const char* path, const char* mode) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    store::Database db;
+    db.setDatabaseFile(QString::fromLocal8Bit(path));
+    if (!db.connect())
         return 1;
     const bool exclusive = std::strcmp(mode, "exclusive") == 0;
-    const char* begin = exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
-    if (sqlite3_exec(db, begin, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, "INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('OTHER PROGRAM')", nullptr,
-                     nullptr, nullptr) != SQLITE_OK) {
-        say(QStringLiteral("failed %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    const QString begin =
+        exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE");
+    if (!db.sqlExecute(begin) ||
+        !db.sqlExecute(
+            QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('OTHER PROGRAM')"))) {
+        say(QStringLiteral("failed %1").arg(db.errorMessage()));
         return 1;
     }
     say(QStringLiteral("locked"));
     waitForEndOfInput();
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    db.rollback();
     return 0;
 }
 
 // The same writes as the command editor: an insert of a new command, then a
-// write-back of the row through a row set, each reported once it returned
-// without error.
+// write-back of its row, each through the command store and reported once it
+// returned without error.
 int saves(const char* path, int count) {
     store::Database db;
     db.setDatabaseFile(QString::fromLocal8Bit(path));
     if (!db.connect())
         return 1;
+    store::CommandStore commands(db);
     const QString body = QStringLiteral("説明の行です。\r").repeated(200);
     for (int i = 0; i < count; ++i) {
-        store::DatabaseRecord record;
-        record.setColumn(QStringLiteral("Name"), QStringLiteral("SAVE%1").arg(i));
-        record.setBooleanColumn(QStringLiteral("MRC3000"), true);
-        record.setBooleanColumn(QStringLiteral("MRC2000"), false);
-        record.setColumn(QStringLiteral("Explanation"), body);
-        db.insertRecord(RbDB::kTableName, record);
-        if (db.error())
+        reference::Command command;
+        command.name = QStringLiteral("SAVE%1").arg(i);
+        command.mrc2000 = false;
+        command.explanation = body;
+        const std::optional<qint64> id = commands.insert(command);
+        if (!id)
             return 1;
-        const qint64 id = db.lastInsertRowId();
-        say(QStringLiteral("inserted %1").arg(id));
+        say(QStringLiteral("inserted %1").arg(*id));
 
-        auto row = db.sqlSelect(
-            QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND WHERE CommandID = %1").arg(id));
-        if (!row || row->eof())
+        command.commandId = *id;
+        command.exsample = QStringLiteral("UPDATED %1").arg(*id);
+        if (commands.update(command) != store::CommandStore::Outcome::Done)
             return 1;
-        row->edit();
-        row->setField(QStringLiteral("Exsample"), QStringLiteral("UPDATED %1").arg(id));
-        row->update();
-        if (db.error())
-            return 1;
-        say(QStringLiteral("updated %1").arg(id));
+        say(QStringLiteral("updated %1").arg(*id));
     }
     return 0;
 }

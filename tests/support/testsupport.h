@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testfiles.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,29 +31,5 @@ private:
     QByteArray m_oldXdgConfig;
     QByteArray m_oldXdgDocuments;
 };
-
-// Creates a database file with the command table made by the program's own
-// create statement and the given rows (each: name, classify, abstract,
-// mrc3000, mrc2000, structure, explanation, exsample).
-struct CommandFixture {
-    CommandFixture(QString name_ = {}, QString classify_ = {}, QString abstract_ = {},
-                   bool mrc3000_ = true, bool mrc2000_ = true, QString structure_ = {},
-                   QString explanation_ = {}, QString exsample_ = {})
-        : name(std::move(name_)), classify(std::move(classify_)), abstract(std::move(abstract_)),
-          mrc3000(mrc3000_), mrc2000(mrc2000_), structure(std::move(structure_)),
-          explanation(std::move(explanation_)), exsample(std::move(exsample_)) {}
-    QString name;
-    QString classify;
-    QString abstract;
-    bool mrc3000 = true;
-    bool mrc2000 = true;
-    QString structure;
-    QString explanation;
-    QString exsample;
-};
-void createCommandDatabase(const QString& path, const QList<CommandFixture>& commands = {});
-
-QByteArray readAll(const QString& path);
-void writeAll(const QString& path, const QByteArray& bytes);
 
 } // namespace testsupport

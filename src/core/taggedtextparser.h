@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command.h"
 #include "textfiledecoding.h"
 
 #include <QByteArrayView>
@@ -19,21 +20,10 @@
 // it.
 namespace reference {
 
-// One command as the file describes it. A column that the entry never set
-// stays unset and is left out when the entry is written, so the database
-// gives it no value; a section that was there but empty gives an empty text.
-struct CommandEntry {
-    std::optional<QString> name;
-    std::optional<QString> classify;
-    std::optional<QString> abstract;
-    std::optional<QString> structure;
-    std::optional<QString> explanation;
-    std::optional<QString> exsample;
-    std::optional<bool> mrc3000;
-    std::optional<bool> mrc2000;
-
-    bool operator==(const CommandEntry&) const = default;
-};
+// An entry of the file is a Command without CommandID. A column that the
+// entry never set holds no value (see Command::withoutValue) and is left out
+// when the entry is written, so the database gives it no value; a section
+// that was there but empty gives an empty text.
 
 // Where the parser takes its lines from: like a text file read line by line,
 // reading at the end gives an empty line and atEnd() tells whether the last
@@ -83,33 +73,33 @@ public:
     // source is exhausted (nothing returned, now and on every later call).
     // Like reading a text file until its end, at least one line is read,
     // even from an empty source; an empty line changes nothing here.
-    std::optional<CommandEntry> next();
+    std::optional<Command> next();
 
     // Handles one line already read. A name line takes the two lines after
     // it from the source as they are, with no tag test, for the
     // classification and the abstract. Returns the entry that an end marker
     // completed.
-    std::optional<CommandEntry> handleLine(QStringView line);
+    std::optional<Command> handleLine(QStringView line);
 
     Section section() const { return m_section; }
     bool hasPendingEntry() const { return m_pending.has_value(); }
 
 private:
-    void takeBuffer(std::optional<QString>& column);
+    void takeBuffer(Column column);
 
     LineSource& m_source;
     Section m_section = Section::None;
     QString m_buffer;
-    std::optional<CommandEntry> m_pending;
+    std::optional<Command> m_pending;
     bool m_mrc3000 = true;
     bool m_mrc2000 = true;
     bool m_finished = false;
 };
 
 // Every complete entry of the lines, in file order.
-QList<CommandEntry> parseTaggedLines(const QStringList& lines);
+QList<Command> parseTaggedLines(const QStringList& lines);
 // Every complete entry of a tagged text file's bytes, in file order, after
 // the bytes have been decoded as a text file (see textfiledecoding.h).
-QList<CommandEntry> parseTaggedText(QByteArrayView bytes);
+QList<Command> parseTaggedText(QByteArrayView bytes);
 
 } // namespace reference

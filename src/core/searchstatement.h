@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace reference {
+
+// The items of the search-field popup and of the match-mode popup, in the
+// order they are offered.
+QStringList searchFieldItems();
+QStringList matchModeItems();
 
 // The column that an item of the search-field popup searches ("名称" Name,
 // "分類" Classify, "要約" Abstract, "構文" Structure, "説明" Explanation,

@@ -79,17 +79,18 @@ QStringView StringListLineSource::readLine() {
     return m_lines[m_next++];
 }
 
-void TaggedTextParser::takeBuffer(std::optional<QString>& column) {
+void TaggedTextParser::takeBuffer(Column column) {
     // A copy of its exact size; the buffer keeps its capacity for the next
     // text, so a large file does not grow a buffer from nothing each time.
-    column = QString(m_buffer.constData(), m_buffer.size());
+    m_pending->setText(column, QString(m_buffer.constData(), m_buffer.size()));
+    m_pending->setHasValue(column, true);
     m_buffer.resize(0);
 }
 
-std::optional<CommandEntry> TaggedTextParser::next() {
+std::optional<Command> TaggedTextParser::next() {
     while (!m_finished) {
         const QStringView line = m_source.readLine();
-        std::optional<CommandEntry> completed = handleLine(line);
+        std::optional<Command> completed = handleLine(line);
         // The end test follows the handling of a line, as when a text file
         // is read line by line until its end.
         if (m_source.atEnd())
@@ -100,7 +101,7 @@ std::optional<CommandEntry> TaggedTextParser::next() {
     return std::nullopt;
 }
 
-std::optional<CommandEntry> TaggedTextParser::handleLine(QStringView line) {
+std::optional<Command> TaggedTextParser::handleLine(QStringView line) {
     switch (tagOf(line)) {
     case Tag::Command:
         // The buffer, the pending entry and the flags stay as they are.
@@ -114,13 +115,13 @@ std::optional<CommandEntry> TaggedTextParser::handleLine(QStringView line) {
         // Without a pending entry there is no record to take the text: the
         // buffer is dropped all the same.
         if (m_pending)
-            takeBuffer(m_pending->structure);
+            takeBuffer(Column::Structure);
         m_buffer.resize(0);
         m_section = Section::Explanation;
         return std::nullopt;
     case Tag::Exsample:
         if (m_pending)
-            takeBuffer(m_pending->explanation);
+            takeBuffer(Column::Explanation);
         m_buffer.resize(0);
         m_section = Section::Exsample;
         return std::nullopt;
@@ -131,7 +132,11 @@ std::optional<CommandEntry> TaggedTextParser::handleLine(QStringView line) {
     switch (m_section) {
     case Section::Command: {
         // A new name drops an entry that no end marker closed.
-        m_pending = CommandEntry{};
+        m_pending = Command{};
+        // The sections set the texts below as the file reaches them.
+        m_pending->withoutValue = Command::bit(Column::Structure) |
+                                  Command::bit(Column::Explanation) |
+                                  Command::bit(Column::Exsample);
         m_pending->name = line.toString();
         // The two lines after a name are taken as they are: a tag in them is
         // text.
@@ -161,9 +166,9 @@ std::optional<CommandEntry> TaggedTextParser::handleLine(QStringView line) {
         }
         // The section stays as it is: lines up to the next tag line go into
         // the buffer, which the next "<STRACTURE>" empties again.
-        std::optional<CommandEntry> completed;
+        std::optional<Command> completed;
         if (m_pending) {
-            takeBuffer(m_pending->exsample);
+            takeBuffer(Column::Exsample);
             m_pending->mrc3000 = m_mrc3000;
             m_pending->mrc2000 = m_mrc2000;
             completed = std::move(m_pending);
@@ -180,21 +185,21 @@ std::optional<CommandEntry> TaggedTextParser::handleLine(QStringView line) {
     return std::nullopt;
 }
 
-QList<CommandEntry> parseTaggedLines(const QStringList& lines) {
+QList<Command> parseTaggedLines(const QStringList& lines) {
     StringListLineSource source(lines);
     TaggedTextParser parser(source);
-    QList<CommandEntry> entries;
-    while (std::optional<CommandEntry> entry = parser.next())
+    QList<Command> entries;
+    while (std::optional<Command> entry = parser.next())
         entries.push_back(std::move(*entry));
     return entries;
 }
 
-QList<CommandEntry> parseTaggedText(QByteArrayView bytes) {
+QList<Command> parseTaggedText(QByteArrayView bytes) {
     const QString text = decodeText(bytes);
     TextLineSource source(text);
     TaggedTextParser parser(source);
-    QList<CommandEntry> entries;
-    while (std::optional<CommandEntry> entry = parser.next())
+    QList<Command> entries;
+    while (std::optional<Command> entry = parser.next())
         entries.push_back(std::move(*entry));
     return entries;
 }

@@ -18,12 +18,12 @@ public:
     void appendLineEnd() { m_page.text += kLineEnd; }
 
     void addRun(int start, int length, bool bold, bool underline, int size,
-                QRgb colour = kPageBlack) {
+                PageColour colour = kPageBlack) {
         m_page.runs.push_back({start, length, bold, false, underline, size, colour});
     }
 
     // A header row: the text in its style, then a line end in the base style.
-    void headerLine(const QString& text, bool bold, int size, QRgb colour = kPageBlack) {
+    void headerLine(const QString& text, bool bold, int size, PageColour colour = kPageBlack) {
         const int start = length();
         append(text);
         appendLineEnd();
@@ -50,7 +50,7 @@ private:
     CommandPage& m_page;
 };
 
-void colourKeywords(CommandPage& page, const CommandPageFields& fields) {
+void colourKeywords(CommandPage& page, const Command& fields) {
     // The search starts just before the end of the header texts (counted
     // without their line ends), so the name line itself is left alone.
     const qsizetype headerLength =
@@ -102,7 +102,7 @@ QStringList commandKeywords(const QString& name) {
     return keywords;
 }
 
-CommandPage composeCommandPage(const CommandPageFields& fields) {
+CommandPage composeCommandPage(const Command& fields) {
     CommandPage page;
     page.text.reserve(fields.classify.size() + fields.name.size() + fields.abstract.size() +
                       fields.structure.size() + fields.explanation.size() + fields.exsample.size() +

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <QRgb>
+#include "command.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 namespace reference {
 
-// The texts and controller ticks of one command as the reference fields hold
-// them; multi-line texts use the carriage return as line end.
-struct CommandPageFields {
-    QString name;
-    QString classify;
-    QString abstract;
-    bool mrc3000 = true;
-    bool mrc2000 = true;
-    QString structure;
-    QString explanation;
-    QString exsample;
-};
+// A colour as 0xAARRGGBB, the same type as QRgb: the page needs no GUI types.
+using PageColour = quint32;
 
 // Attributes set on a range of the page: every run sets all of them.
 struct StyleRun {
@@ -28,7 +19,7 @@ struct StyleRun {
     bool italic = false;
     bool underline = false;
     int size = 0; // points
-    QRgb colour = 0xFF000000;
+    PageColour colour = 0xFF000000;
 };
 
 // A range of the page whose colour alone changes.
@@ -45,9 +36,9 @@ inline bool operator==(const TextRange& a, const TextRange& b) {
     return a.start == b.start && a.length == b.length;
 }
 
-inline constexpr QRgb kPageBlack = 0xFF000000;
-inline constexpr QRgb kPageRed = 0xFFDD0000;  // controller line and comments
-inline constexpr QRgb kPageBlue = 0xFF0000FF; // keywords
+inline constexpr PageColour kPageBlack = 0xFF000000;
+inline constexpr PageColour kPageRed = 0xFFDD0000;  // controller line and comments
+inline constexpr PageColour kPageBlue = 0xFF0000FF; // keywords
 
 // The formatted reference page of one command: its text (line end "\r"),
 // the style runs in the order they were added, then the keyword ranges to
@@ -71,7 +62,7 @@ QStringList commandKeywords(const QString& name);
 // keywords are found, ignoring case and also inside longer words, from just
 // before the end of the header texts on; comments run from an apostrophe to
 // its line end, from the first "例:" on.
-CommandPage composeCommandPage(const CommandPageFields& fields);
+CommandPage composeCommandPage(const Command& fields);
 
 // One stretch of the page with the same attributes throughout. `styled` is
 // false where no run applies (the base style, perhaps recoloured).
@@ -85,10 +76,10 @@ struct PageSpan {
     int size = 0;
     // The colour the run gives (black where no run applies), before the
     // keyword and comment colourings.
-    QRgb runColour = kPageBlack;
+    PageColour runColour = kPageBlack;
     // The colour shown: the run's, or that of the keyword or comment
     // colouring over it.
-    QRgb colour = kPageBlack;
+    PageColour colour = kPageBlack;
 };
 
 // The page cut into consecutive spans covering the whole text, each with the

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <optional>
+
+// One command record of the command table, as every part of the program
+// handles it: the tagged-text reader makes it, the store writes and reads
+// it, the editor fills its fields from it and the page is composed from it.
+namespace reference {
+
+inline constexpr QLatin1StringView kCommandTable("ROBOBASIC_COMMAND");
+
+// The table's columns, in table order.
+enum class Column {
+    CommandID,
+    Name,
+    Classify,
+    Abstract,
+    MRC3000,
+    MRC2000,
+    Structure,
+    Explanation,
+    Exsample
+};
+
+// The columns a command's values go into, in the order both write paths
+// assign them (table order, without the key the database assigns).
+inline constexpr std::array<Column, 8> kValueColumns{
+    Column::Name,    Column::Classify,  Column::Abstract,    Column::MRC3000,
+    Column::MRC2000, Column::Structure, Column::Explanation, Column::Exsample};
+
+// The column's name in the table; the only place the names are written.
+QLatin1StringView columnName(Column column);
+
+struct Command {
+    // Given by the database; absent for a command not yet written.
+    std::optional<qint64> commandId;
+    QString name;
+    QString classify;
+    QString abstract;
+    bool mrc3000 = true;
+    bool mrc2000 = true;
+    QString structure;
+    QString explanation;
+    // The example (the column has always been spelled "Exsample").
+    QString exsample;
+    // The text columns that hold no value at all, as against an empty text:
+    // an imported entry whose file never reached a section leaves it so, and
+    // it is written and read back as no value. Empty for a command typed
+    // into the editor.
+    unsigned withoutValue = 0;
+
+    static constexpr unsigned bit(Column column) { return 1u << unsigned(column); }
+    bool hasValue(Column column) const { return !(withoutValue & bit(column)); }
+    void setHasValue(Column column, bool has) {
+        withoutValue = has ? withoutValue & ~bit(column) : withoutValue | bit(column);
+    }
+    // The text of a text column (empty for CommandID and the two flags).
+    const QString& text(Column column) const;
+    void setText(Column column, QString text);
+
+    bool operator==(const Command&) const = default;
+};
+
+// One row of the command list: the command's Name as the row's text and its
+// CommandID, as text, in the row's tag.
+struct CommandRow {
+    QString tag;
+    QString text;
+};
+using CommandRows = QVector<CommandRow>;
+
+} // namespace reference

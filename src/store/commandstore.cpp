@@ -1,0 +1,146 @@
+#include "commandstore.h"
+
+#include "database.h"
+#include "databaserecord.h"
+#include "statement.h"
+
+#include <array>
+
+namespace store {
+
+using reference::Column;
+using reference::Command;
+
+namespace {
+
+// The column names as texts, made once: a large import names eight columns
+// per entry.
+const QString& nameOf(Column column) {
+    static const std::array<QString, 9> names = [] {
+        std::array<QString, 9> all;
+        for (int i = 0; i < 9; ++i)
+            all[std::size_t(i)] = QString(reference::columnName(Column(i)));
+        return all;
+    }();
+    return names[std::size_t(column)];
+}
+
+bool isFlag(Column column) {
+    return column == Column::MRC3000 || column == Column::MRC2000;
+}
+
+bool flagOf(const Command& command, Column column) {
+    return column == Column::MRC3000 ? command.mrc3000 : command.mrc2000;
+}
+
+// The value columns in the form "Name, Classify, ..." or "Name = ?, ...".
+QString columnList(const QString& eachSuffix) {
+    QString list;
+    for (Column column : reference::kValueColumns) {
+        if (!list.isEmpty())
+            list += QLatin1String(", ");
+        list += nameOf(column) + eachSuffix;
+    }
+    return list;
+}
+
+// Every column, by name: a table that lacks one still shows the others.
+const QString& findStatement() {
+    static const QString sql = QLatin1String("SELECT * FROM ") + reference::kCommandTable +
+                               QLatin1String(" WHERE ") + nameOf(Column::CommandID) +
+                               QLatin1String(" = ?");
+    return sql;
+}
+
+const QString& updateStatement() {
+    static const QString sql = QLatin1String("UPDATE ") + reference::kCommandTable +
+                               QLatin1String(" SET ") + columnList(QStringLiteral(" = ?")) +
+                               QLatin1String(" WHERE ") + nameOf(Column::CommandID) +
+                               QLatin1String(" = ?");
+    return sql;
+}
+
+const QString& deleteStatement() {
+    static const QString sql = QLatin1String("DELETE FROM ") + reference::kCommandTable +
+                               QLatin1String(" WHERE ") + nameOf(Column::CommandID) +
+                               QLatin1String(" = ?");
+    return sql;
+}
+
+} // namespace
+
+CommandStore::Found CommandStore::find(qint64 commandId) {
+    Found found;
+    Statement statement(m_database, findStatement());
+    statement.bindInteger(1, commandId);
+    if (!statement.nextRow()) {
+        found.outcome = m_database.error() ? Outcome::Failed : Outcome::Missing;
+        return found;
+    }
+    Command& command = found.command;
+    command.commandId = statement.value(reference::columnName(Column::CommandID)).integerValue();
+    for (Column column : reference::kValueColumns) {
+        const FieldValue value = statement.value(reference::columnName(column));
+        if (isFlag(column)) {
+            (column == Column::MRC3000 ? command.mrc3000 : command.mrc2000) = value.booleanValue();
+        } else {
+            command.setText(column, value.stringValue());
+            command.setHasValue(column, !value.isNull());
+        }
+    }
+    found.outcome = Outcome::Done;
+    return found;
+}
+
+std::optional<qint64> CommandStore::insert(const Command& command) {
+    DatabaseRecord record;
+    for (Column column : reference::kValueColumns) {
+        if (isFlag(column))
+            record.setBooleanColumn(nameOf(column), flagOf(command, column));
+        else if (command.hasValue(column))
+            record.setColumn(nameOf(column), command.text(column));
+    }
+    if (!m_database.insertRecord(reference::kCommandTable, record))
+        return std::nullopt;
+    return m_database.lastInsertRowId();
+}
+
+CommandStore::Outcome CommandStore::update(const Command& command) {
+    Statement statement(m_database, updateStatement());
+    int position = 1;
+    for (Column column : reference::kValueColumns) {
+        if (isFlag(column))
+            statement.bindBoolean(position++, flagOf(command, column));
+        else if (command.hasValue(column))
+            statement.bindText(position++, command.text(column));
+        else
+            statement.bindNull(position++);
+    }
+    statement.bindInteger(position, command.commandId.value_or(-1));
+    if (!statement.execute())
+        return Outcome::Failed;
+    return statement.changes() == 0 ? Outcome::Missing : Outcome::Done;
+}
+
+bool CommandStore::remove(qint64 commandId) {
+    Statement statement(m_database, deleteStatement());
+    statement.bindInteger(1, commandId);
+    return statement.execute();
+}
+
+std::optional<reference::CommandRows> CommandStore::list(const QString& searchStatement) {
+    std::unique_ptr<RowSet> rows = m_database.sqlSelect(searchStatement);
+    if (!rows)
+        return std::nullopt;
+    reference::CommandRows listed;
+    while (!rows->eof()) {
+        listed.push_back({rows->idxField(1).stringValue(), rows->idxField(2).stringValue()});
+        rows->moveNext();
+    }
+    // A scan that failed half way (a damaged file) gives no partial list.
+    if (m_database.error())
+        return std::nullopt;
+    return listed;
+}
+
+} // namespace store

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "command.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace store {
+
+class Database;
+
+// The statement that makes the command table in a new database. The two
+// blanks before NOT NULL are part of the schema as it has always been
+// written; files made by earlier versions carry the same text.
+inline const QString kCreateTableStatement = QStringLiteral(
+    "create table ROBOBASIC_COMMAND (CommandID integer NOT NULL PRIMARY KEY, Name varchar  NOT "
+    "NULL, Classify varchar, Abstract varchar, MRC3000 Boolean, MRC2000 Boolean, Structure "
+    "Text, Explanation Text, Exsample Text)");
+
+// The command table over an open database: every read and write of command
+// records goes through here. Each operation records its outcome in the
+// database's error state, which the caller reports; nothing here talks to
+// the user.
+class CommandStore {
+public:
+    explicit CommandStore(Database& database) : m_database(database) {}
+
+    enum class Outcome { Done, Missing, Failed };
+    struct Found {
+        Outcome outcome = Outcome::Failed;
+        reference::Command command;
+    };
+
+    // The command with this CommandID; Missing when no row has it.
+    Found find(qint64 commandId);
+    // Writes a new row with the command's values (its CommandID, if any, is
+    // not written: the database assigns one) and gives the new CommandID.
+    [[nodiscard]] std::optional<qint64> insert(const reference::Command& command);
+    // Writes the command's values into the row of its CommandID. Missing
+    // when that row no longer exists: writing nothing is not a save.
+    [[nodiscard]] Outcome update(const reference::Command& command);
+    // Deletes the row of this CommandID. Inside the caller's transaction
+    // when one is open.
+    [[nodiscard]] bool remove(qint64 commandId);
+    // The rows that a search statement selects (CommandID and Name, in its
+    // order); nothing when the statement or the scan fails.
+    std::optional<reference::CommandRows> list(const QString& searchStatement);
+
+private:
+    Database& m_database;
+};
+
+} // namespace store

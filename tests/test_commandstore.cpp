@@ -1,0 +1,221 @@
+// The command store on real database files, without a window: look-up,
+// insert, update, delete and import, and what each leaves in the file when
+// the database refuses it.
+#include "commandimport.h"
+#include "commandstore.h"
+#include "database.h"
+#include "testfiles.h"
+#include "transaction.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using reference::Column;
+using reference::Command;
+using store::CommandStore;
+
+namespace {
+
+Command command(const QString& name, const QString& explanation = {}) {
+    Command c;
+    c.name = name;
+    c.classify = QStringLiteral("制御");
+    c.abstract = QStringLiteral("要約");
+    c.mrc2000 = false;
+    c.structure = QStringLiteral("%1 [値]\r").arg(name);
+    c.explanation = explanation;
+    c.exsample = QStringLiteral("%1 1 ' 例\r").arg(name);
+    return c;
+}
+
+// Each row as "id|Name|MRC3000|MRC2000|Explanation", in CommandID order.
+QStringList rowsOf(const QString& path) {
+    QStringList rows;
+    for (const QStringList& row : testsupport::queryRows(
+             path, QStringLiteral("SELECT CommandID, Name, MRC3000, MRC2000, Explanation FROM "
+                                  "ROBOBASIC_COMMAND ORDER BY CommandID")))
+        rows << row.join(QLatin1Char('|'));
+    return rows;
+}
+
+} // namespace
+
+class TestCommandStore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<store::Database> m_db;
+
+private slots:
+    void init() {
+        static int run = 0;
+        m_path = m_dir.filePath(QStringLiteral("commands%1.rsd").arg(++run));
+        testsupport::createCommandDatabase(m_path, {{QStringLiteral("GOTO")}});
+        m_db = std::make_unique<store::Database>();
+        m_db->setDatabaseFile(m_path);
+        QVERIFY(m_db->connect());
+    }
+    void cleanup() { m_db.reset(); }
+
+    void insertGivesTheNewIdAndLookUpReadsItBack() {
+        CommandStore commands(*m_db);
+        const Command written = command(QStringLiteral("DIM...AS"), QStringLiteral("二行\r目\r"));
+        const std::optional<qint64> id = commands.insert(written);
+        QCOMPARE(id, std::optional<qint64>(2));
+        QVERIFY(!m_db->error());
+
+        const CommandStore::Found found = commands.find(*id);
+        QCOMPARE(found.outcome, CommandStore::Outcome::Done);
+        Command expected = written;
+        expected.commandId = 2;
+        QCOMPARE(found.command, expected);
+        QCOMPARE(rowsOf(m_path).last(), QStringLiteral("2|DIM...AS|1|0|二行\r目\r"));
+    }
+
+    void lookUpOfAMissingOrUnreadableRow() {
+        CommandStore commands(*m_db);
+        QCOMPARE(commands.find(99).outcome, CommandStore::Outcome::Missing);
+        QVERIFY(!m_db->error());
+        QVERIFY(m_db->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND")));
+        QCOMPARE(commands.find(1).outcome, CommandStore::Outcome::Failed);
+        QCOMPARE(m_db->errorCode(), store::ResultCode::Error);
+        QVERIFY(m_db->errorMessage().contains(QStringLiteral("no such table")));
+    }
+
+    void anEntryWithoutASectionLeavesTheColumnWithoutValue() {
+        CommandStore commands(*m_db);
+        Command entry = command(QStringLiteral("END"));
+        entry.setHasValue(Column::Explanation, false);
+        const std::optional<qint64> id = commands.insert(entry);
+        QVERIFY(id);
+        QCOMPARE(rowsOf(m_path).last(), QStringLiteral("2|END|1|0|NULL"));
+        const CommandStore::Found found = commands.find(*id);
+        QVERIFY(!found.command.hasValue(Column::Explanation));
+        QVERIFY(found.command.hasValue(Column::Structure));
+    }
+
+    void updateWritesEveryColumnOrTellsTheRowIsGone() {
+        CommandStore commands(*m_db);
+        Command changed = command(QStringLiteral("GOSUB"), QStringLiteral("it's"));
+        changed.commandId = 1;
+        QCOMPARE(commands.update(changed), CommandStore::Outcome::Done);
+        QCOMPARE(commands.find(1).command, changed);
+
+        // Deleted behind the store's back: nothing is written, and that is
+        // not a success.
+        QVERIFY(m_db->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND")));
+        QCOMPARE(commands.update(changed), CommandStore::Outcome::Missing);
+        QVERIFY(!m_db->error());
+        QCOMPARE(rowsOf(m_path), QStringList());
+    }
+
+    void deleteWithARefusedCommitKeepsTheRow() {
+        // A deferred reference to the command: the deletion itself passes,
+        // the commit is refused.
+        QVERIFY(m_db->sqlExecute(QStringLiteral("PRAGMA foreign_keys = ON")));
+        QVERIFY(m_db->sqlExecute(QStringLiteral(
+            "CREATE TABLE NOTE (CommandID integer REFERENCES ROBOBASIC_COMMAND(CommandID) "
+            "DEFERRABLE INITIALLY DEFERRED)")));
+        QVERIFY(m_db->sqlExecute(QStringLiteral("INSERT INTO NOTE VALUES (1)")));
+        CommandStore commands(*m_db);
+        {
+            store::Transaction transaction(*m_db);
+            QVERIFY(transaction.begun());
+            QVERIFY(commands.remove(1));
+            QVERIFY(!transaction.commit());
+            QCOMPARE(m_db->errorCode(), store::ResultCode::Constraint);
+            QVERIFY(m_db->inTransaction());
+        }
+        // Leaving the scope rolled the deletion back and kept the report.
+        QVERIFY(!m_db->inTransaction());
+        QCOMPARE(m_db->errorCode(), store::ResultCode::Constraint);
+        QCOMPARE(rowsOf(m_path), QStringList{QStringLiteral("1|GOTO|1|1|")});
+
+        QVERIFY(m_db->sqlExecute(QStringLiteral("DELETE FROM NOTE")));
+        {
+            store::Transaction transaction(*m_db);
+            QVERIFY(commands.remove(1));
+            QVERIFY(transaction.commit());
+        }
+        QCOMPARE(rowsOf(m_path), QStringList());
+    }
+
+    void importKeepsTheEntriesBeforeAFailingOne_data() {
+        QTest::addColumn<QString>("refusal");
+        // The engine undoes only the failed statement...
+        QTest::newRow("statement refused") << QString();
+        // ...or, after some failures, the whole transaction.
+        QTest::newRow("transaction rolled back")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND WHEN "
+                              "NEW.Name = 'BAD' BEGIN SELECT RAISE(ROLLBACK, 'refused'); END");
+    }
+    void importKeepsTheEntriesBeforeAFailingOne() {
+        QFETCH(QString, refusal);
+        if (!refusal.isEmpty())
+            QVERIFY(m_db->sqlExecute(refusal));
+        QList<Command> entries{command(QStringLiteral("A")), command(QStringLiteral("B")),
+                               command(QStringLiteral("BAD")), command(QStringLiteral("C"))};
+        if (refusal.isEmpty())
+            entries[2].setHasValue(Column::Name, false); // NOT NULL refuses it
+        int read = 0;
+        const store::ImportOutcome outcome =
+            store::importCommands(*m_db, [&]() -> std::optional<Command> {
+                if (read >= entries.size())
+                    return std::nullopt;
+                return entries[read++];
+            });
+
+        QVERIFY(outcome.failed);
+        QCOMPARE(outcome.written, 2);
+        QCOMPARE(read, 3); // nothing after the failing entry was read
+        QVERIFY(!m_db->inTransaction());
+        // The report tells the failed insert, not the keeping of the others.
+        QCOMPARE(m_db->errorCode(), store::ResultCode::Constraint);
+        QCOMPARE(rowsOf(m_path),
+                 (QStringList{QStringLiteral("1|GOTO|1|1|"), QStringLiteral("2|A|1|0|"),
+                              QStringLiteral("3|B|1|0|")}));
+    }
+
+    void importDrivenByItsCallerCanBeCancelled() {
+        {
+            store::CommandImport import(*m_db);
+            QVERIFY(import.begin());
+            QVERIFY(import.add(command(QStringLiteral("A"))));
+            QVERIFY(import.add(command(QStringLiteral("B"))));
+            QCOMPARE(import.written(), 2);
+            import.cancel();
+        }
+        {
+            // Left unfinished, it rolls back as well.
+            store::CommandImport import(*m_db);
+            QVERIFY(import.begin());
+            QVERIFY(import.add(command(QStringLiteral("C"))));
+        }
+        QVERIFY(!m_db->inTransaction());
+        QCOMPARE(rowsOf(m_path), QStringList{QStringLiteral("1|GOTO|1|1|")});
+
+        store::CommandImport import(*m_db);
+        QVERIFY(import.begin());
+        QVERIFY(import.add(command(QStringLiteral("D"))));
+        QVERIFY(import.finish());
+        QCOMPARE(rowsOf(m_path).last(), QStringLiteral("2|D|1|0|"));
+    }
+
+    void listGivesTheSearchRowsOrNothing() {
+        CommandStore commands(*m_db);
+        QVERIFY(commands.insert(command(QStringLiteral("GOSUB"))));
+        const std::optional<reference::CommandRows> rows = commands.list(
+            QStringLiteral("SELECT CommandID, Name FROM ROBOBASIC_COMMAND WHERE upper(Name) "
+                           "LIKE 'GO%'"));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 2);
+        QCOMPARE(rows->at(1).tag, QStringLiteral("2"));
+        QCOMPARE(rows->at(1).text, QStringLiteral("GOSUB"));
+        QVERIFY(!commands.list(QStringLiteral("SELECT CommandID, Name FROM NO_TABLE")));
+        QVERIFY(m_db->error());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandStore)
+#include "test_commandstore.moc"
