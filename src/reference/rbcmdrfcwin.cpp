@@ -25,9 +25,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <limits>
 
 namespace {
 
@@ -475,9 +479,28 @@ QAction* RbCmdRfcWin::FileQuit() const {
     return menuItem("FileQuit");
 }
 
+namespace {
+// Marks a block of a multi-line field that began at a paragraph separator
+// (U+2029) of the stored text rather than at a line end. The document turns
+// both into a block boundary, so without the mark the character would come
+// back as a carriage return. The mark sits on the block after the boundary:
+// a block split by a new line end keeps its state in its first part, so the
+// mark stays with the boundary it belongs to.
+constexpr int kBeginsAtParagraphSeparator = 0x2029;
+} // namespace
+
 QString RbCmdRfcWin::fieldText(const QPlainTextEdit* field) {
-    QString text = field->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    // The blocks' own text, not toPlainText(): that turns no-break spaces
+    // into spaces and line and paragraph separators into line ends.
+    QString text;
+    const QTextDocument* document = field->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin())
+            text += block.userState() == kBeginsAtParagraphSeparator
+                        ? QChar(QChar::ParagraphSeparator)
+                        : QChar(u'\r');
+        text += block.text();
+    }
     return text;
 }
 
@@ -488,10 +511,31 @@ void RbCmdRfcWin::setLineText(QLineEdit* field, const QString& text) {
 }
 
 void RbCmdRfcWin::setFieldText(QPlainTextEdit* field, const QString& text) {
+    // The document ends a block at CR LF, CR, LF and U+2029 alike; note which
+    // boundaries were U+2029 so that fieldText gives it back.
+    QList<bool> paragraphEnds;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QChar::ParagraphSeparator)
+            paragraphEnds << true;
+        else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            paragraphEnds << false;
+        }
+    }
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     field->setPlainText(lines);
+    qsizetype boundary = -1;
+    for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
+        block.setUserState(boundary >= 0 && boundary < paragraphEnds.size() &&
+                                   paragraphEnds[boundary]
+                               ? kBeginsAtParagraphSeparator
+                               : -1);
+        ++boundary;
+    }
 }
 
 reference::Command RbCmdRfcWin::fieldsCommand() const {
