@@ -87,6 +87,28 @@ private slots:
         QCOMPARE(storedColumn(window, QStringLiteral("Explanation")),
                  QStringLiteral("o\rne") + kParagraphSeparator + QStringLiteral("two three\rfour"));
     }
+
+    // No one-line field cuts its text.
+    void longNamesSurviveEditAndSave() {
+        platform::ScriptedPersonGuard person;
+        const QString name = QString(40000, u'N') + QStringLiteral("end");
+        const QString classify = QString(40000, u'C') + QStringLiteral("end");
+        ReferenceWindow window({CommandFixture(name, classify)});
+        QCOMPARE(window->NameEF->text(), name);
+        TAMSA_CHECKED(click(window->EditCmd));
+        TAMSA_CHECKED(click(window->SaveCmd));
+        QCOMPARE(storedColumn(window, QStringLiteral("Name")), name);
+        QCOMPARE(storedColumn(window, QStringLiteral("Classify")), classify);
+    }
+
+    void aLongSearchTextIsNotCut() {
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow window({CommandFixture(QStringLiteral("CMD"), QStringLiteral("Other"))});
+        const QString search = QString(40000, u's') + QStringLiteral("end");
+        window->CommandSearchFor->setFocus();
+        window->CommandSearchFor->insert(search);
+        QCOMPARE(window->CommandSearchFor->text(), search);
+    }
 };
 
 QTEST_MAIN(TestStoredText)

@@ -72,6 +72,9 @@ QPlainTextEdit* multiLineField(QWidget* parent, bool scrollBar, bool tabTypesTab
 QLineEdit* singleLineField(QWidget* parent, bool readOnly) {
     auto* field = new QLineEdit(parent);
     field->setReadOnly(readOnly);
+    // QLineEdit cuts its text at 32,767 characters unless told otherwise: a
+    // longer name or a pasted search text would be shortened without a word.
+    field->setMaxLength(std::numeric_limits<int>::max());
     setColours(field, Qt::black, Qt::white);
     return field;
 }
