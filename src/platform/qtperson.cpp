@@ -25,8 +25,10 @@ QString QtPerson::confirm(const ConfirmRequest& request) {
     box.setDefaultButton(action);
     box.setEscapeButton(cancel);
     box.exec();
-    auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
-    return clicked ? clicked->text() : request.cancelCaption;
+    // Which button, not its text: desktops may add keyboard accelerators to
+    // button texts ("&Delete"), which must not turn a confirmation into a
+    // cancel.
+    return box.clickedButton() == action ? request.actionCaption : request.cancelCaption;
 }
 
 QString QtPerson::chooseFile(const QString& fileType) {
