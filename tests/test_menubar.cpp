@@ -154,6 +154,19 @@ private slots:
         QCOMPARE(window->NameEF->text(), QStringLiteral("GOTO"));
         item("EditUndo")->trigger();
         QCOMPARE(window->NameEF->text(), QStringLiteral("GOTOGOTO"));
+        // Clear with nothing selected deletes nothing, in either one-line
+        // field.
+        for (QLineEdit* field : {window->NameEF, window->ClassifyEF}) {
+            field->setText(QStringLiteral("GOTOGOTO"));
+            field->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), field);
+            field->setCursorPosition(0);
+            QVERIFY(!field->hasSelectedText());
+            item("EditClear")->trigger();
+            QCOMPARE(field->text(), QStringLiteral("GOTOGOTO"));
+        }
+        window->NameEF->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), window->NameEF);
 
         // A multi-line field.
         RbCmdRfcWin::setFieldText(window->ExplanationEF, QStringLiteral("一行目\r二行目"));

@@ -35,9 +35,12 @@ template <class Field> void applyTextCommand(Field* field, const QString& comman
     else if (command == QLatin1String("EditPaste"))
         field->paste();
     else if (command == QLatin1String("EditClear")) {
-        if constexpr (std::is_same_v<Field, QLineEdit>)
-            field->del();
-        else
+        // Only a selection: with none, QLineEdit::del() would take the
+        // character after the caret.
+        if constexpr (std::is_same_v<Field, QLineEdit>) {
+            if (field->hasSelectedText())
+                field->del();
+        } else
             field->textCursor().removeSelectedText();
     }
 }
