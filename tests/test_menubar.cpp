@@ -32,15 +32,15 @@ QList<Item> fileItems() {
 QList<Item> editItems() {
     return {
         {"EditUndo", QStringLiteral("取り消し"), QStringLiteral("Ctrl+Z"), false, QAction::NoRole},
-        {"UntitledMenu1", QStringLiteral("-"), QString(), true, QAction::NoRole},
+        {"UntitledMenu1", QString(), QString(), true, QAction::NoRole},
         {"EditCut", QStringLiteral("カット"), QStringLiteral("Ctrl+X"), false, QAction::NoRole},
         {"EditCopy", QStringLiteral("コピー"), QStringLiteral("Ctrl+C"), false, QAction::NoRole},
         {"EditPaste", QStringLiteral("ペースト"), QStringLiteral("Ctrl+V"), false, QAction::NoRole},
         {"EditClear", QStringLiteral("消去"), QString(), false, QAction::NoRole},
-        {"UntitledMenu0", QStringLiteral("-"), QString(), true, QAction::NoRole},
+        {"UntitledMenu0", QString(), QString(), true, QAction::NoRole},
         {"EditSelectAll", QStringLiteral("すべてを選択"), QStringLiteral("Ctrl+A"), false,
          QAction::NoRole},
-        {"UntitledSeparator", QStringLiteral("-"), QString(), true, QAction::NoRole},
+        {"UntitledSeparator", QString(), QString(), true, QAction::NoRole},
         {"EditkAboutApplication", QStringLiteral("TamsaReferencesについて..."), QString(), false,
          QAction::AboutRole},
     };

@@ -101,7 +101,7 @@ QAction* MenuBar1::appendItem(const char* menuName, const char* name, const QStr
 QAction* MenuBar1::appendSeparator(const char* menuName, const char* name) {
     auto* item = new QAction(this);
     item->setObjectName(QLatin1String(name));
-    item->setText(QStringLiteral("-"));
+    // No text: styles such as Fusion draw a separator's text beside its line.
     item->setSeparator(true);
     item->setMenuRole(QAction::NoRole);
     findChild<QMenu*>(QLatin1String(menuName), Qt::FindDirectChildrenOnly)->addAction(item);
