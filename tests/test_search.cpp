@@ -58,6 +58,10 @@ QList<CommandFixture> searchFixture() {
     add(QStringLiteral("ＤＩＭ"), QStringLiteral("全角"));
     add(QStringLiteral("CAFÉ"), QStringLiteral("Other"), {}, {}, QStringLiteral("Un café"));
     add(QStringLiteral("100%"), QStringLiteral("Other"));
+    // Long texts as stored: every line ends with a carriage return.
+    add(QStringLiteral("LINES"), QStringLiteral("Lines"), QStringLiteral("要約\r"),
+        QStringLiteral("LINES(a)\r\n\r"), QStringLiteral("一行目\r説明の行\r"),
+        QStringLiteral("LINES 1\r"));
     return commands;
 }
 
@@ -137,9 +141,14 @@ void TestSearch::statement_data() {
     QTest::newRow("example begins") << "例"
                                     << "先頭が"
                                     << "go" << kBase + " WHERE upper(Exsample) LIKE 'GO%'";
-    QTest::newRow("structure ends") << "構文"
-                                    << "末尾が"
-                                    << ")" << kBase + " WHERE upper(Structure) LIKE '%)'";
+    QTest::newRow("structure ends")
+        << "構文"
+        << "末尾が"
+        << ")" << kBase + " WHERE upper(rtrim(Structure, char(13, 10))) LIKE '%)'";
+    QTest::newRow("example equals")
+        << "例"
+        << "一致"
+        << "it's" << kBase + " WHERE upper(rtrim(Exsample, char(13, 10))) = 'IT''S'";
     QTest::newRow("abstract") << "要約"
                               << "含む"
                               << "x" << kBase + " WHERE upper(Abstract) LIKE '%X%'";
@@ -262,7 +271,26 @@ void TestSearch::listsRows_data() {
                                       << "CAFÉ" << QStringList{"CAFÉ"};
     QTest::newRow("structure column") << "構文"
                                       << "末尾が"
-                                      << ")" << QStringList{"ABC"};
+                                      << ")" << QStringList{"ABC", "LINES"};
+    // The long texts compare their ends without the line ends there.
+    QTest::newRow("structure equals") << "構文"
+                                      << "一致"
+                                      << "lines(a)" << QStringList{"LINES"};
+    QTest::newRow("explanation ends") << "説明"
+                                      << "末尾が"
+                                      << "の行" << QStringList{"LINES"};
+    QTest::newRow("example equals") << "例"
+                                    << "一致"
+                                    << "lines 1" << QStringList{"LINES"};
+    QTest::newRow("example ends") << "例"
+                                  << "末尾が"
+                                  << "1" << QStringList{"LINES"};
+    QTest::newRow("inner line end kept") << "説明"
+                                         << "一致"
+                                         << "説明の行" << none;
+    QTest::newRow("abstract as stored") << "要約"
+                                        << "一致"
+                                        << "要約" << none;
     QTest::newRow("example column") << "例"
                                     << "先頭が"
                                     << "GO" << QStringList{"GO TO"};

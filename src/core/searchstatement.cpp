@@ -76,7 +76,16 @@ QString searchStatement(const QString& fieldItem, const QString& modeItem, const
     const QString condition = matchCondition(modeItem, pattern);
     if (column.isEmpty() || condition.isEmpty())
         return statement;
-    statement += QLatin1String(" WHERE upper(") + column + QLatin1Char(')') + condition;
+    // Every stored line of the long texts ends with a carriage return, the
+    // last one too, so their ends are compared without the line ends there.
+    const bool comparesEnd = modeItem == u"一致" || modeItem == u"末尾が";
+    const bool lineEnded = column == columnName(Column::Structure) ||
+                           column == columnName(Column::Explanation) ||
+                           column == columnName(Column::Exsample);
+    const QString expression = comparesEnd && lineEnded ? QLatin1String("rtrim(") + column +
+                                                              QLatin1String(", char(13, 10))")
+                                                        : column;
+    statement += QLatin1String(" WHERE upper(") + expression + QLatin1Char(')') + condition;
     return statement;
 }
 
