@@ -53,6 +53,10 @@ StoredCommand readStored(const QString& file, const QString& where) {
     return result;
 }
 
+// The line a refused save adds after the database's own.
+const QString kNotSaved =
+    QStringLiteral("The command was not saved. What you typed is still in the fields.");
+
 int storedCount(const QString& file) {
     bool ok = false;
     const int count =
@@ -258,7 +262,8 @@ private slots:
         TAMSA_CHECKED(click(w->SaveCmd));
 
         QCOMPARE(person().log,
-                 QStringList{QStringLiteral("message:Database Error: 19\n\ndisk refused")});
+                 QStringList{QStringLiteral("message:Database Error: 19\n\ndisk refused\n\n") +
+                             kNotSaved});
         QCOMPARE(storedCount(file()), 3);
         TAMSA_CHECKED(verifyEditMode(true));
         TAMSA_CHECKED(verifyButtons({false, false, true, false}));
@@ -282,14 +287,26 @@ private slots:
         TAMSA_CHECKED(click(w->EditCmd));
         w->NameEF->setText(QStringLiteral("GOTO2"));
         TAMSA_CHECKED(click(w->SaveCmd));
-        QCOMPARE(person().log, QStringList{QStringLiteral("message:Database Error: 19\n\nlocked")});
+        QCOMPARE(
+            person().log,
+            QStringList{QStringLiteral("message:Database Error: 19\n\nlocked\n\n") + kNotSaved});
         QCOMPARE(readStored(file(), QStringLiteral("CommandID = 1")).name, QStringLiteral("GOTO"));
         TAMSA_CHECKED(verifyEditMode(true));
         TAMSA_CHECKED(verifyButtons({false, true, true, true}));
         QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO2"));
     }
 
+    void savingACommandDeletedBehindTheWindowsBack_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("savedAsNew");
+        QTest::newRow("save as new") << QStringLiteral("Save as New") << true;
+        QTest::newRow("keep editing") << QStringLiteral("Keep Editing") << false;
+    }
+    // The typed values are offered to be saved as a new command; they stay
+    // whichever the user chooses.
     void savingACommandDeletedBehindTheWindowsBack() {
+        QFETCH(QString, answer);
+        QFETCH(bool, savedAsNew);
         TAMSA_CHECKED(click(w->EditCmd));
         w->NameEF->setText(QStringLiteral("GOTO2"));
         store::Database other;
@@ -298,13 +315,29 @@ private slots:
         QVERIFY(
             other.sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 1")));
         QVERIFY(!other.error());
+        person().confirmAnswers.enqueue(answer);
         TAMSA_CHECKED(click(w->SaveCmd));
+        QCOMPARE(person().confirmations.size(), 1);
+        const platform::ConfirmRequest asked = person().confirmations.first();
+        QVERIFY(asked.message.contains(QStringLiteral("no longer exists")));
+        QCOMPARE(asked.actionCaption, QStringLiteral("Save as New"));
+        QCOMPARE(asked.cancelCaption, QStringLiteral("Keep Editing"));
         QCOMPARE(person().log.size(), 1);
-        QVERIFY(person().log.first().contains(QStringLiteral("no longer exists")));
-        QCOMPARE(storedCount(file()), 2);
-        TAMSA_CHECKED(verifyEditMode(true));
-        QVERIFY(w->SaveCmd->isEnabled());
         QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO2"));
+        QCOMPARE(RbCmdRfcWin::fieldText(w->StructureEF), QStringLiteral("GOTO [ラベル]\r"));
+        if (savedAsNew) {
+            QCOMPARE(storedCount(file()), 3);
+            const StoredCommand stored = readStored(file(), QStringLiteral("Name = 'GOTO2'"));
+            QVERIFY(stored.found);
+            QCOMPARE(stored.explanation, QStringLiteral("無条件に飛ぶ。\r"));
+            TAMSA_CHECKED(verifyEditMode(false));
+            QCOMPARE(w->rowTag(w->selectedRow()), QStringLiteral("4"));
+        } else {
+            QCOMPARE(storedCount(file()), 2);
+            TAMSA_CHECKED(verifyEditMode(true));
+            QVERIFY(w->SaveCmd->isEnabled());
+            QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("1"));
+        }
     }
 
     void aFailedDeletionIsRolledBack() {

@@ -110,6 +110,10 @@ public:
     void AddRecord();
     void DeleteRecord();
     bool ConfirmDelete(const QString& objectName);
+    // A command being edited was deleted meanwhile: asks whether to save
+    // the typed values as a new command, and does so.
+    bool confirmSaveAsNew(const QString& commandId);
+    void insertAsNew(reference::Command command);
 
     // Import.
     void PushButton1_Action();

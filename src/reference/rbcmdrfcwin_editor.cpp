@@ -13,6 +13,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace {
+// Follows the database's own lines when a save is refused.
+const QString kNotSavedLine =
+    QStringLiteral("The command was not saved. What you typed is still in the fields.");
+} // namespace
+
 void RbCmdRfcWin::NewCmd_Action() {
     ClearReferenceFields();
     NameEF->setFocus();
@@ -74,7 +80,7 @@ void RbCmdRfcWin::AddRecord() {
     if (commandId.isEmpty()) {
         const std::optional<qint64> id = commands.insert(command);
         if (!id) {
-            BelDbUtil::DisplayDatabaseError(true, db);
+            BelDbUtil::DisplayDatabaseError(true, db, kNotSavedLine);
             return;
         }
         m_savedCommandId = QString::number(*id);
@@ -84,21 +90,42 @@ void RbCmdRfcWin::AddRecord() {
 
     switch (commands.update(command)) {
     case store::CommandStore::Outcome::Failed:
-        BelDbUtil::DisplayDatabaseError(true, db);
+        BelDbUtil::DisplayDatabaseError(true, db, kNotSavedLine);
         return;
     case store::CommandStore::Outcome::Missing:
         // Deleted behind the window's back: writing nothing must not pass
-        // for a save.
-        platform::person().message(
-            QStringLiteral("This command (number %1) no longer exists in the database, so your "
-                           "changes could not be saved. They are still in the fields: press "
-                           "\"新規\" and paste them to save them as a new command.")
-                .arg(commandId));
+        // for a save. What was typed can still become a new command.
+        if (confirmSaveAsNew(commandId))
+            insertAsNew(command);
         return;
     case store::CommandStore::Outcome::Done:
         break;
     }
     m_savedCommandId = commandId;
+    UpdateCommandList();
+}
+
+bool RbCmdRfcWin::confirmSaveAsNew(const QString& commandId) {
+    platform::ConfirmRequest request;
+    request.message = QStringLiteral("This command (number %1) no longer exists in the database, "
+                                     "so your changes could not be saved.")
+                          .arg(commandId);
+    request.explanation = QStringLiteral("You can save what you typed as a new command, or keep "
+                                         "editing. What you typed stays in the fields either way.");
+    request.actionCaption = QStringLiteral("Save as New");
+    request.cancelCaption = QStringLiteral("Keep Editing");
+    return platform::person().confirm(request) == request.actionCaption;
+}
+
+void RbCmdRfcWin::insertAsNew(reference::Command command) {
+    store::Database& db = *RbDB::gRbDB;
+    command.commandId.reset();
+    const std::optional<qint64> id = store::CommandStore(db).insert(command);
+    if (!id) {
+        BelDbUtil::DisplayDatabaseError(true, db, kNotSavedLine);
+        return;
+    }
+    m_savedCommandId = QString::number(*id);
     UpdateCommandList();
 }
 
