@@ -30,6 +30,10 @@ namespace {
 const QString kQuit = QStringLiteral("quit:1");
 constexpr uid_t kNobody = 65534;
 
+// The line a refused save adds to the database's own words.
+const QString kNotSaved =
+    QStringLiteral("The command was not saved. What you typed is still in the fields.");
+
 QString databaseError(int code, const QString& message) {
     return QStringLiteral("message:Database Error: %1\n\n%2").arg(code).arg(message);
 }
@@ -347,7 +351,8 @@ void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
         (QStringList{QStringLiteral("window shown"), QStringLiteral("name field TYPED BY THE USER"),
                      QStringLiteral("save button enabled"),
                      QStringLiteral("log message:Database Error: 8\\n\\nattempt to write a "
-                                    "readonly database")}));
+                                    "readonly database\\n\\n") +
+                         kNotSaved}));
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
 }
 
@@ -372,7 +377,8 @@ void TestDamagedFiles::writeTransactionOfAnotherProgram() {
     window->SaveCmd->click();
     // A save waits a while for the other program, then says why it failed
     // and keeps what was typed.
-    QCOMPARE(person->log, QStringList{databaseError(5, QStringLiteral("database is locked"))});
+    QCOMPARE(person->log, QStringList{databaseError(5, QStringLiteral("database is locked")) +
+                                      QStringLiteral("\n\n") + kNotSaved});
     QCOMPARE(window->NameEF->text(), QStringLiteral("TYPED"));
     QVERIFY(window->SaveCmd->isEnabled());
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
