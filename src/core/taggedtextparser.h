@@ -35,20 +35,6 @@ public:
     virtual bool atEnd() const = 0;
 };
 
-// The lines of a list, which must outlive the source.
-class StringListLineSource final : public LineSource {
-public:
-    explicit StringListLineSource(const QStringList& lines) : m_lines(lines) {}
-    QStringView readLine() override;
-    bool atEnd() const override { return m_next >= m_lines.size(); }
-    // How many lines have been taken so far.
-    qsizetype linesRead() const { return m_next; }
-
-private:
-    const QStringList& m_lines;
-    qsizetype m_next = 0;
-};
-
 // The lines of a decoded text file (see LineScanner), without copying them;
 // the text must outlive the source.
 class TextLineSource final : public LineSource {
@@ -96,8 +82,6 @@ private:
     bool m_finished = false;
 };
 
-// Every complete entry of the lines, in file order.
-QList<Command> parseTaggedLines(const QStringList& lines);
 // Every complete entry of a tagged text file's bytes, in file order, after
 // the bytes have been decoded as a text file (see textfiledecoding.h).
 QList<Command> parseTaggedText(QByteArrayView bytes);

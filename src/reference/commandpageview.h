@@ -23,9 +23,4 @@ void showCommandPage(QTextEdit* view, const CommandPage& page);
 // Empties the view, leaving the base style.
 void clearCommandPage(QTextEdit* view);
 
-// The format the view draws the character at `position` with: its character
-// format with the colourings of its block laid over it. A line end counts
-// as the last character of the block it closes.
-QTextCharFormat effectiveFormatAt(const QTextEdit* view, int position);
-
 } // namespace reference
