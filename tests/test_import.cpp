@@ -96,7 +96,7 @@ struct ImportFixture {
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes) const {
-        const QString path = QDir(home.path()).filePath(name);
+        QString path = QDir(home.path()).filePath(name);
         testsupport::writeAll(path, bytes);
         return path;
     }
