@@ -179,6 +179,16 @@ std::optional<Command> TaggedTextParser::handleLine(QStringView line) {
     return std::nullopt;
 }
 
+std::function<std::optional<Command>()> entryReader(QStringView text) {
+    struct Reader {
+        explicit Reader(QStringView text) : source(text), parser(source) {}
+        TextLineSource source;
+        TaggedTextParser parser;
+    };
+    auto reader = std::make_shared<Reader>(text);
+    return [reader] { return reader->parser.next(); };
+}
+
 QList<Command> parseTaggedText(QByteArrayView bytes) {
     const QString text = decodeText(bytes);
     TextLineSource source(text);

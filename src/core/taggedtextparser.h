@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The reader of tagged text files of command descriptions. A file is a
@@ -81,6 +83,10 @@ private:
     bool m_mrc2000 = true;
     bool m_finished = false;
 };
+
+// The complete entries of a decoded text one at a time, in file order: each
+// call reads the file on to the next one. The text must outlive the reader.
+std::function<std::optional<Command>()> entryReader(QStringView text);
 
 // Every complete entry of a tagged text file's bytes, in file order, after
 // the bytes have been decoded as a text file (see textfiledecoding.h).
