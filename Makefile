@@ -6,7 +6,11 @@ PACKAGES = build-essential cmake qt6-base-dev libsqlite3-dev libgl-dev \
            fonts-noto-cjk fonts-dejavu-core xvfb xauth
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench test-asan fuzz install clean \
+# Extra CMake settings for the configure steps, e.g. CMAKE_ARGS=-DTAMSA_WERROR=ON
+# as the CI build uses.
+CMAKE_ARGS ?=
+
+.PHONY: all deps configure build run test bench test-asan fuzz format-check tidy install clean \
         package package-tools package-check
 
 all: build
@@ -21,7 +25,7 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -42,7 +46,7 @@ bench: build
 # tests/sanitizer/lsan.supp (none is, so far).
 ASAN_BUILD = $(BUILD)-asan
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAMSA_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTAMSA_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen \
 	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
@@ -94,6 +98,16 @@ package: package-tools build
 
 package-check: package
 	tests/package/check-deb.sh $(BUILD)/tamsareferences_*.deb
+
+# Every C++ source formatted as the root .clang-format says.
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+format-check:
+	clang-format --dry-run --Werror $(SOURCES)
+
+# The root .clang-tidy's checks over the program, tests, tools and benchmark
+# (configure first: they read build/compile_commands.json).
+tidy: configure
+	clang-tidy -p $(BUILD) --quiet $(filter %.cpp,$(filter-out fuzz/%,$(SOURCES)))
 
 install: build
 	cmake --install $(BUILD)

@@ -56,7 +56,7 @@ double median(std::vector<double> times) {
 }
 
 QString freshDatabase(const QTemporaryDir& dir, int run) {
-    const QString path = dir.filePath(QStringLiteral("run%1.rsd").arg(run));
+    QString path = dir.filePath(QStringLiteral("run%1.rsd").arg(run));
     store::Database database;
     database.setDatabaseFile(path);
     database.createDatabaseFile();

@@ -153,7 +153,7 @@ QByteArray taggedText(int entries) {
 }
 
 QString freshDatabase(const QTemporaryDir& dir, int run) {
-    const QString path = dir.filePath(QStringLiteral("import%1.rsd").arg(run));
+    QString path = dir.filePath(QStringLiteral("import%1.rsd").arg(run));
     QFile::remove(path);
     store::Database database;
     database.setDatabaseFile(path);

@@ -35,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store::Database& db = database();
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = reference::decodeText(bytes);
-    reference::TextLineSource source(text);
-    reference::TaggedTextParser parser(source);
     QList<reference::Command> entries;
     const store::ImportOutcome outcome = store::importCommands(db, [&] {
-        std::optional<reference::Command> entry = parser.next();
-        if (entry)
-            entries << *entry;
-        return entry;
+        return [read = reference::entryReader(text), &entries] {
+            std::optional<reference::Command> entry = read();
+            if (entry)
+                entries << *entry;
+            return entry;
+        };
     });
     check(!outcome.failed, "every entry is imported");
     check(outcome.written == entries.size(), "every entry read is written");

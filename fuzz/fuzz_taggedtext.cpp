@@ -5,6 +5,7 @@
 // ends, and every entry returned is complete and uses the carriage return as
 // its only line end.
 
+#include "taggedlines.h"
 #include "taggedtextparser.h"
 #include "textfiledecoding.h"
 
@@ -80,13 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(!text[i].isSurrogate(), "no surrogate stands alone");
     }
 
-    const QStringList lines = reference::splitLines(text);
+    const QStringList lines = testsupport::splitLines(text);
     check(lines.join(QLatin1Char('\n')) == joinedLines(text), "lines lose only their line ends");
     for (const QString& line : lines)
         check(!line.contains(QLatin1Char('\r')) && !hasLineFeed(line), "a line holds no line end");
 
     const QList<reference::Command> entries = reference::parseTaggedText(bytes);
-    check(entries == reference::parseTaggedLines(lines), "streamed and listed lines agree");
+    check(entries == testsupport::parseTaggedLines(lines), "streamed and listed lines agree");
     for (const reference::Command& entry : entries)
         checkEntry(entry);
     return 0;

@@ -5,6 +5,7 @@
 #include "checkedcall.h"
 #include "commandpage.h"
 #include "commandpageview.h"
+#include "pageformat.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "referencewindow.h"
@@ -90,7 +91,7 @@ struct Look {
 // the colourings of the block together.
 void verifyLook(const QTextEdit* view, int from, int length, const Look& look) {
     for (int p = from; p < from + length; ++p) {
-        const QTextCharFormat format = reference::effectiveFormatAt(view, p);
+        const QTextCharFormat format = testsupport::effectiveFormatAt(view, p);
         const QByteArray where = "at offset " + QByteArray::number(p);
         QVERIFY2((format.fontWeight() >= QFont::Bold) == look.bold, where);
         QVERIFY2(!format.fontItalic(), where);

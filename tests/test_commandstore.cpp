@@ -158,17 +158,25 @@ private slots:
                                command(QStringLiteral("BAD")), command(QStringLiteral("C"))};
         if (refusal.isEmpty())
             entries[2].setHasValue(Column::Name, false); // NOT NULL refuses it
-        int read = 0;
-        const store::ImportOutcome outcome =
-            store::importCommands(*m_db, [&]() -> std::optional<Command> {
-                if (read >= entries.size())
+        // Each reader counts the entries taken from it; a second one is
+        // opened only to write the kept entries again.
+        QList<int> reads;
+        const store::ImportOutcome outcome = store::importCommands(*m_db, [&] {
+            reads << 0;
+            const qsizetype reader = reads.size() - 1;
+            return [&, reader]() -> std::optional<Command> {
+                if (reads[reader] >= entries.size())
                     return std::nullopt;
-                return entries[read++];
-            });
+                return entries[reads[reader]++];
+            };
+        });
 
         QVERIFY(outcome.failed);
         QCOMPARE(outcome.written, 2);
-        QCOMPARE(read, 3); // nothing after the failing entry was read
+        QCOMPARE(reads.value(0), 3); // nothing after the failing entry was read
+        QCOMPARE(reads.size(), refusal.isEmpty() ? 1 : 2);
+        if (!refusal.isEmpty())
+            QCOMPARE(reads[1], 2);
         QVERIFY(!m_db->inTransaction());
         // The report tells the failed insert, not the keeping of the others.
         QCOMPARE(m_db->errorCode(), store::ResultCode::Constraint);

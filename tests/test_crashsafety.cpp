@@ -85,7 +85,7 @@ struct CrashFixture {
         testsupport::createCommandDatabase(database, {{QStringLiteral("BEFORE")}});
     }
     QString writeFile(const QByteArray& bytes) const {
-        const QString path = QDir(home.path()).filePath(QStringLiteral("commands.txt"));
+        QString path = QDir(home.path()).filePath(QStringLiteral("commands.txt"));
         testsupport::writeAll(path, bytes);
         return path;
     }

@@ -348,7 +348,7 @@ private slots:
         person().confirmAnswers.enqueue(QStringLiteral("Delete"));
         bool transactionOpenDuringMessage = false;
         person().onMessage = [&](const QString&) {
-            transactionOpenDuringMessage = !!RbDB::gRbDB->inTransaction();
+            transactionOpenDuringMessage = RbDB::gRbDB->inTransaction();
         };
         TAMSA_CHECKED(click(w->DeleteCmd));
         QCOMPARE(person().log.last(), QStringLiteral("message:Database Error: 19\n\nkept"));
@@ -357,6 +357,22 @@ private slots:
         QCOMPARE(storedCount(file()), 3);
         TAMSA_CHECKED(verifyEditMode(true));
         TAMSA_CHECKED(verifyButtons({false, true, true, true}));
+    }
+
+    void aDeletionWhoseTransactionCannotBeginIsReported() {
+        // A transaction left open on the connection: the deletion's own
+        // cannot begin, and deleting inside the other one would hand the
+        // deletion to whoever ends it.
+        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("begin transaction")));
+        TAMSA_CHECKED(click(w->EditCmd));
+        person().confirmAnswers.enqueue(QStringLiteral("Delete"));
+        TAMSA_CHECKED(click(w->DeleteCmd));
+        QCOMPARE(person().log.last(),
+                 QStringLiteral("message:Database Error: 1\n\ncannot start a transaction "
+                                "within a transaction"));
+        QVERIFY(!RbDB::gRbDB->inTransaction());
+        QCOMPARE(storedCount(file()), 3);
+        TAMSA_CHECKED(verifyEditMode(true));
     }
 
     void changingTheSelectionDiscardsTheEdits() {

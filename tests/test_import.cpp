@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -95,7 +96,7 @@ struct ImportFixture {
     }
 
     QString writeFile(const QString& name, const QByteArray& bytes) const {
-        const QString path = QDir(home.path()).filePath(name);
+        QString path = QDir(home.path()).filePath(name);
         testsupport::writeAll(path, bytes);
         return path;
     }
@@ -262,8 +263,8 @@ void TestImport::cancelDoesNothing() {
 void TestImport::listIsNotRefilled() {
     ImportFixture fixture;
     // The list as a refill would show the database before the import.
-    fixture.window->commandListModel()->setRows(
-        {{QStringLiteral("1"), QStringLiteral("EXISTING")}});
+    qobject_cast<reference::CommandListModel*>(fixture.window->CommandLB->model())
+        ->setRows({{QStringLiteral("1"), QStringLiteral("EXISTING")}});
     fixture.window->selectRow(0);
 
     fixture.importFile(fixture.writeFile("two.txt", kTwoEntries.toUtf8()));

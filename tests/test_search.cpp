@@ -94,7 +94,8 @@ void choose(QComboBox* popup, const QString& item) {
 }
 
 QColor pixelOfRow(RbCmdRfcWin* window, const QImage& image, int row) {
-    const QRect rect = window->CommandLB->visualRect(window->commandListModel()->index(row, 0));
+    const QRect rect = window->CommandLB->visualRect(
+        qobject_cast<reference::CommandListModel*>(window->CommandLB->model())->index(row, 0));
     const qreal scale = image.devicePixelRatio();
     // Right of the text, clear of the focus frame.
     const QPoint point(rect.right() - 6, rect.center().y());
@@ -531,7 +532,7 @@ void TestSearch::sortSurvivesRebuild() {
     QHeaderView* header = window->CommandLB->header();
     const QPoint heading(header->sectionViewportPosition(0) + 20, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
-    QVERIFY(window->commandListModel()->isSorted());
+    QVERIFY(qobject_cast<reference::CommandListModel*>(window->CommandLB->model())->isSorted());
     const QStringList ascending{"ABS", "DIM...AS", "END", "GOTO", "RETURN"};
     QCOMPARE(window.listedNames(), ascending);
 

@@ -1,6 +1,7 @@
 // The tagged-text parser and the text-file decoding, without a window or a
 // database.
 
+#include "taggedlines.h"
 #include "taggedtextparser.h"
 #include "textfiledecoding.h"
 
@@ -290,14 +291,14 @@ void TestTaggedText::parsesEntries_data() {
 void TestTaggedText::parsesEntries() {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, expected);
-    QCOMPARE(describeAll(reference::parseTaggedLines(lines)), expected);
+    QCOMPARE(describeAll(testsupport::parseTaggedLines(lines)), expected);
 }
 
 void TestTaggedText::stopsAfterEachCompletedEntry() {
     const QStringList lines{
         "<COMMAND>", "A", "c", "a", "<STRACTURE>", "<EXSAMPLE>", "x",     "<----",
         "<COMMAND>", "B", "c", "a", "<STRACTURE>", "<EXSAMPLE>", "<----", "trailing"};
-    reference::StringListLineSource source(lines);
+    testsupport::StringListLineSource source(lines);
     reference::TaggedTextParser parser(source);
 
     std::optional<Command> first = parser.next();
@@ -378,7 +379,7 @@ void TestTaggedText::decodesLines() {
     QFETCH(int, encoding);
     QFETCH(QStringList, lines);
     QCOMPARE(int(reference::detectTextEncoding(bytes)), encoding);
-    QCOMPARE(reference::decodeTextLines(bytes), lines);
+    QCOMPARE(testsupport::decodeTextLines(bytes), lines);
 }
 
 void TestTaggedText::parsesDecodedBytes() {

@@ -32,11 +32,11 @@ constexpr int kKeywordAt = 17; // the structure's "GOTO", 11 pt and blue
 constexpr int kColonAt = 15;   // the base style
 
 qreal sizeAt(const QTextEdit* view, int position) {
-    return reference::effectiveFormatAt(view, position).fontPointSize();
+    return testsupport::effectiveFormatAt(view, position).fontPointSize();
 }
 
 QRgb colourAt(const QTextEdit* view, int position) {
-    return reference::effectiveFormatAt(view, position).foreground().color().rgb();
+    return testsupport::effectiveFormatAt(view, position).foreground().color().rgb();
 }
 
 void sendWheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers) {

@@ -50,8 +50,6 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot read %1: %2").arg(textPath, text.errorString()));
 
     const QString decoded = reference::decodeText(bytes);
-    reference::TextLineSource source(decoded);
-    reference::TaggedTextParser parser(source);
 
     // A leftover from an interrupted run would be opened, not replaced.
     QFile::remove(temporaryPath);
@@ -65,11 +63,13 @@ int main(int argc, char** argv) {
             return failDatabase(database, QStringLiteral("cannot create the table"));
         // The same import as the program's Load button.
         QString lastName;
-        const store::ImportOutcome outcome = store::importCommands(database, [&parser, &lastName] {
-            std::optional<reference::Command> entry = parser.next();
-            if (entry)
-                lastName = entry->name;
-            return entry;
+        const store::ImportOutcome outcome = store::importCommands(database, [&decoded, &lastName] {
+            return [read = reference::entryReader(decoded), &lastName] {
+                std::optional<reference::Command> entry = read();
+                if (entry)
+                    lastName = entry->name;
+                return entry;
+            };
         });
         if (outcome.failed) {
             const int status =

@@ -73,12 +73,6 @@ Tag tagOf(QStringView line) {
 
 LineSource::~LineSource() = default;
 
-QStringView StringListLineSource::readLine() {
-    if (m_next >= m_lines.size())
-        return {};
-    return m_lines[m_next++];
-}
-
 void TaggedTextParser::takeBuffer(Column column) {
     // A copy of its exact size; the buffer keeps its capacity for the next
     // text, so a large file does not grow a buffer from nothing each time.
@@ -185,13 +179,14 @@ std::optional<Command> TaggedTextParser::handleLine(QStringView line) {
     return std::nullopt;
 }
 
-QList<Command> parseTaggedLines(const QStringList& lines) {
-    StringListLineSource source(lines);
-    TaggedTextParser parser(source);
-    QList<Command> entries;
-    while (std::optional<Command> entry = parser.next())
-        entries.push_back(std::move(*entry));
-    return entries;
+std::function<std::optional<Command>()> entryReader(QStringView text) {
+    struct Reader {
+        explicit Reader(QStringView text) : source(text), parser(source) {}
+        TextLineSource source;
+        TaggedTextParser parser;
+    };
+    auto reader = std::make_shared<Reader>(text);
+    return [reader] { return reader->parser.next(); };
 }
 
 QList<Command> parseTaggedText(QByteArrayView bytes) {

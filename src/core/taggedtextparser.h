@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The reader of tagged text files of command descriptions. A file is a
@@ -33,20 +35,6 @@ public:
     virtual ~LineSource();
     virtual QStringView readLine() = 0;
     virtual bool atEnd() const = 0;
-};
-
-// The lines of a list, which must outlive the source.
-class StringListLineSource final : public LineSource {
-public:
-    explicit StringListLineSource(const QStringList& lines) : m_lines(lines) {}
-    QStringView readLine() override;
-    bool atEnd() const override { return m_next >= m_lines.size(); }
-    // How many lines have been taken so far.
-    qsizetype linesRead() const { return m_next; }
-
-private:
-    const QStringList& m_lines;
-    qsizetype m_next = 0;
 };
 
 // The lines of a decoded text file (see LineScanner), without copying them;
@@ -96,8 +84,10 @@ private:
     bool m_finished = false;
 };
 
-// Every complete entry of the lines, in file order.
-QList<Command> parseTaggedLines(const QStringList& lines);
+// The complete entries of a decoded text one at a time, in file order: each
+// call reads the file on to the next one. The text must outlive the reader.
+std::function<std::optional<Command>()> entryReader(QStringView text);
+
 // Every complete entry of a tagged text file's bytes, in file order, after
 // the bytes have been decoded as a text file (see textfiledecoding.h).
 QList<Command> parseTaggedText(QByteArrayView bytes);

@@ -119,16 +119,4 @@ QStringView LineScanner::nextLine() {
     return m_text.sliced(start, end - start);
 }
 
-QStringList splitLines(QStringView text) {
-    QStringList lines;
-    LineScanner scanner(text);
-    while (!scanner.atEnd())
-        lines.push_back(scanner.nextLine().toString());
-    return lines;
-}
-
-QStringList decodeTextLines(QByteArrayView bytes) {
-    return splitLines(decodeText(bytes));
-}
-
 } // namespace reference

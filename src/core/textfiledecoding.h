@@ -42,10 +42,4 @@ private:
     qsizetype m_nextCr = -1;
 };
 
-// Every line of the text, as LineScanner takes them.
-QStringList splitLines(QStringView text);
-
-// decodeText, then splitLines.
-QStringList decodeTextLines(QByteArrayView bytes);
-
 } // namespace reference

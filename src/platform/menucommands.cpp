@@ -12,10 +12,10 @@ const MenuHandlerTable*& applicationTable() {
 }
 } // namespace
 
-void MenuHandlerTable::add(const QString& name, std::function<bool()> handler) {
+void MenuHandlerTable::add(const QString& name, const std::function<bool()>& handler) {
     if (!m_handlers.contains(name))
         m_order << name;
-    m_handlers.insert(name, std::move(handler));
+    m_handlers.insert(name, handler);
 }
 
 bool MenuHandlerTable::handle(const QString& name) const {

@@ -12,7 +12,7 @@ namespace platform {
 // handler returns true when it has handled the command.
 class MenuHandlerTable {
 public:
-    void add(const QString& name, std::function<bool()> handler);
+    void add(const QString& name, const std::function<bool()>& handler);
     bool has(const QString& name) const { return m_handlers.contains(name); }
     // Runs the handler of that name; false when there is none or it declined.
     bool handle(const QString& name) const;

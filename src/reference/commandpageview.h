@@ -31,9 +31,4 @@ void clearCommandPage(QTextEdit* view);
 void setPageZoom(QTextEdit* view, qreal factor);
 qreal pageZoom(const QTextEdit* view);
 
-// The format the view draws the character at `position` with: its character
-// format with the colourings of its block laid over it. A line end counts
-// as the last character of the block it closes.
-QTextCharFormat effectiveFormatAt(const QTextEdit* view, int position);
-
 } // namespace reference

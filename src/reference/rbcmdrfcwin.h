@@ -127,7 +127,6 @@ public:
     // The CommandID in the tag of a row's first cell.
     QString rowTag(int row) const;
     QString rowText(int row) const;
-    reference::CommandListModel* commandListModel() const { return m_commandModel; }
 
     // The program's line end is the carriage return. Qt's text fields keep
     // line breaks as "\n", so the texts of the multi-line reference fields

@@ -32,14 +32,12 @@ void RbCmdRfcWin::PushButton1_Action() {
 
     const QString text = reference::decodeText(bytes);
     bytes.clear();
-    reference::TextLineSource source(text);
-    reference::TaggedTextParser parser(source);
 
     // One transaction for the whole file (a commit per entry would make a
     // large file take minutes); the entries before a failing one are kept,
     // and the rest of the file is not read. The report tells the failure.
     const store::ImportOutcome outcome =
-        store::importCommands(database, [&parser] { return parser.next(); });
+        store::importCommands(database, [&text] { return reference::entryReader(text); });
     if (outcome.failed)
         BelDbUtil::DisplayDatabaseError(true, database);
 }

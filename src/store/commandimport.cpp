@@ -5,10 +5,8 @@
 
 namespace store {
 
-CommandImport::~CommandImport() = default;
-
 bool CommandImport::begin() {
-    m_written.clear();
+    m_written = 0;
     m_failed = false;
     m_transaction.emplace(m_database);
     return m_transaction->begun();
@@ -21,36 +19,36 @@ bool CommandImport::add(const reference::Command& entry) {
         m_failed = true;
         return false;
     }
-    m_written.push_back(entry);
+    ++m_written;
     return true;
 }
 
-bool CommandImport::rewriteAfterRollback() {
+bool CommandImport::writeAgain(const std::function<EntryReader()>& reopen) {
+    if (!reopen)
+        return false;
+    const EntryReader replay = reopen();
     m_transaction.emplace(m_database);
     if (!m_transaction->begun())
         return false;
     CommandStore commands(m_database);
-    for (const reference::Command& entry : std::as_const(m_written)) {
-        if (!commands.insert(entry))
+    for (qsizetype i = 0; i < m_written; ++i) {
+        const std::optional<reference::Command> entry = replay();
+        if (!entry || !commands.insert(*entry))
             return false;
     }
     return m_transaction->commit();
 }
 
-bool CommandImport::finish() {
+bool CommandImport::finish(const std::function<EntryReader()>& reopen) {
     if (!m_transaction || !m_transaction->begun())
         return false;
-    if (!m_failed) {
-        const bool committed = m_transaction->commit();
-        m_written.clear();
-        return committed;
-    }
+    if (!m_failed)
+        return m_transaction->commit();
     const ErrorState failure = m_database.errorState();
     if (m_database.inTransaction())
         static_cast<void>(m_transaction->commit());
-    else if (!m_written.isEmpty())
-        rewriteAfterRollback();
-    m_written.clear();
+    else if (m_written > 0)
+        writeAgain(reopen);
     m_transaction.reset();
     m_database.restoreErrorState(failure);
     return false;
@@ -60,23 +58,22 @@ void CommandImport::cancel() {
     if (m_transaction)
         m_transaction->rollback();
     m_transaction.reset();
-    m_written.clear();
 }
 
-ImportOutcome importCommands(Database& database,
-                             const std::function<std::optional<reference::Command>()>& next) {
+ImportOutcome importCommands(Database& database, const std::function<EntryReader()>& open) {
     ImportOutcome outcome;
     CommandImport import(database);
     if (!import.begin()) {
         outcome.failed = true;
         return outcome;
     }
+    const EntryReader next = open();
     while (std::optional<reference::Command> entry = next()) {
         if (!import.add(*entry))
             break;
     }
     outcome.written = import.written();
-    outcome.failed = !import.finish();
+    outcome.failed = !import.finish(open);
     return outcome;
 }
 

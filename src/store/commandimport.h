@@ -3,14 +3,16 @@
 #include "command.h"
 #include "transaction.h"
 
-#include <QList>
-
 #include <functional>
 #include <optional>
 
 namespace store {
 
 class Database;
+
+// Where an import takes its entries: each call gives the next entry, or
+// nothing once the entries are exhausted.
+using EntryReader = std::function<std::optional<reference::Command>()>;
 
 // One import into the command table, driven by its caller so that entries
 // can come one at a time (from a reader, a progress loop): begin() opens one
@@ -19,7 +21,6 @@ class Database;
 class CommandImport {
 public:
     explicit CommandImport(Database& database) : m_database(database) {}
-    ~CommandImport();
     CommandImport(const CommandImport&) = delete;
     CommandImport& operator=(const CommandImport&) = delete;
 
@@ -27,25 +28,26 @@ public:
     // Inserts one entry. After a failure add nothing more: finish() then
     // keeps the entries before the failing one.
     [[nodiscard]] bool add(const reference::Command& entry);
-    // Commits what was written. The engine usually undoes only a failed
-    // statement; after some failures (a full disk, a trigger's rollback) it
-    // has rolled the whole transaction back, and the entries written before
-    // are written once more, so that they stay as they would had each been
-    // written on its own. After a failed add the error state still tells
-    // that failure, not the outcome of keeping the entries before it.
-    [[nodiscard]] bool finish();
+    // Commits what was written. After a failed add, the entries before it
+    // are kept, as they would be had each been written on its own: the
+    // engine usually undoes only the failed statement; after some failures
+    // (a full disk, a trigger's rollback) it has rolled the whole
+    // transaction back, and those entries are written once more from a
+    // reader that `reopen` gives from the first entry again (without one
+    // they are lost). The error state then still tells the failure of the
+    // add, and finish() returns false.
+    [[nodiscard]] bool finish(const std::function<EntryReader()>& reopen = {});
     // Nothing of this import stays.
     void cancel();
 
-    qsizetype written() const { return m_written.size(); }
+    qsizetype written() const { return m_written; }
 
 private:
-    bool rewriteAfterRollback();
+    bool writeAgain(const std::function<EntryReader()>& reopen);
 
     Database& m_database;
     std::optional<Transaction> m_transaction;
-    // What was written, to write again should the engine drop it all.
-    QList<reference::Command> m_written;
+    qsizetype m_written = 0;
     bool m_failed = false;
 };
 
@@ -56,9 +58,11 @@ struct ImportOutcome {
     bool failed = false;
 };
 
-// The whole import in one transaction: entries from `next` one at a time
-// until it gives none or one fails; nothing after a failing entry is read.
-ImportOutcome importCommands(Database& database,
-                             const std::function<std::optional<reference::Command>()>& next);
+// The whole import in one transaction: entries from a reader that `open`
+// gives, one at a time, until it gives none or one fails; nothing after a
+// failing entry is read. Should the engine drop the whole transaction at
+// the failure, `open` gives a second reader to write the entries before it
+// again.
+ImportOutcome importCommands(Database& database, const std::function<EntryReader()>& open);
 
 } // namespace store

@@ -1,7 +1,6 @@
 #include "rbdb.h"
 
 #include "beldbutil.h"
-#include "commandstore.h"
 #include "person.h"
 #include "resourcefolder.h"
 #include "searchstatement.h"
@@ -32,9 +31,13 @@ QString checkCommandTable() {
 bool commandTableReads(store::Database& database) {
     if (!database.sqlSelect(checkCommandTable()))
         return false;
-    return store::CommandStore(database)
-        .list(reference::searchStatement(QString(), QString(), QString()))
-        .has_value();
+    std::unique_ptr<store::RowSet> rows =
+        database.sqlSelect(reference::searchStatement(QString(), QString(), QString()));
+    if (!rows)
+        return false;
+    while (!rows->eof())
+        rows->moveNext();
+    return !database.error();
 }
 } // namespace
 

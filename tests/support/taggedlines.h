@@ -1,0 +1,36 @@
+#pragma once
+
+#include "taggedtextparser.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QStringList>
+#include <QStringView>
+
+// The tagged-text reader fed from lists of lines, as the tests (and the
+// fuzz target's oracle) write their inputs.
+namespace testsupport {
+
+// The lines of a list, which must outlive the source.
+class StringListLineSource final : public reference::LineSource {
+public:
+    explicit StringListLineSource(const QStringList& lines) : m_lines(lines) {}
+    QStringView readLine() override;
+    bool atEnd() const override { return m_next >= m_lines.size(); }
+    // How many lines have been taken so far.
+    qsizetype linesRead() const { return m_next; }
+
+private:
+    const QStringList& m_lines;
+    qsizetype m_next = 0;
+};
+
+// Every complete entry of the lines, in file order.
+QList<reference::Command> parseTaggedLines(const QStringList& lines);
+
+// Every line of the text, as the line scanner takes them.
+QStringList splitLines(QStringView text);
+// decodeText, then splitLines.
+QStringList decodeTextLines(QByteArrayView bytes);
+
+} // namespace testsupport
