@@ -26,6 +26,9 @@ struct Item {
 
 QList<Item> fileItems() {
     return {
+        {"FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."), QString(), false,
+         QAction::NoRole},
+        {"FileReferenceSeparator", QStringLiteral("-"), QString(), true, QAction::NoRole},
         {"FileQuit", QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"), false, QAction::QuitRole}};
 }
 
@@ -118,9 +121,9 @@ private slots:
     void aboutItemReachesTheApplicationHandler() {
         QVERIFY(App::instance()->menuHandlers().has(QStringLiteral("EditkAboutApplication")));
         QVERIFY(App::instance()->menuHandlers().has(QStringLiteral("FileOpen")));
-        QCOMPARE(
-            App::instance()->menuHandlers().names(),
-            (QStringList{QStringLiteral("FileOpen"), QStringLiteral("EditkAboutApplication")}));
+        QCOMPARE(App::instance()->menuHandlers().names(),
+                 (QStringList{QStringLiteral("FileOpen"), QStringLiteral("EditkAboutApplication"),
+                              QStringLiteral("FileCheckReferenceUpdate")}));
     }
 
     void editCommandsActOnTheFocusedField() {

@@ -3,8 +3,12 @@
 #include "menubar1.h"
 #include "picture.h"
 #include "rbcmdrfcwin.h"
+#include "rbdb.h"
 #include "rbdbwindow.h"
+#include "referenceupdatecheck.h"
 #include "window2.h"
+
+#include <QFileInfo>
 
 #ifndef TAMSA_VERSION_STRING
 #define TAMSA_VERSION_STRING ""
@@ -27,6 +31,10 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     m_menuHandlers.add(QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
     m_menuHandlers.add(QStringLiteral("EditkAboutApplication"),
                        [this] { return EditkAboutApplication_Action(); });
+    m_menuHandlers.add(QStringLiteral("FileCheckReferenceUpdate"), [] {
+        ReferenceUpdate::CheckForReferenceUpdate(true);
+        return true;
+    });
     platform::setApplicationMenuHandlers(&m_menuHandlers);
 }
 
@@ -47,9 +55,15 @@ QString App::shortVersion() {
 
 void App::Event_Open() {
     Window2::instance()->Welcome();
+    // The first run copies the current template: nothing to bring up to date.
+    const bool firstRun = !QFileInfo::exists(RbDB::databaseFilePath());
     if (!RbDB::OpenRbDBWindow())
         return;
     RbCmdRfcWin::instance()->mCloseAndQuit = true;
+    if (firstRun)
+        ReferenceUpdate::RecordFirstRun();
+    else
+        ReferenceUpdate::CheckForReferenceUpdate(false);
 }
 
 bool App::FileOpen_Action() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -16,6 +17,15 @@ struct ConfirmRequest {
     QString cancelCaption;
 };
 
+// A modal question with any number of answers: a message, a smaller
+// explanation, and the buttons' captions from left to right; the default
+// button is the first, Escape answers with the last.
+struct ChoiceRequest {
+    QString message;
+    QString explanation;
+    QStringList captions;
+};
+
 // Everything that waits for the person in front of the screen or reaches
 // outside the program goes through this interface, so that tests can answer
 // dialogs from a script and see what would have been shown.
@@ -28,6 +38,9 @@ public:
     // A modal question; returns the caption of the button that dismissed it
     // (the cancel caption for Escape).
     virtual QString confirm(const ConfirmRequest& request) = 0;
+    // Returns the caption of the button that dismissed the question (the
+    // last one for Escape).
+    virtual QString choose(const ChoiceRequest& request) = 0;
     // The open-file dialog for the named file type; empty when cancelled.
     virtual QString chooseFile(const QString& fileType) = 0;
     virtual void beep() = 0;

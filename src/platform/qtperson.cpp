@@ -31,6 +31,26 @@ QString QtPerson::confirm(const ConfirmRequest& request) {
     return box.clickedButton() == action ? request.actionCaption : request.cancelCaption;
 }
 
+QString QtPerson::choose(const ChoiceRequest& request) {
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setText(request.message);
+    box.setInformativeText(request.explanation);
+    QList<QPushButton*> buttons;
+    for (const QString& caption : request.captions)
+        buttons << box.addButton(caption, QMessageBox::ActionRole);
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(buttons.first());
+        box.setEscapeButton(buttons.last());
+    }
+    box.exec();
+    // By position: a desktop may add access keys to the buttons' texts.
+    const qsizetype index = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    if (index >= 0)
+        return request.captions[index];
+    return request.captions.isEmpty() ? QString() : request.captions.last();
+}
+
 QString QtPerson::chooseFile(const QString& fileType) {
     // The type "any" stands for files of every kind: no filter.
     Q_UNUSED(fileType);

@@ -14,6 +14,14 @@ QString ScriptedPerson::confirm(const ConfirmRequest& request) {
     return confirmAnswers.isEmpty() ? request.cancelCaption : confirmAnswers.dequeue();
 }
 
+QString ScriptedPerson::choose(const ChoiceRequest& request) {
+    log << QStringLiteral("choose:") + request.message;
+    choices << request;
+    if (!choiceAnswers.isEmpty())
+        return choiceAnswers.dequeue();
+    return request.captions.isEmpty() ? QString() : request.captions.last();
+}
+
 QString ScriptedPerson::chooseFile(const QString& fileType) {
     log << QStringLiteral("chooseFile:") + fileType;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();

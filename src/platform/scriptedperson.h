@@ -10,7 +10,7 @@
 namespace platform {
 
 // A person for tests: records every call in order as a line of text
-// ("beep", "message:<text>", "confirm:<message>", "chooseFile:<type>",
+// ("beep", "message:<text>", "confirm:<message>", "choose:<message>", "chooseFile:<type>",
 // "openUrl:<url>", "quit:<code>") and answers from queues. An unscripted
 // confirmation answers with the cancel caption, an unscripted file choice
 // with cancel.
@@ -18,6 +18,7 @@ class ScriptedPerson final : public Person {
 public:
     void message(const QString& text) override;
     QString confirm(const ConfirmRequest& request) override;
+    QString choose(const ChoiceRequest& request) override;
     QString chooseFile(const QString& fileType) override;
     void beep() override;
     void openUrl(const QUrl& url) override;
@@ -26,6 +27,9 @@ public:
     QStringList log;
     QList<ConfirmRequest> confirmations;
     QQueue<QString> confirmAnswers;
+    QList<ChoiceRequest> choices;
+    // An unscripted choice answers with the last caption, as Escape does.
+    QQueue<QString> choiceAnswers;
     QQueue<QString> fileAnswers;
     // Runs inside message(), while the box would be on screen.
     std::function<void(const QString&)> onMessage;

@@ -110,6 +110,11 @@ QAction* MenuBar1::appendSeparator(const char* menuName, const char* name) {
 
 void MenuBar1::Untitled0() {
     appendMenu("FileMenu", QStringLiteral("ファイル"));
+    // Served by the application object, which compares the database with the
+    // shipped reference.
+    appendItem("FileMenu", "FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."),
+               QString());
+    appendSeparator("FileMenu", "FileReferenceSeparator");
     appendItem("FileMenu", "FileQuit", QStringLiteral("&Quit"), QStringLiteral("Cmd+Q"),
                QAction::QuitRole);
 }

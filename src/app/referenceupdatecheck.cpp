@@ -1,0 +1,120 @@
+#include "referenceupdatecheck.h"
+
+#include "beldbutil.h"
+#include "database.h"
+#include "person.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "referenceupdate.h"
+#include "referenceupdatestore.h"
+#include "resourcefolder.h"
+#include "shippedfingerprints.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace ReferenceUpdate {
+
+namespace {
+
+QList<reference::ShippedFingerprint> shippedFingerprints() {
+    QFile file(QStringLiteral(":/tamsa/shipped-fingerprints.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return reference::parseShippedFingerprints(file.readAll())
+        .value_or(QList<reference::ShippedFingerprint>());
+}
+
+QString templateFile() {
+    return QDir(platform::BundleResourceFolderMBS()).filePath(RbDB::kTemplateFileName);
+}
+
+// The template's entries as the first run would have copied them; nothing
+// when there is no template or it cannot be read.
+std::optional<QList<reference::Command>> templateCommands() {
+    const QString path = templateFile();
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    store::Database database;
+    database.setDatabaseFile(path);
+    if (!database.connect())
+        return std::nullopt;
+    return store::readAllCommands(database);
+}
+
+void tellUpToDate(bool fromMenu) {
+    if (fromMenu)
+        platform::person().message(kUpToDate);
+}
+
+} // namespace
+
+QString shippedVersion() {
+    const QStringList versions = reference::shippedVersions(shippedFingerprints());
+    return versions.isEmpty() ? QString() : versions.last();
+}
+
+void RecordFirstRun() {
+    const QString version = shippedVersion();
+    if (!version.isEmpty() && QFileInfo::exists(templateFile()))
+        QSettings().setValue(kTakenKey, version);
+}
+
+void CheckForReferenceUpdate(bool fromMenu) {
+    store::Database* database = RbDB::gRbDB.get();
+    if (!database || !database->isConnected())
+        return;
+    const QList<reference::ShippedFingerprint> fingerprints = shippedFingerprints();
+    const QStringList versions = reference::shippedVersions(fingerprints);
+    if (versions.isEmpty())
+        return tellUpToDate(fromMenu);
+    const QString version = versions.last();
+    QSettings settings;
+    if (!fromMenu && settings.value(kDismissedKey).toString() == version)
+        return;
+
+    const std::optional<QList<reference::Command>> shipped = templateCommands();
+    if (!shipped || shipped->isEmpty())
+        return tellUpToDate(fromMenu);
+    const std::optional<QList<reference::Command>> user = store::readAllCommands(*database);
+    if (!user) {
+        BelDbUtil::DisplayDatabaseError(false, *database);
+        return;
+    }
+    // Once the database has taken this version, a name new in it that the
+    // user no longer has was deleted by the user.
+    const bool taken = settings.value(kTakenKey).toString() == version;
+    const reference::ReferenceUpdatePlan plan = reference::planReferenceUpdate(
+        *user, *shipped, reference::fingerprintsUpTo(fingerprints, version, taken));
+    if (plan.isEmpty()) {
+        settings.setValue(kTakenKey, version);
+        return tellUpToDate(fromMenu);
+    }
+
+    platform::ChoiceRequest request;
+    request.message = QStringLiteral("参照データの新しいバージョン %1 があります。").arg(version);
+    request.explanation = QStringLiteral("追加される項目: %1 件\n更新される項目: %2 件\n\n"
+                                         "変更・追加・削除した項目はそのまま残ります。")
+                              .arg(plan.additions.size())
+                              .arg(plan.updates.size());
+    request.captions = {kApply, kLater, kNotForThisVersion};
+    const QString answer = platform::person().choose(request);
+    if (answer == kNotForThisVersion) {
+        settings.setValue(kDismissedKey, version);
+        return;
+    }
+    if (answer != kApply)
+        return;
+    if (!store::applyReferenceUpdate(*database, plan)) {
+        // The whole update has been rolled back; the report tells why.
+        BelDbUtil::DisplayDatabaseError(false, *database);
+        return;
+    }
+    settings.setValue(kTakenKey, version);
+    if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
+        window->UpdateCommandList();
+}
+
+} // namespace ReferenceUpdate

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// Bringing the corrections and new entries of a newer shipped reference into
+// the user's database, which the first run copied from an earlier template
+// and which is the user's own from then on: only entries the user left as
+// they shipped are updated, only names no earlier version had are added, and
+// only when the user agrees. Nothing of this is kept in the database file;
+// what the user answered is remembered in the program's settings.
+namespace ReferenceUpdate {
+
+inline const QString kApply = QStringLiteral("適用");
+inline const QString kLater = QStringLiteral("後で");
+inline const QString kNotForThisVersion = QStringLiteral("このバージョンでは表示しない");
+inline const QString kUpToDate = QStringLiteral("参照データは最新です。更新する項目はありません。");
+
+// The settings keys: the shipped version whose question the user turned
+// away, and the version the user's database has taken (copied on the first
+// run or brought up to it), whose new names no longer count as new.
+inline const QString kDismissedKey = QStringLiteral("ReferenceUpdate/dismissedVersion");
+inline const QString kTakenKey = QStringLiteral("ReferenceUpdate/takenVersion");
+
+// The shipped version of the reference the program carries: the last one
+// in its fingerprints list; empty when the list cannot be read.
+QString shippedVersion();
+
+// The first run copied the current template: its entries are the user's now.
+void RecordFirstRun();
+
+// Compares the open database (gRbDB) with the template in the resource
+// folder and asks whether to apply what can be added and updated. At
+// start-up nothing is said when there is nothing to do, or when the user
+// turned this version's question away; from the menu the check always runs
+// and says when there is nothing to update.
+void CheckForReferenceUpdate(bool fromMenu);
+
+} // namespace ReferenceUpdate

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "command.h"
+#include "shippedfingerprints.h"
+
+#include <QList>
+
+// What a newer shipped reference may change in a user's database, decided
+// from the user's entries, the shipped template's and the fingerprints of
+// the versions shipped before. Only entries the user left exactly as a
+// version shipped them are updated, and only names no earlier version had
+// are added: whatever the user changed, added or deleted stays as it is.
+namespace reference {
+
+struct ReferenceUpdatePlan {
+    // Entries of the template to insert.
+    QList<Command> additions;
+    // The template's entries, each with the CommandID of the user's entry it
+    // replaces.
+    QList<Command> updates;
+
+    bool isEmpty() const { return additions.isEmpty() && updates.isEmpty(); }
+};
+
+// `earlier` holds the fingerprints of the versions the user's database may
+// have come from. A name that the template holds more than once is left
+// alone: which of the user's entries would take which is not known.
+ReferenceUpdatePlan planReferenceUpdate(const QList<Command>& user,
+                                        const QList<Command>& shippedTemplate,
+                                        const QList<ShippedFingerprint>& earlier);
+
+// The fingerprints of the versions listed before `version`, and of `version`
+// itself when `inclusive`; every listed one when `version` is not listed.
+QList<ShippedFingerprint> fingerprintsUpTo(const QList<ShippedFingerprint>& all,
+                                           const QString& version, bool inclusive);
+
+} // namespace reference

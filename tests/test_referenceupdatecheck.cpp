@@ -1,0 +1,266 @@
+// Start-up and the File menu bring a newer shipped reference into a user's
+// database made from the 1.0.0 template, after asking, and leave alone what
+// the user changed, added or deleted.
+
+#include "app.h"
+#include "commandimport.h"
+#include "commandstore.h"
+#include "menubar1.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+#include "rbdbwindow.h"
+#include "referenceupdatecheck.h"
+#include "referenceupdatestore.h"
+#include "scriptedperson.h"
+#include "taggedtextparser.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTest>
+
+using reference::Command;
+
+namespace {
+
+const QString kTemplate =
+    QStringLiteral(TAMSA_BUILD_RESOURCES) + QStringLiteral("/ROBOBASIC_COMMAND_JP.rsd");
+const QString kReference100 =
+    QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/tests/fixtures/reference-1.0.0.txt");
+
+QList<Command> readAll(const QString& path) {
+    store::Database database;
+    database.setDatabaseFile(path);
+    if (!database.connect())
+        return {};
+    return store::readAllCommands(database).value_or(QList<Command>());
+}
+
+const Command* byName(const QList<Command>& commands, const QString& name) {
+    for (const Command& command : commands)
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+Command withoutId(Command command) {
+    command.commandId.reset();
+    return command;
+}
+
+int choices(const platform::ScriptedPerson& person) {
+    return int(person.log.filter(QRegularExpression(QStringLiteral("^choose:"))).size());
+}
+
+// A home whose resource folder holds the template the build makes now and
+// whose user database was made from the 1.0.0 template, then used: one
+// shipped entry changed, one deleted, one of the user's own added.
+struct UsedHome {
+    testsupport::TempHome home;
+    QString changed;
+    QString deleted;
+    QList<Command> before;
+
+    UsedHome() {
+        QFile::copy(kTemplate, home.templateFile());
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        const QList<Command> version100 =
+            reference::parseTaggedText(testsupport::readAll(kReference100));
+        const QList<Command> current = readAll(kTemplate);
+        QStringList differing;
+        for (const Command& old : version100)
+            if (const Command* now = byName(current, old.name); now && withoutId(*now) != old)
+                differing << old.name;
+        changed = differing.value(0);
+        deleted = differing.value(1);
+
+        store::Database database;
+        database.setDatabaseFile(home.databaseFile());
+        if (!database.createDatabaseFile() || !database.sqlExecute(store::kCreateTableStatement))
+            return;
+        qsizetype next = 0;
+        if (store::importCommands(database, [&]() -> std::optional<Command> {
+                if (next == version100.size())
+                    return std::nullopt;
+                return version100[next++];
+            }).failed)
+            return;
+        store::CommandStore commands(database);
+        QList<Command> all = store::readAllCommands(database).value_or(QList<Command>());
+        if (const Command* edited = byName(all, changed)) {
+            Command mine = *edited;
+            mine.explanation += QStringLiteral("\r自分のメモ");
+            static_cast<void>(commands.update(mine));
+        }
+        if (const Command* gone = byName(all, deleted))
+            static_cast<void>(commands.remove(*gone->commandId));
+        Command own;
+        own.name = QStringLiteral("MYMACRO");
+        own.explanation = QStringLiteral("自分の項目");
+        static_cast<void>(commands.insert(own));
+        database.close();
+        before = readAll(home.databaseFile());
+    }
+};
+
+void closeAll() {
+    delete RbCmdRfcWin::existing();
+    RbDB::gRbDB.reset();
+}
+
+void chooseMenuItem(const char* name) {
+    QAction* item = MenuBar1::instance()->findChild<QAction*>(QLatin1String(name));
+    QVERIFY(item);
+    item->trigger();
+}
+
+} // namespace
+
+class TestReferenceUpdateCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+    void cleanup() { closeAll(); }
+
+    void applyAtStartUp() {
+        UsedHome used;
+        QVERIFY(!used.changed.isEmpty() && !used.deleted.isEmpty());
+        QVERIFY(byName(used.before, used.changed));
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << ReferenceUpdate::kApply;
+
+        App::instance()->Event_Open();
+
+        QCOMPARE(choices(*person), 1);
+        const platform::ChoiceRequest& asked = person->choices.first();
+        QCOMPARE(asked.captions, (QStringList{QStringLiteral("適用"), QStringLiteral("後で"),
+                                              QStringLiteral("このバージョンでは表示しない")}));
+        QVERIFY(asked.message.contains(ReferenceUpdate::shippedVersion()));
+        QCOMPARE(person->log.size(), 1); // no error report
+
+        const QList<Command> current = readAll(kTemplate);
+        const QList<Command> after = readAll(used.home.databaseFile());
+        QCOMPARE(*byName(after, used.changed), *byName(used.before, used.changed));
+        QVERIFY(!byName(after, used.deleted));
+        QCOMPARE(*byName(after, QStringLiteral("MYMACRO")),
+                 *byName(used.before, QStringLiteral("MYMACRO")));
+        int added = 0, updated = 0;
+        for (const Command& now : current) {
+            if (now.name == used.changed || now.name == used.deleted)
+                continue;
+            const Command* stored = byName(after, now.name);
+            QVERIFY2(stored, qPrintable(now.name));
+            QCOMPARE(withoutId(*stored), withoutId(now));
+            const Command* old = byName(used.before, now.name);
+            added += old ? 0 : 1;
+            updated += old && *old != *stored ? 1 : 0;
+        }
+        QVERIFY(added > 0 && updated > 0);
+        QVERIFY(asked.explanation.contains(QStringLiteral("追加される項目: %1 件").arg(added)));
+        QVERIFY(asked.explanation.contains(QStringLiteral("更新される項目: %1 件").arg(updated)));
+        // The list was refilled with what the database now holds.
+        QCOMPARE(RbCmdRfcWin::existing()->rowCount(), after.size());
+
+        // The next start finds nothing to ask.
+        closeAll();
+        const QByteArray bytes = testsupport::readAll(used.home.databaseFile());
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), 1);
+        QCOMPARE(testsupport::readAll(used.home.databaseFile()), bytes);
+    }
+
+    void refusedWriteLeavesTheFileByteForByte() {
+        UsedHome used;
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << ReferenceUpdate::kApply;
+        QVERIFY(RbDB::OpenRbDBWindow());
+        const QByteArray bytes = testsupport::readAll(used.home.databaseFile());
+        // Refuses the additions, which come after the updates; a trigger of
+        // the connection alone, not of the file.
+        QVERIFY(RbDB::gRbDB->sqlExecute(
+            QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND "
+                           "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+
+        ReferenceUpdate::CheckForReferenceUpdate(false);
+
+        QCOMPARE(choices(*person), 1);
+        QCOMPARE(person->log.size(), 2);
+        QVERIFY2(person->log.last().startsWith(QStringLiteral("message:Database Error: 19")),
+                 qPrintable(person->log.last()));
+        QVERIFY(person->log.last().contains(QStringLiteral("refused by the test")));
+        QVERIFY(!RbDB::gRbDB->inTransaction());
+        closeAll();
+        QCOMPARE(testsupport::readAll(used.home.databaseFile()), bytes);
+    }
+
+    void answersAndLaterStarts_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asksAgain");
+        QTest::newRow("later") << ReferenceUpdate::kLater << true;
+        QTest::newRow("not for this version") << ReferenceUpdate::kNotForThisVersion << false;
+    }
+    void answersAndLaterStarts() {
+        QFETCH(QString, answer);
+        QFETCH(bool, asksAgain);
+        UsedHome used;
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << answer;
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), 1);
+        QCOMPARE(readAll(used.home.databaseFile()), used.before);
+
+        closeAll();
+        person->choiceAnswers << ReferenceUpdate::kLater;
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), asksAgain ? 2 : 1);
+
+        // The menu asks whatever was answered at start-up.
+        chooseMenuItem("FileCheckReferenceUpdate");
+        QCOMPARE(choices(*person), asksAgain ? 3 : 2);
+
+        // A later shipped version asks again: the answer was for this one.
+        closeAll();
+        QSettings().setValue(ReferenceUpdate::kDismissedKey, QStringLiteral("1.0.0"));
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), asksAgain ? 4 : 3);
+        QCOMPARE(readAll(used.home.databaseFile()), used.before);
+    }
+
+    // The first run copies the current template and asks nothing; the menu
+    // then says that there is nothing to update, and a new entry the user
+    // deletes afterwards is not offered again.
+    void firstRunAndNothingToUpdate() {
+        testsupport::TempHome home;
+        QVERIFY(QFile::copy(kTemplate, home.templateFile()));
+        platform::ScriptedPersonGuard person;
+        App::instance()->Event_Open();
+        QCOMPARE(person->log, QStringList());
+        QCOMPARE(QSettings().value(ReferenceUpdate::kTakenKey).toString(),
+                 ReferenceUpdate::shippedVersion());
+
+        chooseMenuItem("FileCheckReferenceUpdate");
+        QCOMPARE(person->log, QStringList{QStringLiteral("message:") + ReferenceUpdate::kUpToDate});
+
+        // "BIN" is new since 1.0.0.
+        store::CommandStore commands(*RbDB::gRbDB);
+        const QList<Command> all = *store::readAllCommands(*RbDB::gRbDB);
+        QVERIFY(byName(all, QStringLiteral("BIN")));
+        QVERIFY(commands.remove(*byName(all, QStringLiteral("BIN"))->commandId));
+        closeAll();
+        App::instance()->Event_Open();
+        chooseMenuItem("FileCheckReferenceUpdate");
+        QCOMPARE(choices(*person), 0);
+        QVERIFY(!byName(readAll(home.databaseFile()), QStringLiteral("BIN")));
+    }
+};
+
+int main(int argc, char** argv) {
+    App app(argc, argv);
+    TestReferenceUpdateCheck test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_referenceupdatecheck.moc"
