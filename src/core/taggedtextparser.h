@@ -27,7 +27,7 @@ namespace reference {
 
 // Where the parser takes its lines from: like a text file read line by line,
 // reading at the end gives an empty line and atEnd() tells whether the last
-// line has been read. A line read stays valid until the source is gone.
+// line has been read. A line read stays valid until the next line is read.
 class LineSource {
 public:
     virtual ~LineSource();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -14,6 +15,34 @@ struct ConfirmRequest {
     QString explanation;
     QString actionCaption;
     QString cancelCaption;
+};
+
+// A question with several answers: a message, a smaller explanation below
+// it, the captions of the answers (the first is the default) and of the
+// cancel button.
+struct ChoiceRequest {
+    QString message;
+    QString explanation;
+    QStringList captions;
+    QString cancelCaption;
+};
+
+// What a progress dialog shows while a long task runs: its label, the
+// caption of its cancel button and the value that means done.
+struct ProgressRequest {
+    QString label;
+    QString cancelCaption;
+    qint64 maximum = 0;
+};
+
+// A progress dialog for a task that may take a while. It shows only when the
+// task is still running some time after it began, so a quick task shows
+// nothing. Handing it a value lets the person press cancel.
+class Progress {
+public:
+    virtual ~Progress();
+    virtual void setValue(qint64 value) = 0;
+    virtual bool wasCanceled() const = 0;
 };
 
 // Everything that waits for the person in front of the screen or reaches
@@ -30,6 +59,13 @@ public:
     virtual QString confirm(const ConfirmRequest& request) = 0;
     // The open-file dialog for the named file type; empty when cancelled.
     virtual QString chooseFile(const QString& fileType) = 0;
+    // The save-file dialog, offering a file name; empty when cancelled.
+    virtual QString chooseSaveFile(const QString& suggestedName) = 0;
+    // A modal question with several answers; returns the caption of the
+    // answer (the cancel caption for Escape).
+    virtual QString choose(const ChoiceRequest& request) = 0;
+    // A progress dialog for a task that begins now.
+    virtual std::unique_ptr<Progress> startProgress(const ProgressRequest& request) = 0;
     virtual void beep() = 0;
     virtual void openUrl(const QUrl& url) = 0;
     // Ends the program's event loop with the given status.

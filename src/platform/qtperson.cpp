@@ -4,7 +4,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -33,6 +36,64 @@ QString QtPerson::chooseFile(const QString& fileType) {
     // The type "any" stands for files of every kind: no filter.
     Q_UNUSED(fileType);
     return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString());
+}
+
+QString QtPerson::chooseSaveFile(const QString& suggestedName) {
+    return QFileDialog::getSaveFileName(nullptr, QString(), suggestedName, QString());
+}
+
+QString QtPerson::choose(const ChoiceRequest& request) {
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setText(request.message);
+    box.setInformativeText(request.explanation);
+    QPushButton* cancel = box.addButton(request.cancelCaption, QMessageBox::RejectRole);
+    QPushButton* first = nullptr;
+    for (const QString& caption : request.captions) {
+        QPushButton* button = box.addButton(caption, QMessageBox::AcceptRole);
+        if (!first)
+            first = button;
+    }
+    if (first)
+        box.setDefaultButton(first);
+    box.setEscapeButton(cancel);
+    box.exec();
+    auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
+    return clicked ? clicked->text() : request.cancelCaption;
+}
+
+namespace {
+
+// Qt's progress dialog shows itself once the task has run half a second and
+// looks likely to go on; the values are scaled into its int range.
+class QtProgress final : public Progress {
+public:
+    explicit QtProgress(const ProgressRequest& request)
+        : m_dialog(request.label, request.cancelCaption, 0, kSteps),
+          m_maximum(std::max<qint64>(request.maximum, 1)) {
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setValue(0);
+    }
+    void setValue(qint64 value) override {
+        const int step = int(std::clamp<qint64>(value, 0, m_maximum) * kSteps / m_maximum);
+        if (step != m_dialog.value())
+            m_dialog.setValue(step);
+    }
+    bool wasCanceled() const override { return m_dialog.wasCanceled(); }
+
+private:
+    static constexpr int kSteps = 1000;
+    QProgressDialog m_dialog;
+    qint64 m_maximum;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtPerson::startProgress(const ProgressRequest& request) {
+    return std::make_unique<QtProgress>(request);
 }
 
 void QtPerson::beep() {

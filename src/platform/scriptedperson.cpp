@@ -19,6 +19,42 @@ QString ScriptedPerson::chooseFile(const QString& fileType) {
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
+QString ScriptedPerson::chooseSaveFile(const QString& suggestedName) {
+    log << QStringLiteral("chooseSaveFile:") + suggestedName;
+    return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
+}
+
+QString ScriptedPerson::choose(const ChoiceRequest& request) {
+    log << QStringLiteral("choose:") + request.message;
+    choices << request;
+    return choiceAnswers.isEmpty() ? request.cancelCaption : choiceAnswers.dequeue();
+}
+
+namespace {
+
+class ScriptedProgress final : public Progress {
+public:
+    explicit ScriptedProgress(ScriptedPerson& person) : m_person(person) {}
+    void setValue(qint64 value) override {
+        m_person.progressValues << value;
+        if (m_person.cancelProgressAt >= 0 && value >= m_person.cancelProgressAt)
+            m_canceled = true;
+    }
+    bool wasCanceled() const override { return m_canceled; }
+
+private:
+    ScriptedPerson& m_person;
+    bool m_canceled = false;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> ScriptedPerson::startProgress(const ProgressRequest& request) {
+    log << QStringLiteral("progress:") + request.label;
+    progresses << request;
+    return std::make_unique<ScriptedProgress>(*this);
+}
+
 void ScriptedPerson::beep() {
     log << QStringLiteral("beep");
 }

@@ -11,7 +11,8 @@ namespace platform {
 
 // A person for tests: records every call in order as a line of text
 // ("beep", "message:<text>", "confirm:<message>", "chooseFile:<type>",
-// "openUrl:<url>", "quit:<code>") and answers from queues. An unscripted
+// "openUrl:<url>", "quit:<code>", "chooseSaveFile:<name>",
+// "choose:<message>", "progress:<label>") and answers from queues. An unscripted
 // confirmation answers with the cancel caption, an unscripted file choice
 // with cancel.
 class ScriptedPerson final : public Person {
@@ -19,6 +20,9 @@ public:
     void message(const QString& text) override;
     QString confirm(const ConfirmRequest& request) override;
     QString chooseFile(const QString& fileType) override;
+    QString chooseSaveFile(const QString& suggestedName) override;
+    QString choose(const ChoiceRequest& request) override;
+    std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;
     void beep() override;
     void openUrl(const QUrl& url) override;
     void quit(int exitCode) override;
@@ -27,6 +31,16 @@ public:
     QList<ConfirmRequest> confirmations;
     QQueue<QString> confirmAnswers;
     QQueue<QString> fileAnswers;
+    QQueue<QString> saveFileAnswers;
+    QList<ChoiceRequest> choices;
+    // An unscripted choice answers with the cancel caption.
+    QQueue<QString> choiceAnswers;
+    QList<ProgressRequest> progresses;
+    // The values handed to the progress dialogs, in order.
+    QList<qint64> progressValues;
+    // The person presses cancel once a progress dialog is handed this value
+    // or a larger one (never while negative).
+    qint64 cancelProgressAt = -1;
     // Runs inside message(), while the box would be on screen.
     std::function<void(const QString&)> onMessage;
     int quitCount = 0;
