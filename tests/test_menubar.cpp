@@ -26,6 +26,10 @@ struct Item {
 
 QList<Item> fileItems() {
     return {
+        {"FileImport", QStringLiteral("読み込み..."), QStringLiteral("Ctrl+O"), false,
+         QAction::NoRole},
+        {"FileExport", QStringLiteral("書き出し..."), QString(), false, QAction::NoRole},
+        {"FileSeparator", QStringLiteral("-"), QString(), true, QAction::NoRole},
         {"FileQuit", QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"), false, QAction::QuitRole}};
 }
 

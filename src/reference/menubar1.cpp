@@ -107,6 +107,9 @@ QAction* MenuBar1::appendSeparator(const char* menuName, const char* name) {
 
 void MenuBar1::Untitled0() {
     appendMenu("FileMenu", QStringLiteral("ファイル"));
+    appendItem("FileMenu", "FileImport", QStringLiteral("読み込み..."), QStringLiteral("Cmd+O"));
+    appendItem("FileMenu", "FileExport", QStringLiteral("書き出し..."), QString());
+    appendSeparator("FileMenu", "FileSeparator");
     appendItem("FileMenu", "FileQuit", QStringLiteral("&Quit"), QStringLiteral("Cmd+Q"),
                QAction::QuitRole);
 }

@@ -114,6 +114,17 @@ public:
     // Import.
     void PushButton1_Action();
 
+    // The File menu's import and export: an import that reports what it
+    // added and shows it, and an export to a tagged text file.
+    bool FileImport_Action();
+    bool FileExport_Action();
+    // Shows the command with this CommandID: selected in the list, the
+    // search emptied first when the list does not hold it. False when the
+    // table has no such command.
+    bool showCommandById(qint64 commandId);
+    // The list row whose tag holds this CommandID, or -1.
+    int rowOfCommand(qint64 commandId) const;
+
     // The list's selected row (-1 for none), and selecting one (-1 or an
     // index past the end clears the selection). Selecting raises
     // CommandLB_Change whenever the selection actually changes.

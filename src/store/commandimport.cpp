@@ -10,6 +10,7 @@ CommandImport::~CommandImport() = default;
 bool CommandImport::begin() {
     m_written.clear();
     m_failed = false;
+    m_firstId.reset();
     m_transaction.emplace(m_database);
     return m_transaction->begun();
 }
@@ -17,10 +18,13 @@ bool CommandImport::begin() {
 bool CommandImport::add(const reference::Command& entry) {
     if (!m_transaction || !m_transaction->begun() || m_failed)
         return false;
-    if (!CommandStore(m_database).insert(entry)) {
+    const std::optional<qint64> id = CommandStore(m_database).insert(entry);
+    if (!id) {
         m_failed = true;
         return false;
     }
+    if (!m_firstId)
+        m_firstId = id;
     m_written.push_back(entry);
     return true;
 }
@@ -30,9 +34,13 @@ bool CommandImport::rewriteAfterRollback() {
     if (!m_transaction->begun())
         return false;
     CommandStore commands(m_database);
+    m_firstId.reset();
     for (const reference::Command& entry : std::as_const(m_written)) {
-        if (!commands.insert(entry))
+        const std::optional<qint64> id = commands.insert(entry);
+        if (!id)
             return false;
+        if (!m_firstId)
+            m_firstId = id;
     }
     return m_transaction->commit();
 }
@@ -59,6 +67,7 @@ bool CommandImport::finish() {
 void CommandImport::cancel() {
     if (m_transaction)
         m_transaction->rollback();
+    m_firstId.reset();
     m_transaction.reset();
     m_written.clear();
 }

@@ -38,6 +38,8 @@ public:
     void cancel();
 
     qsizetype written() const { return m_written.size(); }
+    // The CommandID of the first entry written, once there is one.
+    std::optional<qint64> firstCommandId() const { return m_firstId; }
 
 private:
     bool rewriteAfterRollback();
@@ -47,6 +49,7 @@ private:
     // What was written, to write again should the engine drop it all.
     QList<reference::Command> m_written;
     bool m_failed = false;
+    std::optional<qint64> m_firstId;
 };
 
 struct ImportOutcome {
