@@ -26,9 +26,12 @@ struct Item {
 
 QList<Item> fileItems() {
     return {
+        {"FileImport", QStringLiteral("読み込み..."), QStringLiteral("Ctrl+O"), false,
+         QAction::NoRole},
+        {"FileExport", QStringLiteral("書き出し..."), QString(), false, QAction::NoRole},
         {"FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."), QString(), false,
          QAction::NoRole},
-        {"FileReferenceSeparator", QStringLiteral("-"), QString(), true, QAction::NoRole},
+        {"FileSeparator", QString(), QString(), true, QAction::NoRole},
         {"FileQuit", QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"), false, QAction::QuitRole}};
 }
 

@@ -122,10 +122,14 @@ CommandPage composeCommandPage(const Command& fields) {
     writer.appendLineEnd();
     if (!fields.structure.isEmpty())
         writer.section(QStringLiteral("構文"), fields.structure, 11);
-    if (!fields.explanation.isEmpty())
+    if (!fields.explanation.isEmpty()) {
         writer.section(QStringLiteral("説明"), fields.explanation, 10);
-    if (!fields.exsample.isEmpty())
+        page.explanationText = {page.runs.last().start, page.runs.last().length};
+    }
+    if (!fields.exsample.isEmpty()) {
         writer.section(QStringLiteral("例"), fields.exsample, 10);
+        page.exampleText = {page.runs.last().start, page.runs.last().length};
+    }
 
     colourKeywords(page, fields);
     colourComments(page);

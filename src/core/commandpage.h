@@ -49,6 +49,10 @@ struct CommandPage {
     QVector<StyleRun> runs;
     QVector<TextRange> keywords;
     QVector<TextRange> comments;
+    // Where the explanation's and the example's texts stand on the page
+    // (empty when the section is left out).
+    TextRange explanationText;
+    TextRange exampleText;
 };
 
 // The keywords of a command name: "()" removed, "..." and "/" taken as

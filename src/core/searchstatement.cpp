@@ -89,4 +89,12 @@ QString searchStatement(const QString& fieldItem, const QString& modeItem, const
     return statement;
 }
 
+QString searchRowsStatement(const QString& fieldItem, const QString& modeItem,
+                            const QString& typed) {
+    const QString listed = searchStatement(fieldItem, modeItem, typed);
+    const QString selected = QLatin1String("SELECT ") + columnName(Column::CommandID) +
+                             QLatin1String(", ") + columnName(Column::Name);
+    return QLatin1String("SELECT *") + listed.mid(selected.size());
+}
+
 } // namespace reference

@@ -32,4 +32,9 @@ QString escapeSqlData(const QString& text);
 // texts; should either be unknown, the list is not filtered.
 QString searchStatement(const QString& fieldItem, const QString& modeItem, const QString& typed);
 
+// The same search selecting whole rows ("SELECT *"), which a scan gives in
+// the list's order: what the export writes of the listed commands.
+QString searchRowsStatement(const QString& fieldItem, const QString& modeItem,
+                            const QString& typed);
+
 } // namespace reference

@@ -1,5 +1,9 @@
 #include "taggedtextparser.h"
 
+#include "textfilelines.h"
+
+#include <QFile>
+
 #include <array>
 
 namespace reference {
@@ -197,6 +201,15 @@ QList<Command> parseTaggedText(QByteArrayView bytes) {
     while (std::optional<Command> entry = parser.next())
         entries.push_back(std::move(*entry));
     return entries;
+}
+
+std::function<std::optional<Command>()> fileEntryReader(const QString& path) {
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return [] { return std::optional<Command>(); };
+    auto lines = std::make_shared<FileLineSource>(*file);
+    auto entries = std::make_shared<TaggedTextParser>(*lines);
+    return [file, lines, entries] { return entries->next(); };
 }
 
 } // namespace reference

@@ -29,7 +29,7 @@ namespace reference {
 
 // Where the parser takes its lines from: like a text file read line by line,
 // reading at the end gives an empty line and atEnd() tells whether the last
-// line has been read. A line read stays valid until the source is gone.
+// line has been read. A line read stays valid until the next line is read.
 class LineSource {
 public:
     virtual ~LineSource();
@@ -87,6 +87,10 @@ private:
 // The complete entries of a decoded text one at a time, in file order: each
 // call reads the file on to the next one. The text must outlive the reader.
 std::function<std::optional<Command>()> entryReader(QStringView text);
+
+// The entries of the tagged-text file at `path`, read from its start a piece
+// at a time; none when the file cannot be opened.
+std::function<std::optional<Command>()> fileEntryReader(const QString& path);
 
 // Every complete entry of a tagged text file's bytes, in file order, after
 // the bytes have been decoded as a text file (see textfiledecoding.h).

@@ -12,6 +12,7 @@ std::unique_ptr<Person>& installed() {
 } // namespace
 
 Person::~Person() = default;
+Progress::~Progress() = default;
 
 Person& person() {
     auto& current = installed();

@@ -17,13 +17,33 @@ struct ConfirmRequest {
     QString cancelCaption;
 };
 
-// A modal question with any number of answers: a message, a smaller
-// explanation, and the buttons' captions from left to right; the default
-// button is the first, Escape answers with the last.
+// A modal question with several answers: a message, a smaller explanation
+// below it, the captions of the answers from left to right (the first is
+// the default) and, when not empty, the caption of a cancel button that
+// Escape presses; without one, Escape answers with the last caption.
 struct ChoiceRequest {
     QString message;
     QString explanation;
     QStringList captions;
+    QString cancelCaption;
+};
+
+// What a progress dialog shows while a long task runs: its label, the
+// caption of its cancel button and the value that means done.
+struct ProgressRequest {
+    QString label;
+    QString cancelCaption;
+    qint64 maximum = 0;
+};
+
+// A progress dialog for a task that may take a while. It shows only when the
+// task is still running some time after it began, so a quick task shows
+// nothing. Handing it a value lets the person press cancel.
+class Progress {
+public:
+    virtual ~Progress();
+    virtual void setValue(qint64 value) = 0;
+    virtual bool wasCanceled() const = 0;
 };
 
 // Everything that waits for the person in front of the screen or reaches
@@ -38,11 +58,15 @@ public:
     // A modal question; returns the caption of the button that dismissed it
     // (the cancel caption for Escape).
     virtual QString confirm(const ConfirmRequest& request) = 0;
-    // Returns the caption of the button that dismissed the question (the
-    // last one for Escape).
-    virtual QString choose(const ChoiceRequest& request) = 0;
     // The open-file dialog for the named file type; empty when cancelled.
     virtual QString chooseFile(const QString& fileType) = 0;
+    // The save-file dialog, offering a file name; empty when cancelled.
+    virtual QString chooseSaveFile(const QString& suggestedName) = 0;
+    // A modal question with several answers; returns the caption of the
+    // answer (Escape as said at ChoiceRequest).
+    virtual QString choose(const ChoiceRequest& request) = 0;
+    // A progress dialog for a task that begins now.
+    virtual std::unique_ptr<Progress> startProgress(const ProgressRequest& request) = 0;
     virtual void beep() = 0;
     virtual void openUrl(const QUrl& url) = 0;
     // Ends the program's event loop with the given status.

@@ -4,7 +4,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -31,6 +34,16 @@ QString QtPerson::confirm(const ConfirmRequest& request) {
     return box.clickedButton() == action ? request.actionCaption : request.cancelCaption;
 }
 
+QString QtPerson::chooseFile(const QString& fileType) {
+    // The type "any" stands for files of every kind: no filter.
+    Q_UNUSED(fileType);
+    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString());
+}
+
+QString QtPerson::chooseSaveFile(const QString& suggestedName) {
+    return QFileDialog::getSaveFileName(nullptr, QString(), suggestedName, QString());
+}
+
 QString QtPerson::choose(const ChoiceRequest& request) {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
@@ -38,23 +51,59 @@ QString QtPerson::choose(const ChoiceRequest& request) {
     box.setInformativeText(request.explanation);
     QList<QPushButton*> buttons;
     for (const QString& caption : request.captions)
-        buttons << box.addButton(caption, QMessageBox::ActionRole);
-    if (!buttons.isEmpty()) {
+        buttons << box.addButton(caption, QMessageBox::AcceptRole);
+    QPushButton* cancel = request.cancelCaption.isEmpty()
+                              ? nullptr
+                              : box.addButton(request.cancelCaption, QMessageBox::RejectRole);
+    if (!buttons.isEmpty())
         box.setDefaultButton(buttons.first());
+    if (cancel)
+        box.setEscapeButton(cancel);
+    else if (!buttons.isEmpty())
         box.setEscapeButton(buttons.last());
-    }
     box.exec();
-    // By position: a desktop may add access keys to the buttons' texts.
+    // By which button, not its text: a desktop may add access keys to the
+    // buttons' texts.
     const qsizetype index = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     if (index >= 0)
         return request.captions[index];
-    return request.captions.isEmpty() ? QString() : request.captions.last();
+    if (cancel || request.captions.isEmpty())
+        return request.cancelCaption;
+    return request.captions.last();
 }
 
-QString QtPerson::chooseFile(const QString& fileType) {
-    // The type "any" stands for files of every kind: no filter.
-    Q_UNUSED(fileType);
-    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString());
+namespace {
+
+// Qt's progress dialog shows itself once the task has run half a second and
+// looks likely to go on; the values are scaled into its int range.
+class QtProgress final : public Progress {
+public:
+    explicit QtProgress(const ProgressRequest& request)
+        : m_dialog(request.label, request.cancelCaption, 0, kSteps),
+          m_maximum(std::max<qint64>(request.maximum, 1)) {
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setValue(0);
+    }
+    void setValue(qint64 value) override {
+        const int step = int(std::clamp<qint64>(value, 0, m_maximum) * kSteps / m_maximum);
+        if (step != m_dialog.value())
+            m_dialog.setValue(step);
+    }
+    bool wasCanceled() const override { return m_dialog.wasCanceled(); }
+
+private:
+    static constexpr int kSteps = 1000;
+    QProgressDialog m_dialog;
+    qint64 m_maximum;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtPerson::startProgress(const ProgressRequest& request) {
+    return std::make_unique<QtProgress>(request);
 }
 
 void QtPerson::beep() {

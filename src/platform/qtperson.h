@@ -12,6 +12,9 @@ public:
     QString confirm(const ConfirmRequest& request) override;
     QString choose(const ChoiceRequest& request) override;
     QString chooseFile(const QString& fileType) override;
+    QString chooseSaveFile(const QString& suggestedName) override;
+    QString choose(const ChoiceRequest& request) override;
+    std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;
     void beep() override;
     void openUrl(const QUrl& url) override;
     void quit(int exitCode) override;

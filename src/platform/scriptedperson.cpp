@@ -14,17 +14,49 @@ QString ScriptedPerson::confirm(const ConfirmRequest& request) {
     return confirmAnswers.isEmpty() ? request.cancelCaption : confirmAnswers.dequeue();
 }
 
+QString ScriptedPerson::chooseFile(const QString& fileType) {
+    log << QStringLiteral("chooseFile:") + fileType;
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedPerson::chooseSaveFile(const QString& suggestedName) {
+    log << QStringLiteral("chooseSaveFile:") + suggestedName;
+    return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
+}
+
 QString ScriptedPerson::choose(const ChoiceRequest& request) {
     log << QStringLiteral("choose:") + request.message;
     choices << request;
     if (!choiceAnswers.isEmpty())
         return choiceAnswers.dequeue();
-    return request.captions.isEmpty() ? QString() : request.captions.last();
+    if (!request.cancelCaption.isEmpty() || request.captions.isEmpty())
+        return request.cancelCaption;
+    return request.captions.last();
 }
 
-QString ScriptedPerson::chooseFile(const QString& fileType) {
-    log << QStringLiteral("chooseFile:") + fileType;
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+namespace {
+
+class ScriptedProgress final : public Progress {
+public:
+    explicit ScriptedProgress(ScriptedPerson& person) : m_person(person) {}
+    void setValue(qint64 value) override {
+        m_person.progressValues << value;
+        if (m_person.cancelProgressAt >= 0 && value >= m_person.cancelProgressAt)
+            m_canceled = true;
+    }
+    bool wasCanceled() const override { return m_canceled; }
+
+private:
+    ScriptedPerson& m_person;
+    bool m_canceled = false;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> ScriptedPerson::startProgress(const ProgressRequest& request) {
+    log << QStringLiteral("progress:") + request.label;
+    progresses << request;
+    return std::make_unique<ScriptedProgress>(*this);
 }
 
 void ScriptedPerson::beep() {

@@ -10,16 +10,19 @@
 namespace platform {
 
 // A person for tests: records every call in order as a line of text
-// ("beep", "message:<text>", "confirm:<message>", "choose:<message>", "chooseFile:<type>",
-// "openUrl:<url>", "quit:<code>") and answers from queues. An unscripted
+// ("beep", "message:<text>", "confirm:<message>", "chooseFile:<type>",
+// "openUrl:<url>", "quit:<code>", "chooseSaveFile:<name>",
+// "choose:<message>", "progress:<label>") and answers from queues. An unscripted
 // confirmation answers with the cancel caption, an unscripted file choice
 // with cancel.
 class ScriptedPerson final : public Person {
 public:
     void message(const QString& text) override;
     QString confirm(const ConfirmRequest& request) override;
-    QString choose(const ChoiceRequest& request) override;
     QString chooseFile(const QString& fileType) override;
+    QString chooseSaveFile(const QString& suggestedName) override;
+    QString choose(const ChoiceRequest& request) override;
+    std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;
     void beep() override;
     void openUrl(const QUrl& url) override;
     void quit(int exitCode) override;
@@ -27,10 +30,17 @@ public:
     QStringList log;
     QList<ConfirmRequest> confirmations;
     QQueue<QString> confirmAnswers;
-    QList<ChoiceRequest> choices;
-    // An unscripted choice answers with the last caption, as Escape does.
-    QQueue<QString> choiceAnswers;
     QQueue<QString> fileAnswers;
+    QQueue<QString> saveFileAnswers;
+    QList<ChoiceRequest> choices;
+    // An unscripted choice answers as Escape does.
+    QQueue<QString> choiceAnswers;
+    QList<ProgressRequest> progresses;
+    // The values handed to the progress dialogs, in order.
+    QList<qint64> progressValues;
+    // The person presses cancel once a progress dialog is handed this value
+    // or a larger one (never while negative).
+    qint64 cancelProgressAt = -1;
     // Runs inside message(), while the box would be on screen.
     std::function<void(const QString&)> onMessage;
     int quitCount = 0;

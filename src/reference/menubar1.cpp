@@ -110,11 +110,13 @@ QAction* MenuBar1::appendSeparator(const char* menuName, const char* name) {
 
 void MenuBar1::Untitled0() {
     appendMenu("FileMenu", QStringLiteral("ファイル"));
+    appendItem("FileMenu", "FileImport", QStringLiteral("読み込み..."), QStringLiteral("Cmd+O"));
+    appendItem("FileMenu", "FileExport", QStringLiteral("書き出し..."), QString());
     // Served by the application object, which compares the database with the
     // shipped reference.
     appendItem("FileMenu", "FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."),
                QString());
-    appendSeparator("FileMenu", "FileReferenceSeparator");
+    appendSeparator("FileMenu", "FileSeparator");
     appendItem("FileMenu", "FileQuit", QStringLiteral("&Quit"), QStringLiteral("Cmd+Q"),
                QAction::QuitRole);
 }

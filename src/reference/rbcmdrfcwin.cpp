@@ -388,6 +388,8 @@ void RbCmdRfcWin::EditableReferenceFields(bool editable) {
 
 void RbCmdRfcWin::AddMenuHandlers() {
     m_menuHandlers.add(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
+    m_menuHandlers.add(QStringLiteral("FileImport"), [this] { return FileImport_Action(); });
+    m_menuHandlers.add(QStringLiteral("FileExport"), [this] { return FileExport_Action(); });
 }
 
 bool RbCmdRfcWin::FileClose_Action() {

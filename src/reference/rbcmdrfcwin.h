@@ -24,6 +24,7 @@ class QMenu;
 
 namespace reference {
 class CommandListModel;
+class PageNavigation;
 class PageZoom;
 } // namespace reference
 
@@ -117,6 +118,19 @@ public:
 
     // Import.
     void PushButton1_Action();
+
+    // The File menu's import and export: an import that reports what it
+    // added and shows it, and an export to a tagged text file.
+    bool FileImport_Action();
+    bool FileExport_Action();
+    // Shows the command with this CommandID: selected in the list, the
+    // search emptied first when the list does not hold it. False when the
+    // table has no such command.
+    bool showCommandById(qint64 commandId);
+    // The list row whose tag holds this CommandID, or -1.
+    int rowOfCommand(qint64 commandId) const;
+    // The page's cross-references and the way back and forward.
+    reference::PageNavigation* pageNavigation();
 
     // The list's selected row (-1 for none), and selecting one (-1 or an
     // index past the end clears the selection). Selecting raises
@@ -216,6 +230,7 @@ private:
     bool m_closed = false;
     bool m_shown = false;
     reference::PageZoom* m_pageZoom = nullptr;
+    reference::PageNavigation* m_pageNavigation = nullptr;
     // The outcome of the last AddRecord: the CommandID written, or empty
     // when the write failed and the typed command is still in the fields.
     QString m_savedCommandId;

@@ -5,7 +5,7 @@
 #include "person.h"
 #include "rbdb.h"
 #include "taggedtextparser.h"
-#include "textfiledecoding.h"
+#include "textfilelines.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,24 +20,37 @@ void RbCmdRfcWin::PushButton1_Action() {
     store::Database& database = *RbDB::gRbDB;
 
     QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    if (!file.open(QIODevice::ReadOnly)) {
         platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    file.close();
-
-    const QString text = reference::decodeText(bytes);
-    bytes.clear();
+    // The file is read a piece at a time and each line decoded once, so a
+    // large file is never held whole.
+    reference::FileLineSource source(file);
+    reference::TaggedTextParser parser(source);
 
     // One transaction for the whole file (a commit per entry would make a
     // large file take minutes); the entries before a failing one are kept,
     // and the rest of the file is not read. The report tells the failure.
-    const store::ImportOutcome outcome =
-        store::importCommands(database, [&text] { return reference::entryReader(text); });
-    if (outcome.failed)
+    // A file that cannot be read to its end keeps nothing.
+    store::CommandImport import(database);
+    if (!import.begin()) {
+        BelDbUtil::DisplayDatabaseError(true, database);
+        return;
+    }
+    while (std::optional<reference::Command> entry = parser.next()) {
+        if (!import.add(*entry))
+            break;
+    }
+    if (source.failed()) {
+        import.cancel();
+        platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    // Should the engine drop the whole transaction at a failing entry, the
+    // entries before it are read again from the file's start.
+    if (!import.finish([&path] { return reference::fileEntryReader(path); }))
         BelDbUtil::DisplayDatabaseError(true, database);
 }

@@ -4,6 +4,7 @@
 #include "commandpage.h"
 #include "commandpageview.h"
 #include "commandstore.h"
+#include "pagenavigation.h"
 #include "rbdb.h"
 
 #include <QCheckBox>
@@ -13,6 +14,12 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
+
+reference::PageNavigation* RbCmdRfcWin::pageNavigation() {
+    if (!m_pageNavigation)
+        m_pageNavigation = new reference::PageNavigation(this);
+    return m_pageNavigation;
+}
 
 void RbCmdRfcWin::CommandLB_Change() {
     ClearReferenceFields();
@@ -38,6 +45,7 @@ void RbCmdRfcWin::CommandLB_Change() {
         // not a page of some other command, and offer nothing to edit.
         EditCmd->setEnabled(false);
         reference::clearCommandPage(CmdEF);
+        pageNavigation()->pageShown({}, std::nullopt);
         return;
     case store::CommandStore::Outcome::Done:
         break;
@@ -45,7 +53,9 @@ void RbCmdRfcWin::CommandLB_Change() {
 
     setFieldsCommand(found.command);
     // The page shows what the fields now hold, not the query's values.
-    reference::showCommandPage(CmdEF, reference::composeCommandPage(fieldsCommand()));
+    const reference::CommandPage page = reference::composeCommandPage(fieldsCommand());
+    reference::showCommandPage(CmdEF, page);
+    pageNavigation()->pageShown(page, found.command.commandId);
 
     CmdEF->setFocus();
     QTextCursor caret(CmdEF->document());

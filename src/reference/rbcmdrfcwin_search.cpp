@@ -2,6 +2,7 @@
 
 #include "commandlistmodel.h"
 #include "commandstore.h"
+#include "pagenavigation.h"
 #include "rbdb.h"
 #include "searchstatement.h"
 
@@ -66,6 +67,9 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     // which takes the window back to browse mode.
     list->selectionModel()->clearSelection();
     model->setRows(std::move(rows));
+    // The table may have changed: the page's links look their names up
+    // afresh.
+    pageNavigation()->commandsChanged();
 }
 
 QString RbCmdRfcWin::EscapeSQLData(const QString& text) {

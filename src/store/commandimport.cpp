@@ -3,11 +3,14 @@
 #include "commandstore.h"
 #include "database.h"
 
+#include <memory>
+
 namespace store {
 
 bool CommandImport::begin() {
     m_written = 0;
     m_failed = false;
+    m_firstId.reset();
     m_transaction.emplace(m_database);
     return m_transaction->begun();
 }
@@ -15,10 +18,13 @@ bool CommandImport::begin() {
 bool CommandImport::add(const reference::Command& entry) {
     if (!m_transaction || !m_transaction->begun() || m_failed)
         return false;
-    if (!CommandStore(m_database).insert(entry)) {
+    const std::optional<qint64> id = CommandStore(m_database).insert(entry);
+    if (!id) {
         m_failed = true;
         return false;
     }
+    if (!m_firstId)
+        m_firstId = id;
     ++m_written;
     return true;
 }
@@ -31,10 +37,14 @@ bool CommandImport::writeAgain(const std::function<EntryReader()>& reopen) {
     if (!m_transaction->begun())
         return false;
     CommandStore commands(m_database);
+    m_firstId.reset();
     for (qsizetype i = 0; i < m_written; ++i) {
         const std::optional<reference::Command> entry = replay();
-        if (!entry || !commands.insert(*entry))
+        const std::optional<qint64> id = entry ? commands.insert(*entry) : std::nullopt;
+        if (!id)
             return false;
+        if (!m_firstId)
+            m_firstId = id;
     }
     return m_transaction->commit();
 }
@@ -57,6 +67,7 @@ bool CommandImport::finish(const std::function<EntryReader()>& reopen) {
 void CommandImport::cancel() {
     if (m_transaction)
         m_transaction->rollback();
+    m_firstId.reset();
     m_transaction.reset();
 }
 
@@ -75,6 +86,27 @@ ImportOutcome importCommands(Database& database, const std::function<EntryReader
     outcome.written = import.written();
     outcome.failed = !import.finish(open);
     return outcome;
+}
+
+ImportOutcome importCommands(Database& database, const EntryReader& next) {
+    auto seen = std::make_shared<QList<reference::Command>>();
+    bool first = true;
+    return importCommands(database, [&]() -> EntryReader {
+        if (first) {
+            first = false;
+            return [&next, seen]() -> std::optional<reference::Command> {
+                std::optional<reference::Command> entry = next();
+                if (entry)
+                    seen->push_back(*entry);
+                return entry;
+            };
+        }
+        return [seen, i = qsizetype(0)]() mutable -> std::optional<reference::Command> {
+            if (i >= seen->size())
+                return std::nullopt;
+            return seen->at(i++);
+        };
+    });
 }
 
 } // namespace store

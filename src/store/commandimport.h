@@ -41,6 +41,8 @@ public:
     void cancel();
 
     qsizetype written() const { return m_written; }
+    // The CommandID of the first entry written, once there is one.
+    std::optional<qint64> firstCommandId() const { return m_firstId; }
 
 private:
     bool writeAgain(const std::function<EntryReader()>& reopen);
@@ -49,6 +51,7 @@ private:
     std::optional<Transaction> m_transaction;
     qsizetype m_written = 0;
     bool m_failed = false;
+    std::optional<qint64> m_firstId;
 };
 
 struct ImportOutcome {
@@ -64,5 +67,10 @@ struct ImportOutcome {
 // the failure, `open` gives a second reader to write the entries before it
 // again.
 ImportOutcome importCommands(Database& database, const std::function<EntryReader()>& open);
+
+// The same from a reader that can be read only once: the entries it gives
+// are kept aside to be written again should the engine drop the whole
+// transaction. For small inputs (tests, tools); a file is better reopened.
+ImportOutcome importCommands(Database& database, const EntryReader& next);
 
 } // namespace store

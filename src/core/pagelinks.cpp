@@ -1,0 +1,162 @@
+#include "pagelinks.h"
+
+#include <algorithm>
+
+namespace reference {
+
+namespace {
+
+const QString kRelatedPrefix = QStringLiteral("関連項目: ");
+const QChar kRelatedSeparator(u'、');
+
+// 0 for a character that is no part of a word; otherwise the script family
+// whose words it continues: Latin and the other alphabets, or Japanese and
+// the other scripts of East Asia (full-width letters included).
+int wordClass(QChar c) {
+    if (!c.isLetterOrNumber() && c != u'_')
+        return 0;
+    return c.unicode() < 0x2E80 ? 1 : 2;
+}
+
+// The first run of word characters of one class at the start of `text`.
+QStringView firstWord(QStringView text) {
+    if (text.isEmpty())
+        return {};
+    const int cls = wordClass(text[0]);
+    if (cls == 0)
+        return {};
+    qsizetype end = 1;
+    while (end < text.size() && wordClass(text[end]) == cls)
+        ++end;
+    return text.first(end);
+}
+
+} // namespace
+
+CommandLinkIndex::CommandLinkIndex(const QVector<LinkTarget>& targets) {
+    // Which keyword leads where, and whether there because it is the whole
+    // name of its command.
+    QHash<QString, std::pair<qint64, bool>> chosen;
+    QVector<QString> order;
+    for (const LinkTarget& target : targets) {
+        if (!m_byName.contains(target.name))
+            m_byName.insert(target.name, target.commandId);
+        for (const QString& keyword : commandKeywords(target.name)) {
+            const QString upper = keyword.toUpper();
+            if (firstWord(upper).isEmpty())
+                continue;
+            const bool whole = keyword == target.name.trimmed();
+            auto it = chosen.find(upper);
+            if (it == chosen.end()) {
+                chosen.insert(upper, {target.commandId, whole});
+                order << upper;
+            } else if (whole && !it->second) {
+                *it = {target.commandId, whole};
+            }
+        }
+    }
+    for (const QString& upper : std::as_const(order)) {
+        m_byFirstWord[firstWord(upper).toString()].push_back({upper, chosen.value(upper).first});
+    }
+    for (QVector<Keyword>& keywords : m_byFirstWord) {
+        std::stable_sort(keywords.begin(), keywords.end(), [](const Keyword& a, const Keyword& b) {
+            return a.upper.size() > b.upper.size();
+        });
+    }
+}
+
+std::optional<qint64> CommandLinkIndex::commandNamed(QStringView name) const {
+    const auto it = m_byName.constFind(name.toString());
+    if (it == m_byName.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+const QVector<CommandLinkIndex::Keyword>*
+CommandLinkIndex::keywordsStartingWith(const QString& word) const {
+    const auto it = m_byFirstWord.constFind(word);
+    return it == m_byFirstWord.constEnd() ? nullptr : &*it;
+}
+
+namespace {
+
+void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex& index,
+                  std::optional<qint64> shown, QVector<PageLink>& links) {
+    int i = from;
+    while (i < to) {
+        const int cls = wordClass(text[i]);
+        if (cls == 0 || (i > 0 && wordClass(text[i - 1]) == cls)) {
+            ++i;
+            continue;
+        }
+        const QStringView word = firstWord(QStringView(text).sliced(i, to - i));
+        bool linked = false;
+        if (const auto* keywords = index.keywordsStartingWith(word.toString().toUpper())) {
+            for (const CommandLinkIndex::Keyword& keyword : *keywords) {
+                const int length = int(keyword.upper.size());
+                if (i + length > to)
+                    continue;
+                const QStringView found = QStringView(text).sliced(i, length);
+                if (found.compare(keyword.upper, Qt::CaseInsensitive) != 0)
+                    continue;
+                const int end = i + length;
+                const int lastClass = wordClass(text[end - 1]);
+                if (end < int(text.size()) && lastClass != 0 && wordClass(text[end]) == lastClass)
+                    continue;
+                if (keyword.commandId != shown)
+                    links.push_back({i, length, keyword.commandId});
+                i = end;
+                linked = true;
+                break;
+            }
+        }
+        if (!linked)
+            i += int(word.size());
+    }
+}
+
+// The links of one stretch of text, line by line: a related-entries line
+// links its entries by whole name first.
+void stretchLinks(const QString& text, TextRange range, const CommandLinkIndex& index,
+                  std::optional<qint64> shown, QVector<PageLink>& links) {
+    const int end = range.start + range.length;
+    int line = range.start;
+    while (line < end) {
+        int lineEnd = line;
+        while (lineEnd < end && text[lineEnd] != u'\r' && text[lineEnd] != u'\n')
+            ++lineEnd;
+        const QStringView lineText = QStringView(text).sliced(line, lineEnd - line);
+        if (lineText.startsWith(kRelatedPrefix)) {
+            int entry = line + int(kRelatedPrefix.size());
+            while (entry <= lineEnd) {
+                int entryEnd = entry;
+                while (entryEnd < lineEnd && text[entryEnd] != kRelatedSeparator)
+                    ++entryEnd;
+                const QStringView name = QStringView(text).sliced(entry, entryEnd - entry);
+                const std::optional<qint64> named = index.commandNamed(name);
+                if (named) {
+                    if (*named != shown)
+                        links.push_back({entry, int(name.size()), *named});
+                } else {
+                    keywordLinks(text, entry, entryEnd, index, shown, links);
+                }
+                entry = entryEnd + 1;
+            }
+        } else {
+            keywordLinks(text, line, lineEnd, index, shown, links);
+        }
+        line = lineEnd + 1;
+    }
+}
+
+} // namespace
+
+QVector<PageLink> pageLinks(const CommandPage& page, const CommandLinkIndex& index,
+                            std::optional<qint64> shown) {
+    QVector<PageLink> links;
+    stretchLinks(page.text, page.explanationText, index, shown, links);
+    stretchLinks(page.text, page.exampleText, index, shown, links);
+    return links;
+}
+
+} // namespace reference

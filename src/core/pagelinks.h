@@ -1,0 +1,62 @@
+#pragma once
+
+#include "commandpage.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+// Cross-references on the command page: where the explanation and the
+// example name another command, that stretch leads to it. Needs nothing but
+// QtCore.
+namespace reference {
+
+struct LinkTarget {
+    qint64 commandId = 0;
+    QString name;
+};
+
+// A stretch of the page that leads to a command.
+struct PageLink {
+    int start = 0;
+    int length = 0;
+    qint64 commandId = 0;
+    bool operator==(const PageLink&) const = default;
+};
+
+// What the page's words can lead to: the keywords of every command's name,
+// split as the keyword colouring splits a name, and the whole names.
+class CommandLinkIndex {
+public:
+    // The commands in the list's order. A keyword that several commands
+    // share leads to the one whose whole name it is, else to the first.
+    explicit CommandLinkIndex(const QVector<LinkTarget>& targets = {});
+
+    // The command with exactly this name, if any (the first in order).
+    std::optional<qint64> commandNamed(QStringView name) const;
+
+    struct Keyword {
+        QString upper; // the keyword in upper case
+        qint64 commandId = 0;
+    };
+    // The keywords whose first word (upper case) is `word`, longest first.
+    const QVector<Keyword>* keywordsStartingWith(const QString& word) const;
+
+private:
+    QHash<QString, QVector<Keyword>> m_byFirstWord;
+    QHash<QString, qint64> m_byName;
+};
+
+// The links of a page, in page order, never overlapping and never to the
+// command shown (`shown`). In the explanation and the example, each whole
+// word sequence that is another command's keyword, letter case ignored:
+// not inside a longer run of letters or digits of the same script (Latin
+// beside Latin, Japanese beside Japanese), so "MOTOR" leads on in
+// "MOTORで" but not in "MOTORS". In a line "関連項目: " each entry between
+// "、" that is a command's exact name is one link, whatever it is made of.
+QVector<PageLink> pageLinks(const CommandPage& page, const CommandLinkIndex& index,
+                            std::optional<qint64> shown);
+
+} // namespace reference

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "command.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+// The writer of tagged text files, the reader's counterpart: each command
+// becomes one entry that the reader turns back into the same command. Needs
+// nothing but QtCore.
+namespace reference {
+
+// Why a command cannot be written so that it reads back the same; each is a
+// bit of the mask that taggedTextFaults() gives.
+enum class TaggedTextFault : unsigned {
+    // A line break in Name, Classify or Abstract, which the file keeps on
+    // one line each.
+    LineBreakInOneLineText = 1u << 0,
+    // A name that holds a tag: the reader takes that line for a tag line.
+    TagInName = 1u << 1,
+    // A line of Structure, Explanation or Exsample that holds a tag.
+    TagInText = 1u << 2,
+    // A line of Explanation or Exsample that starts like an end marker.
+    EndMarkerInText = 1u << 3,
+    // A structure line that is exactly "3000" or "2000": the reader takes
+    // it for the family line.
+    FamilyLineInStructure = 1u << 4,
+    // A surrogate without its partner, which UTF-8 cannot hold.
+    UnencodableCharacter = 1u << 5,
+};
+
+// The faults of a command, or 0 when it can be written.
+unsigned taggedTextFaults(const Command& command);
+
+// Appends the command's entry, encoded as UTF-8 with a line feed after each
+// line. The multi-line texts are written line by line, as the reader reads
+// them back: every line then ends with one carriage return. The command must
+// have no faults.
+void appendTaggedEntry(QByteArray& out, const Command& command);
+
+// The whole file for these commands, in their order.
+QByteArray writeTaggedText(const QList<Command>& commands);
+
+} // namespace reference

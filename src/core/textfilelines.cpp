@@ -1,0 +1,199 @@
+#include "textfilelines.h"
+
+#include "textfiledecoding.h"
+
+#include <QIODevice>
+
+#include <utility>
+
+namespace reference {
+
+namespace {
+
+// Large enough that reading and decoding cost next to nothing per piece,
+// small enough that the text held at once stays a few megabytes.
+constexpr qint64 kPieceSize = 1 << 20;
+
+const QByteArrayView kUtf8Bom("\xEF\xBB\xBF", 3);
+const QByteArrayView kUtf16LEBom("\xFF\xFE", 2);
+const QByteArrayView kUtf16BEBom("\xFE\xFF", 2);
+
+bool startsWith(QByteArrayView bytes, QByteArrayView prefix) {
+    return bytes.size() >= prefix.size() && bytes.first(prefix.size()) == prefix;
+}
+
+// Where the last UTF-8 sequence of a piece begins when the piece ends before
+// that sequence does; the piece's size when it ends on a whole sequence.
+// Cutting only in front of a lead byte decodes each piece exactly as the
+// same bytes decode within the whole file.
+qsizetype utf8Cut(QByteArrayView piece) {
+    const qsizetype size = piece.size();
+    for (qsizetype i = size - 1; i >= 0 && i >= size - 4; --i) {
+        const auto byte = quint8(piece[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const qsizetype needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return size - i < needed ? i : size;
+    }
+    return size;
+}
+
+// A surrogate without its partner becomes a replacement character, as
+// decodeText() does for a UTF-16 file; line ends never split a pair.
+void replaceLoneSurrogates(QChar* data, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i].isHighSurrogate() && i + 1 < size && data[i + 1].isLowSurrogate())
+            ++i;
+        else if (data[i].isSurrogate())
+            data[i] = QChar::ReplacementCharacter;
+    }
+}
+
+constexpr QStringConverter::Flags kFirstFlags = QStringConverter::Flag::Stateless;
+// Past the first piece a U+FEFF is text like any other character.
+constexpr QStringConverter::Flags kLaterFlags =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+} // namespace
+
+FileLineSource::FileLineSource(QIODevice& device) : m_device(device) {
+    const QByteArray head = m_device.peek(3);
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    if (startsWith(head, kUtf8Bom)) {
+        m_bytesRead = m_device.skip(kUtf8Bom.size());
+    } else if (startsWith(head, kUtf16LEBom)) {
+        m_mode = Mode::Utf16LE;
+        encoding = QStringConverter::Utf16LE;
+        m_bytesRead = m_device.skip(kUtf16LEBom.size());
+    } else if (startsWith(head, kUtf16BEBom)) {
+        m_mode = Mode::Utf16BE;
+        encoding = QStringConverter::Utf16BE;
+        m_bytesRead = m_device.skip(kUtf16BEBom.size());
+    } else {
+        // Without a mark the whole file decides: valid UTF-8 throughout, or
+        // Shift_JIS. One pass to tell, then back to the start.
+        QStringDecoder check(QStringConverter::Utf8, kFirstFlags);
+        QString scratch;
+        bool valid = true;
+        for (QByteArray piece = nextPiece(); !piece.isEmpty(); piece = nextPiece()) {
+            scratch.resize(check.requiredSpace(piece.size()));
+            check.appendToBuffer(scratch.data(), piece);
+            if (check.hasError()) {
+                valid = false;
+                break;
+            }
+        }
+        m_carry.clear();
+        m_deviceAtEnd = false;
+        m_bytesRead = 0;
+        if (!valid || !m_device.seek(0))
+            m_mode = Mode::Whole;
+    }
+    if (m_mode == Mode::Whole) {
+        m_device.seek(0);
+        const QByteArray bytes = m_device.readAll();
+        m_bytesRead = bytes.size();
+        m_text = decodeText(bytes);
+        m_drained = true;
+        return;
+    }
+    m_firstDecoder = QStringDecoder(encoding, kFirstFlags);
+    m_decoder = QStringDecoder(encoding, kLaterFlags);
+    refill();
+}
+
+QByteArray FileLineSource::nextPiece() {
+    QByteArray piece = std::exchange(m_carry, QByteArray());
+    while (!m_deviceAtEnd) {
+        const QByteArray more = m_device.read(kPieceSize);
+        if (more.isEmpty()) {
+            m_deviceAtEnd = true;
+            if (!m_device.atEnd())
+                m_failed = true;
+            break;
+        }
+        m_bytesRead += more.size();
+        piece += more;
+        qsizetype keep = piece.size();
+        if (m_mode == Mode::Utf8 || m_mode == Mode::Whole)
+            keep = utf8Cut(piece);
+        else
+            keep = piece.size() & ~qsizetype(1);
+        m_carry = piece.sliced(keep);
+        piece.truncate(keep);
+        if (!piece.isEmpty())
+            break;
+        piece = std::exchange(m_carry, QByteArray());
+    }
+    return piece;
+}
+
+void FileLineSource::refill() {
+    m_spare.resize(0);
+    m_spare.append(QStringView(m_text).sliced(m_pos));
+    while (!m_drained) {
+        const QByteArray piece = nextPiece();
+        if (piece.isEmpty()) {
+            m_drained = true;
+            break;
+        }
+        QStringDecoder& decoder = m_firstPiece ? m_firstDecoder : m_decoder;
+        m_firstPiece = false;
+        const qsizetype before = m_spare.size();
+        m_spare.resize(before + decoder.requiredSpace(piece.size()));
+        QChar* end = decoder.appendToBuffer(m_spare.data() + before, piece);
+        m_spare.resize(end - m_spare.constData());
+        if (m_spare.size() > before)
+            break;
+    }
+    std::swap(m_text, m_spare);
+    m_pos = 0;
+}
+
+QStringView FileLineSource::readLine() {
+    if (atEnd())
+        return {};
+    qsizetype scanned = m_pos;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    for (;;) {
+        const qsizetype size = m_text.size();
+        const QChar* data = m_text.constData();
+        qsizetype i = scanned;
+        while (i < size && data[i] != u'\r' && data[i] != u'\n')
+            ++i;
+        if (i < size) {
+            // A carriage return at the end of what is decoded may have its
+            // line feed in the next piece.
+            if (data[i] == u'\r' && i + 1 == size && !m_drained) {
+                scanned = i - m_pos;
+                refill();
+                continue;
+            }
+            start = m_pos;
+            end = i;
+            m_pos = i + 1;
+            if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+                ++m_pos;
+            break;
+        }
+        if (m_drained) {
+            start = m_pos;
+            end = size;
+            m_pos = size;
+            break;
+        }
+        scanned = size - m_pos;
+        refill();
+    }
+    if (m_mode == Mode::Utf16LE || m_mode == Mode::Utf16BE)
+        replaceLoneSurrogates(m_text.data() + start, end - start);
+    const QStringView line = QStringView(m_text).sliced(start, end - start);
+    // Knowing whether another line follows may need the next piece; the
+    // line handed out stays in the buffer that refilling sets aside.
+    if (m_pos >= m_text.size() && !m_drained)
+        refill();
+    return line;
+}
+
+} // namespace reference

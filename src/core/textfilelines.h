@@ -1,0 +1,57 @@
+#pragma once
+
+#include "taggedtextparser.h"
+
+#include <QString>
+#include <QStringDecoder>
+
+class QIODevice;
+
+namespace reference {
+
+// The lines of a text file read from a device a piece at a time, decoded as
+// decodeText() decodes the whole file and split as LineScanner splits it,
+// so a large file is never held whole, neither as bytes nor as text. Only a
+// file without a byte-order mark that is not valid UTF-8 (Shift_JIS, small
+// files of an older time) is read whole. The device must be open for reading
+// and able to seek back to its start. A line read stays valid until the
+// next line is read.
+class FileLineSource final : public LineSource {
+public:
+    explicit FileLineSource(QIODevice& device);
+    QStringView readLine() override;
+    bool atEnd() const override { return m_pos >= m_text.size() && m_drained; }
+
+    // How many bytes of the device have been taken in so far.
+    qint64 bytesRead() const { return m_bytesRead; }
+    // Whether reading the device failed (what was read stays readable).
+    bool failed() const { return m_failed; }
+
+private:
+    enum class Mode { Utf8, Utf16LE, Utf16BE, Whole };
+
+    // Bytes of the device, cut so that no UTF-8 or UTF-16 sequence is split
+    // across two pieces; empty at the end.
+    QByteArray nextPiece();
+    // Decodes the next piece behind what is left of the text, into the
+    // spare buffer, which then becomes the text: the line handed out last
+    // stays in place until the next refill.
+    void refill();
+    void refillUntilTextOrEnd();
+
+    QIODevice& m_device;
+    Mode m_mode = Mode::Utf8;
+    QStringDecoder m_firstDecoder;
+    QStringDecoder m_decoder;
+    bool m_firstPiece = true;
+    QByteArray m_carry;
+    QString m_text;
+    QString m_spare;
+    qsizetype m_pos = 0;
+    qint64 m_bytesRead = 0;
+    bool m_drained = false;
+    bool m_deviceAtEnd = false;
+    bool m_failed = false;
+};
+
+} // namespace reference

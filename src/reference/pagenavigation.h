@@ -1,0 +1,71 @@
+#pragma once
+
+#include "pagelinks.h"
+
+#include <QCursor>
+#include <QObject>
+#include <QVector>
+
+#include <optional>
+
+class QAction;
+class QTextEdit;
+class RbCmdRfcWin;
+
+namespace reference {
+
+// The command page's cross-references and the way back and forward through
+// the commands shown, as in a browser. The links are computed with the page
+// (pageLinks) and kept beside it: they change neither colour nor size of the
+// text; the pointer over one turns into a pointing hand and underlines it.
+class PageNavigation : public QObject {
+    Q_OBJECT
+public:
+    explicit PageNavigation(RbCmdRfcWin* window);
+
+    // The page of this command (none: an empty page) is now shown.
+    void pageShown(const CommandPage& page, std::optional<qint64> commandId);
+    // The command list changed: the index of names is made again when next
+    // needed.
+    void commandsChanged() { m_indexValid = false; }
+
+    const QVector<PageLink>& links() const { return m_links; }
+    // Follows the link at this page position; false when there is none.
+    bool followLinkAt(int position);
+    // The link under the pointer, if any.
+    std::optional<PageLink> hoveredLink() const { return m_hovered; }
+
+    bool canGoBack() const { return m_current > 0; }
+    bool canGoForward() const { return m_current + 1 < m_history.size(); }
+    void goBack();
+    void goForward();
+
+    QAction* backAction() const { return m_back; }
+    QAction* forwardAction() const { return m_forward; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const CommandLinkIndex& index();
+    std::optional<PageLink> linkAt(int position) const;
+    int positionAt(const QPoint& viewportPoint) const;
+    void setHovered(std::optional<PageLink> link);
+    void goTo(int step);
+
+    RbCmdRfcWin* m_window;
+    QTextEdit* m_view;
+    CommandLinkIndex m_index;
+    bool m_indexValid = false;
+    QVector<PageLink> m_links;
+    std::optional<PageLink> m_hovered;
+    std::optional<PageLink> m_pressed;
+    QCursor m_viewCursor;
+    QVector<qint64> m_history;
+    qsizetype m_current = -1;
+    bool m_travelling = false;
+    QAction* m_back = nullptr;
+    QAction* m_forward = nullptr;
+};
+
+} // namespace reference

@@ -1,0 +1,226 @@
+// Cross-references on the command page: which words lead where (without a
+// window), and following them, hovering over them and going back and forward
+// in the reference window.
+
+#include "checkedcall.h"
+#include "commandpage.h"
+#include "commandpageview.h"
+#include "pagelinks.h"
+#include "pagenavigation.h"
+#include "rbcmdrfcwin.h"
+#include "referencewindow.h"
+#include "scriptedperson.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+using reference::PageLink;
+
+namespace {
+
+const QVector<reference::LinkTarget> kTargets{
+    {1, "MOVE"},       {2, "MOTOR"},     {3, "ON...GOTO"},
+    {4, "GOTO"},       {5, "GOTO AUTO"}, {6, "プログラムの基本構成"},
+    {7, "'$DEVICE"},   {8, "DIM...AS"},  {9, "<</>>"},
+    {10, "REMOCON()"},
+};
+
+// The linked texts of a page with where they lead, as "text>id".
+QStringList linked(const reference::Command& command, std::optional<qint64> shown) {
+    const reference::CommandPage page = reference::composeCommandPage(command);
+    QStringList out;
+    for (const PageLink& link :
+         reference::pageLinks(page, reference::CommandLinkIndex(kTargets), shown))
+        out << page.text.mid(link.start, link.length) + QLatin1Char('>') +
+                   QString::number(link.commandId);
+    return out;
+}
+
+reference::Command withTexts(const QString& name, const QString& explanation,
+                             const QString& example) {
+    reference::Command c;
+    c.name = name;
+    c.classify = QStringLiteral("MOTOR");
+    c.abstract = QStringLiteral("MOTOR");
+    c.structure = QStringLiteral("MOTOR\r");
+    c.explanation = explanation;
+    c.exsample = example;
+    return c;
+}
+
+const QList<testsupport::CommandFixture> kWindowCommands{
+    {"MOVE", "モーター", "サーボを動かす。", true, true, "MOVE G6A,...\r",
+     "MOTOR で使うと決めたサーボを動かします。\r関連項目: MOTOR、SPEED\r",
+     "MOTOR G6A\rMOVE G6A,100\r"},
+    {"MOTOR", "モーター", "サーボを使う。", true, true, "MOTOR 群\r", "MOVE の前に。\r", ""},
+    {"SPEED", "モーター", "速さ。", true, true, "SPEED n\r", "", ""},
+};
+
+// The middle of a link as drawn on the page, in viewport coordinates.
+QPoint pointOf(QTextEdit* view, const PageLink& link) {
+    QTextCursor cursor(view->document());
+    cursor.setPosition(link.start + link.length / 2);
+    return view->cursorRect(cursor).center() + QPoint(1, 0);
+}
+
+std::optional<PageLink> linkTo(RbCmdRfcWin* window, qint64 id) {
+    for (const PageLink& link : window->pageNavigation()->links()) {
+        if (link.commandId == id)
+            return link;
+    }
+    return std::nullopt;
+}
+
+void activate(RbCmdRfcWin* window) {
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+} // namespace
+
+class TestPageLinks : public QObject {
+    Q_OBJECT
+private slots:
+    void linksOfAPage_data();
+    void linksOfAPage();
+    void clickShowsTheCommand_data();
+    void clickShowsTheCommand();
+    void hoverUnderlinesAndPointsWithoutRecolouring();
+    void backAndForward();
+};
+
+void TestPageLinks::linksOfAPage_data() {
+    QTest::addColumn<reference::Command>("command");
+    QTest::addColumn<qint64>("shown");
+    QTest::addColumn<QStringList>("links");
+    QTest::newRow("another command's keyword, not the command's own, not the header")
+        << withTexts("MOVE", "MOTOR を使う MOVE\r", "MOTOR G6A\rmove G6A\r") << qint64(1)
+        << QStringList{"MOTOR>2", "MOTOR>2"};
+    QTest::newRow("whole words: beside Japanese, not inside longer words")
+        << withTexts("X", "MOTORで MOTORS XMOTOR MOTOR1 motor_ (motor)\r", "") << qint64(0)
+        << QStringList{"MOTOR>2", "motor>2"};
+    QTest::newRow("shared keyword goes to the command named so; longest first")
+        << withTexts("X", "ON N GOTO A / GOTO AUTO\r", "") << qint64(0)
+        << QStringList{"ON>3", "GOTO>4", "GOTO AUTO>5"};
+    QTest::newRow("keywords of a split name")
+        << withTexts("X", "DIM A AS BYTE, REMOCON(1)\r", "") << qint64(0)
+        << QStringList{"DIM>8", "AS>8", "REMOCON>10"};
+    QTest::newRow("related entries by whole name")
+        << withTexts(
+               "X",
+               "説明。\r関連項目: プログラムの基本構成、'$DEVICE、DIM...AS、<</>>、NONE MOTOR\r",
+               "")
+        << qint64(0)
+        << QStringList{"プログラムの基本構成>6", "'$DEVICE>7", "DIM...AS>8", "<</>>>9", "MOTOR>2"};
+    QTest::newRow("Japanese names only as whole words")
+        << withTexts("X", "新しいプログラムの基本構成を見る\r", "") << qint64(0) << QStringList{};
+}
+
+void TestPageLinks::linksOfAPage() {
+    QFETCH(reference::Command, command);
+    QFETCH(qint64, shown);
+    QFETCH(QStringList, links);
+    QCOMPARE(linked(command, shown), links);
+}
+
+void TestPageLinks::clickShowsTheCommand_data() {
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("searchAfter");
+    QTest::newRow("listed") << QString() << QString();
+    QTest::newRow("hidden by the search") << "MOV" << QString();
+}
+
+void TestPageLinks::clickShowsTheCommand() {
+    QFETCH(QString, search);
+    QFETCH(QString, searchAfter);
+    testsupport::ReferenceWindow window(kWindowCommands);
+    TAMSA_CHECKED(activate(window.window()));
+    window->CommandSearchFor->setText(search);
+    window->selectRow(0);
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+    const QList<PageLink> links = window->pageNavigation()->links();
+    QCOMPARE(links.size(), 4); // MOTOR twice, SPEED, MOTOR in the example
+    const std::optional<PageLink> motor = linkTo(window.window(), 2);
+    QVERIFY(motor);
+
+    QTest::mouseClick(window->CmdEF->viewport(), Qt::LeftButton, {},
+                      pointOf(window->CmdEF, *motor));
+
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("2"));
+    QCOMPARE(window->rowText(window->selectedRow()), QStringLiteral("MOTOR"));
+    QCOMPARE(window->CommandSearchFor->text(), searchAfter);
+}
+
+void TestPageLinks::hoverUnderlinesAndPointsWithoutRecolouring() {
+    testsupport::ReferenceWindow window(kWindowCommands);
+    TAMSA_CHECKED(activate(window.window()));
+    window->selectRow(0);
+    const PageLink motor = *linkTo(window.window(), 2);
+    const QTextCharFormat before = reference::effectiveFormatAt(window->CmdEF, motor.start);
+    QVERIFY(!before.fontUnderline());
+
+    QTest::mouseMove(window->CmdEF->viewport(), pointOf(window->CmdEF, motor));
+    QTRY_VERIFY(window->pageNavigation()->hoveredLink().has_value());
+    QCOMPARE(window->CmdEF->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    const QList<QTextEdit::ExtraSelection> extra = window->CmdEF->extraSelections();
+    QCOMPARE(extra.size(), 1);
+    QVERIFY(extra[0].format.fontUnderline());
+    QCOMPARE(extra[0].cursor.selectionStart(), motor.start);
+    QCOMPARE(extra[0].cursor.selectionEnd(), motor.start + motor.length);
+    // The page's own look stays as composed.
+    const QTextCharFormat during = reference::effectiveFormatAt(window->CmdEF, motor.start);
+    QCOMPARE(during.foreground().color(), before.foreground().color());
+    QCOMPARE(during.fontPointSize(), before.fontPointSize());
+
+    // Off the link: no underline, the page's own pointer.
+    QTest::mouseMove(window->CmdEF->viewport(), QPoint(2, 2));
+    QTRY_VERIFY(!window->pageNavigation()->hoveredLink().has_value());
+    QVERIFY(window->CmdEF->extraSelections().isEmpty());
+    QVERIFY(window->CmdEF->viewport()->cursor().shape() != Qt::PointingHandCursor);
+}
+
+void TestPageLinks::backAndForward() {
+    testsupport::ReferenceWindow window(kWindowCommands);
+    TAMSA_CHECKED(activate(window.window()));
+    window->selectRow(0);                                                      // MOVE
+    window->pageNavigation()->followLinkAt(linkTo(window.window(), 2)->start); // MOTOR
+    window->selectRow(2);                                                      // SPEED
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("3"));
+
+    QTest::keyClick(window.window(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("2"));
+    QTest::mouseClick(window->CmdEF->viewport(), Qt::BackButton);
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+    QVERIFY(!window->pageNavigation()->canGoBack());
+    QTest::keyClick(window.window(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+
+    QTest::keyClick(window.window(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("2"));
+    QTest::mouseClick(window->CmdEF->viewport(), Qt::ForwardButton);
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("3"));
+    QVERIFY(!window->pageNavigation()->canGoForward());
+
+    // A new command shown after going back drops the way forward.
+    QTest::keyClick(window.window(), Qt::Key_Left, Qt::AltModifier);
+    window->pageNavigation()->followLinkAt(linkTo(window.window(), 1)->start); // MOVE
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+    QVERIFY(!window->pageNavigation()->canGoForward());
+
+    // Back to a command hidden by the search empties the search.
+    window->CommandSearchFor->setText("SPE");
+    window->selectRow(0);
+    QTest::keyClick(window.window(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+    QCOMPARE(window->CommandSearchFor->text(), QString());
+}
+
+QTEST_MAIN(TestPageLinks)
+#include "test_pagelinks.moc"
