@@ -3,6 +3,7 @@
 // in the reference window.
 
 #include "checkedcall.h"
+#include "pageformat.h"
 #include "commandpage.h"
 #include "commandpageview.h"
 #include "pagelinks.h"
@@ -163,7 +164,7 @@ void TestPageLinks::hoverUnderlinesAndPointsWithoutRecolouring() {
     TAMSA_CHECKED(activate(window.window()));
     window->selectRow(0);
     const PageLink motor = *linkTo(window.window(), 2);
-    const QTextCharFormat before = reference::effectiveFormatAt(window->CmdEF, motor.start);
+    const QTextCharFormat before = testsupport::effectiveFormatAt(window->CmdEF, motor.start);
     QVERIFY(!before.fontUnderline());
 
     QTest::mouseMove(window->CmdEF->viewport(), pointOf(window->CmdEF, motor));
@@ -175,7 +176,7 @@ void TestPageLinks::hoverUnderlinesAndPointsWithoutRecolouring() {
     QCOMPARE(extra[0].cursor.selectionStart(), motor.start);
     QCOMPARE(extra[0].cursor.selectionEnd(), motor.start + motor.length);
     // The page's own look stays as composed.
-    const QTextCharFormat during = reference::effectiveFormatAt(window->CmdEF, motor.start);
+    const QTextCharFormat during = testsupport::effectiveFormatAt(window->CmdEF, motor.start);
     QCOMPARE(during.foreground().color(), before.foreground().color());
     QCOMPARE(during.fontPointSize(), before.fontPointSize());
 

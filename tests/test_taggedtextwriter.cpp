@@ -5,6 +5,7 @@
 #include "taggedtextparser.h"
 #include "taggedtextwriter.h"
 #include "textfiledecoding.h"
+#include "taggedlines.h"
 #include "textfilelines.h"
 
 #include <QBuffer>
@@ -38,7 +39,7 @@ Command command(QString name, QString classify, QString abstract, bool mrc3000, 
 // carriage return, whatever line ends it had.
 QString asRead(const QString& text) {
     QString out;
-    for (const QString& line : reference::splitLines(text))
+    for (const QString& line : testsupport::splitLines(text))
         out += line + QLatin1Char('\r');
     return out;
 }
@@ -222,7 +223,7 @@ void TestTaggedTextWriter::fileLinesMatchTheWholeFile_data() {
 
 void TestTaggedTextWriter::fileLinesMatchTheWholeFile() {
     QFETCH(QByteArray, bytes);
-    const QStringList whole = reference::decodeTextLines(bytes);
+    const QStringList whole = testsupport::decodeTextLines(bytes);
     QBuffer buffer;
     buffer.setData(bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));

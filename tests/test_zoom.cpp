@@ -5,6 +5,7 @@
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
+#include "pageformat.h"
 #include "testsupport.h"
 
 #include <QLineEdit>
