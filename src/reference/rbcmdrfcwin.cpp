@@ -109,6 +109,7 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     // user left it at.
     m_pageZoom = new reference::PageZoom(this, CmdEF);
     runOpenHandlers();
+    setUpKeyboard();
     restorePlace();
     // Quitting from the menu ends the program without closing the window.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &RbCmdRfcWin::savePlace);

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -114,6 +115,9 @@ public:
     // Import.
     void PushButton1_Action();
 
+    // Keys of the search field and the list (rbcmdrfcwin_keyboard.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // The list's selected row (-1 for none), and selecting one (-1 or an
     // index past the end clears the selection). Selecting raises
     // CommandLB_Change whenever the selection actually changes.
@@ -197,6 +201,9 @@ private:
     void CreateControls();
     void CreateControls0();
     void runOpenHandlers();
+    void setUpKeyboard();
+    bool searchFieldKey(QKeyEvent* key);
+    bool listKey(QKeyEvent* key);
     // The window's size and place as the user left them in an earlier run.
     void restorePlace();
     void savePlace();
@@ -216,4 +223,7 @@ private:
     // The outcome of the last AddRecord: the CommandID written, or empty
     // when the write failed and the typed command is still in the fields.
     QString m_savedCommandId;
+    // True while the list handles a key: a selection made with the keyboard
+    // keeps the focus in the list.
+    bool m_keyboardSelection = false;
 };

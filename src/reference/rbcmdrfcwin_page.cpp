@@ -47,7 +47,10 @@ void RbCmdRfcWin::CommandLB_Change() {
     // The page shows what the fields now hold, not the query's values.
     reference::showCommandPage(CmdEF, reference::composeCommandPage(fieldsCommand()));
 
-    CmdEF->setFocus();
+    // A row chosen with the keys keeps the focus in the list, so that the
+    // next key moves on from it.
+    if (!m_keyboardSelection)
+        CmdEF->setFocus();
     QTextCursor caret(CmdEF->document());
     caret.setPosition(0);
     CmdEF->setTextCursor(caret);
