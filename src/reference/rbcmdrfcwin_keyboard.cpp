@@ -71,6 +71,7 @@ bool RbCmdRfcWin::searchFieldKey(QKeyEvent* key) {
             m_keyboardSelection = true;
             selectRow(0);
             m_keyboardSelection = false;
+            m_editsKept = false;
         }
         return true;
     default:
@@ -104,6 +105,7 @@ bool RbCmdRfcWin::listKey(QKeyEvent* key) {
         static_cast<QObject*>(CommandLB)->event(key);
     }
     m_keyboardSelection = false;
+    m_editsKept = false;
     // A key the list did not take goes on to the window, as it would have.
     return true;
 }

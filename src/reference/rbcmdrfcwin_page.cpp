@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 void RbCmdRfcWin::CommandLB_Change() {
+    m_editing = false;
     ClearReferenceFields();
     const int row = selectedRow();
     const bool selected = row >= 0;
