@@ -378,12 +378,16 @@ private slots:
     void changingTheSelectionDiscardsTheEdits() {
         TAMSA_CHECKED(click(w->EditCmd));
         w->NameEF->setText(QStringLiteral("never saved"));
+        // The edits go only once the user has agreed to lose them.
+        person().confirmAnswers.enqueue(QStringLiteral("破棄"));
         w->selectRow(2);
         TAMSA_CHECKED(verifyEditMode(false));
         TAMSA_CHECKED(verifyButtons({true, true, false, false}));
         QCOMPARE(w->NameEF->text(), QStringLiteral("PRINT()"));
         QCOMPARE(readStored(file(), QStringLiteral("CommandID = 1")).name, QStringLiteral("GOTO"));
-        QVERIFY(person().log.isEmpty());
+        QCOMPARE(person().log,
+                 QStringList{QStringLiteral(
+                     "confirmDiscard:変更が保存されていません。変更を破棄しますか？")});
     }
 
     void savingWhileTheFilterHidesTheCommand() {

@@ -58,6 +58,11 @@ public:
     // A modal question; returns the caption of the button that dismissed it
     // (the cancel caption for Escape).
     virtual QString confirm(const ConfirmRequest& request) = 0;
+    // A modal question before changes the user has not saved are thrown
+    // away; returns the caption of the button that dismissed it. Unlike
+    // confirm(), the cancel button is the default, so that Return keeps the
+    // changes (the cancel caption for Escape too).
+    virtual QString confirmDiscard(const ConfirmRequest& request) = 0;
     // The open-file dialog for the named file type; empty when cancelled.
     virtual QString chooseFile(const QString& fileType) = 0;
     // The save-file dialog, offering a file name; empty when cancelled.

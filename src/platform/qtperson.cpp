@@ -34,6 +34,23 @@ QString QtPerson::confirm(const ConfirmRequest& request) {
     return box.clickedButton() == action ? request.actionCaption : request.cancelCaption;
 }
 
+QString QtPerson::confirmDiscard(const ConfirmRequest& request) {
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(QMessageBox::Warning);
+    box.setText(request.message);
+    box.setInformativeText(request.explanation);
+    QPushButton* discard = box.addButton(request.actionCaption, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(request.cancelCaption, QMessageBox::RejectRole);
+    Q_UNUSED(discard);
+    // Return keeps what was typed; only a deliberate choice throws it away.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
+    return clicked ? clicked->text() : request.cancelCaption;
+}
+
 QString QtPerson::chooseFile(const QString& fileType) {
     // The type "any" stands for files of every kind: no filter.
     Q_UNUSED(fileType);

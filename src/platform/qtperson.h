@@ -10,6 +10,7 @@ class QtPerson final : public Person {
 public:
     void message(const QString& text) override;
     QString confirm(const ConfirmRequest& request) override;
+    QString confirmDiscard(const ConfirmRequest& request) override;
     QString chooseFile(const QString& fileType) override;
     QString chooseSaveFile(const QString& suggestedName) override;
     QString choose(const ChoiceRequest& request) override;

@@ -14,6 +14,12 @@ QString ScriptedPerson::confirm(const ConfirmRequest& request) {
     return confirmAnswers.isEmpty() ? request.cancelCaption : confirmAnswers.dequeue();
 }
 
+QString ScriptedPerson::confirmDiscard(const ConfirmRequest& request) {
+    log << QStringLiteral("confirmDiscard:") + request.message;
+    confirmations << request;
+    return confirmAnswers.isEmpty() ? request.cancelCaption : confirmAnswers.dequeue();
+}
+
 QString ScriptedPerson::chooseFile(const QString& fileType) {
     log << QStringLiteral("chooseFile:") + fileType;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();

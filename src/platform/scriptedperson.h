@@ -19,6 +19,9 @@ class ScriptedPerson final : public Person {
 public:
     void message(const QString& text) override;
     QString confirm(const ConfirmRequest& request) override;
+    // Logged as "confirmDiscard:<message>"; answers from confirmAnswers too,
+    // so a script answers the questions in the order they come.
+    QString confirmDiscard(const ConfirmRequest& request) override;
     QString chooseFile(const QString& fileType) override;
     QString chooseSaveFile(const QString& suggestedName) override;
     QString choose(const ChoiceRequest& request) override;

@@ -2,6 +2,7 @@
 
 #include "menucommands.h"
 #include "person.h"
+#include "rbcmdrfcwin.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -143,6 +144,10 @@ void MenuBar1::runCommand(const QString& name) {
     if (platform::dispatchMenuCommand(name))
         return;
     if (name == QLatin1String("FileQuit")) {
+        // Quitting ends the program without closing the reference window, so
+        // it asks here about edits not yet saved.
+        if (RbCmdRfcWin* window = RbCmdRfcWin::existing(); window && !window->askToDiscardEdits())
+            return;
         platform::person().quit(0);
         return;
     }

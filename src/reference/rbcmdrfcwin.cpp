@@ -116,6 +116,8 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     // user left it at.
     m_pageZoom = new reference::PageZoom(this, CmdEF);
     runOpenHandlers();
+    setUpKeyboard();
+    rememberSearchSettings();
     restorePlace();
     // Quitting from the menu ends the program without closing the window.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &RbCmdRfcWin::savePlace);
@@ -244,7 +246,9 @@ void RbCmdRfcWin::CreateControls0() {
     CommandLB->header()->setSortIndicator(-1, Qt::AscendingOrder);
     CommandLB->setSortingEnabled(true);
     connect(CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { CommandLB_Change(); });
+            [this](const QItemSelection&, const QItemSelection& deselected) {
+                listSelectionChanged(deselected);
+            });
 
     DeleteCmd = place(pushButton(window, QStringLiteral("削除"), false), "DeleteCmd",
                       {440, 536, 74, 20}, kRightBottom, 12);
@@ -417,6 +421,10 @@ void RbCmdRfcWin::savePlace() {
 }
 
 void RbCmdRfcWin::closeEvent(QCloseEvent* event) {
+    if (!m_closed && !askToDiscardEdits()) {
+        event->ignore();
+        return;
+    }
     savePlace();
     if (!m_closed) {
         m_closed = true;

@@ -10,6 +10,8 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QItemSelection;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -132,6 +134,16 @@ public:
     // The page's cross-references and the way back and forward.
     reference::PageNavigation* pageNavigation();
 
+    // Keys of the search field and the list (rbcmdrfcwin_keyboard.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Unsaved edits (rbcmdrfcwin_unsaved.cpp): in edit mode, a field or check
+    // box that differs from what it held when editing began.
+    bool hasUnsavedEdits() const;
+    // Asks whether to throw the unsaved edits away; true when there are none
+    // or the user chose to discard them.
+    bool askToDiscardEdits();
+
     // The list's selected row (-1 for none), and selecting one (-1 or an
     // index past the end clears the selection). Selecting raises
     // CommandLB_Change whenever the selection actually changes.
@@ -214,6 +226,16 @@ private:
     void CreateControls();
     void CreateControls0();
     void runOpenHandlers();
+    void setUpKeyboard();
+    bool searchFieldKey(QKeyEvent* key);
+    bool listKey(QKeyEvent* key);
+    void beginEdits();
+    void forgetUnsavedEdits();
+    void listSelectionChanged(const QItemSelection& deselected);
+    // False, with the search settings put back, when the user keeps the
+    // edits that a rebuild of the list would discard.
+    bool acceptSearchChange();
+    void rememberSearchSettings();
     // The window's size and place as the user left them in an earlier run.
     void restorePlace();
     void savePlace();
@@ -234,4 +256,17 @@ private:
     // The outcome of the last AddRecord: the CommandID written, or empty
     // when the write failed and the typed command is still in the fields.
     QString m_savedCommandId;
+    // True while the list handles a key: a selection made with the keyboard
+    // keeps the focus in the list.
+    bool m_keyboardSelection = false;
+    // Edit mode, and the command the fields held when it began.
+    bool m_editing = false;
+    reference::Command m_editsFrom;
+    bool m_revertingSelection = false;
+    // Set while a key in the list runs, once the user chose to keep the edits.
+    bool m_editsKept = false;
+    // The search settings the list was last built with.
+    int m_searchByIndex = 0;
+    int m_searchOptionIndex = 0;
+    QString m_searchText;
 };

@@ -27,6 +27,7 @@ void RbCmdRfcWin::NewCmd_Action() {
     EditCmd->setEnabled(false);
     DeleteCmd->setEnabled(false);
     EditableReferenceFields(true);
+    beginEdits();
     // The field could not take the focus while it was hidden; now that the
     // editable fields show, typing goes into the name.
     NameEF->setFocus();
@@ -37,6 +38,7 @@ void RbCmdRfcWin::EditCmd_Action() {
     SaveCmd->setEnabled(true);
     DeleteCmd->setEnabled(true);
     EditableReferenceFields(true);
+    beginEdits();
 }
 
 void RbCmdRfcWin::SaveCmd_Action() {
@@ -84,6 +86,7 @@ void RbCmdRfcWin::AddRecord() {
             return;
         }
         m_savedCommandId = QString::number(*id);
+        forgetUnsavedEdits();
         UpdateCommandList();
         return;
     }
@@ -102,6 +105,7 @@ void RbCmdRfcWin::AddRecord() {
         break;
     }
     m_savedCommandId = commandId;
+    forgetUnsavedEdits();
     UpdateCommandList();
 }
 
@@ -153,6 +157,8 @@ void RbCmdRfcWin::DeleteRecord() {
         BelDbUtil::DisplayDatabaseError(true, db);
         return;
     }
+    // The command is gone, and with it whatever was typed into it.
+    forgetUnsavedEdits();
     UpdateCommandList();
 }
 

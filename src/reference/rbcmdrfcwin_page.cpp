@@ -22,6 +22,7 @@ reference::PageNavigation* RbCmdRfcWin::pageNavigation() {
 }
 
 void RbCmdRfcWin::CommandLB_Change() {
+    m_editing = false;
     ClearReferenceFields();
     const int row = selectedRow();
     const bool selected = row >= 0;
@@ -57,7 +58,10 @@ void RbCmdRfcWin::CommandLB_Change() {
     reference::showCommandPage(CmdEF, page);
     pageNavigation()->pageShown(page, found.command.commandId);
 
-    CmdEF->setFocus();
+    // A row chosen with the keys keeps the focus in the list, so that the
+    // next key moves on from it.
+    if (!m_keyboardSelection)
+        CmdEF->setFocus();
     QTextCursor caret(CmdEF->document());
     caret.setPosition(0);
     CmdEF->setTextCursor(caret);

@@ -27,13 +27,16 @@ bool RbCmdRfcWin::CommandLB_CellBackgroundPaint(QPainter* graphics, const QRect&
 }
 
 void RbCmdRfcWin::SearchBy_Change() {
-    UpdateCommandList();
+    if (acceptSearchChange())
+        UpdateCommandList();
 }
 void RbCmdRfcWin::SearchOption_Change() {
-    UpdateCommandList();
+    if (acceptSearchChange())
+        UpdateCommandList();
 }
 void RbCmdRfcWin::CommandSearchFor_TextChange() {
-    UpdateCommandList();
+    if (acceptSearchChange())
+        UpdateCommandList();
 }
 void RbCmdRfcWin::BevelButton1_Action() {
     CommandSearchFor->setText(QString());

@@ -1,0 +1,111 @@
+// Driving the window from the keyboard: the search field takes the typing
+// from the start and on Ctrl+F, the arrows lead from it into the list and
+// back, and a selection made with the keys leaves the focus in the list so
+// that it can be walked row by row while the page follows.
+#include "rbcmdrfcwin.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextEdit>
+#include <QTreeView>
+
+void RbCmdRfcWin::setUpKeyboard() {
+    // Reading only, but reachable with Tab and scrolled with the keys, with
+    // a caret that shows where the focus is.
+    CmdEF->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    // Left to right and top to bottom: the search row, the list, the page
+    // (or the reference fields in its place while editing), the buttons.
+    const QList<QWidget*> order{SearchBy,    SearchOption,  CommandSearchFor, CommandLB, CmdEF,
+                                NameEF,      ClassifyEF,    Mrc3000CB,        Mrc2000CB, AbstractEF,
+                                StructureEF, ExplanationEF, ExsampleEF,       NewCmd,    EditCmd,
+                                PushButton1, DeleteCmd,     SaveCmd};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setObjectName(QStringLiteral("FindShortcut"));
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        CommandSearchFor->setFocus(Qt::ShortcutFocusReason);
+        CommandSearchFor->selectAll();
+    });
+
+    CommandSearchFor->installEventFilter(this);
+    CommandLB->installEventFilter(this);
+
+    // The first thing typed is a search.
+    CommandSearchFor->setFocus(Qt::OtherFocusReason);
+}
+
+bool RbCmdRfcWin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == CommandSearchFor)
+            return searchFieldKey(key);
+        if (watched == CommandLB)
+            return listKey(key);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool RbCmdRfcWin::searchFieldKey(QKeyEvent* key) {
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        key->accept();
+        BevelButton1_Action();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key->accept();
+        CommandLB->setFocus(Qt::OtherFocusReason);
+        if (selectedRow() < 0 && rowCount() > 0) {
+            m_keyboardSelection = true;
+            selectRow(0);
+            m_keyboardSelection = false;
+            m_editsKept = false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RbCmdRfcWin::listKey(QKeyEvent* key) {
+    const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        key->accept();
+        if (CmdEF->isVisibleTo(this))
+            CmdEF->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (plain && key->key() == Qt::Key_Up && selectedRow() == 0) {
+        key->accept();
+        CommandSearchFor->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    // The list's own handling of the key (arrows, pages, Home and End, the
+    // first letters of a name), marked as the keyboard's, so that the
+    // selection handler leaves the focus where it is.
+    m_keyboardSelection = true;
+    if (plain && key->key() == Qt::Key_Down && selectedRow() < 0 && rowCount() > 0) {
+        // With nothing selected the list's current row may still be the
+        // first one, and Down would skip it.
+        key->accept();
+        selectRow(0);
+    } else {
+        static_cast<QObject*>(CommandLB)->event(key);
+    }
+    m_keyboardSelection = false;
+    m_editsKept = false;
+    // A key the list did not take goes on to the window, as it would have.
+    return true;
+}

@@ -1,0 +1,272 @@
+// Edits not yet saved: every action that would throw them away asks first;
+// "キャンセル" leaves the window exactly as it was, "破棄" goes on, and
+// without edits nothing is asked.
+
+#include "checkedcall.h"
+#include "menubar1.h"
+#include "rbcmdrfcwin.h"
+#include "referencewindow.h"
+#include "scriptedperson.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+using testsupport::CommandFixture;
+using testsupport::ReferenceWindow;
+
+namespace {
+
+const QString kQuestion =
+    QStringLiteral("confirmDiscard:変更が保存されていません。変更を破棄しますか？");
+const QString kDiscard = QStringLiteral("破棄");
+const QString kCancel = QStringLiteral("キャンセル");
+
+// With the search text "O" the list shows GOTO, MOVE and SOUND.
+QList<CommandFixture> unsavedFixture() {
+    return {{QStringLiteral("GOTO"), QStringLiteral("分岐"), QStringLiteral("飛ぶ")},
+            {QStringLiteral("DIM"), QStringLiteral("宣言")},
+            {QStringLiteral("MOVE"), QStringLiteral("動作"), QStringLiteral("動かす"), true, false,
+             QStringLiteral("MOVE G6A"), QStringLiteral("説明"), QStringLiteral("MOVE 1")},
+            {QStringLiteral("SOUND"), QStringLiteral("音")}};
+}
+
+QStringList storedRows(const QString& file) {
+    QStringList rows;
+    for (const QStringList& row : testsupport::queryRows(
+             file, QStringLiteral("SELECT Name, Classify, MRC2000 FROM ROBOBASIC_COMMAND "
+                                  "ORDER BY CommandID")))
+        rows << row.join(QLatin1Char('|'));
+    return rows;
+}
+
+void act(ReferenceWindow& w, const QString& action) {
+    if (action == QLatin1String("click another row")) {
+        const QModelIndex index = w->CommandLB->model()->index(2, 0);
+        QTest::mouseClick(w->CommandLB->viewport(), Qt::LeftButton, {},
+                          w->CommandLB->visualRect(index).center());
+    } else if (action == QLatin1String("down in the list")) {
+        w->CommandLB->setFocus();
+        QTest::keyClick(w->CommandLB, Qt::Key_Down);
+    } else if (action == QLatin1String("type a search")) {
+        w->CommandSearchFor->setFocus();
+        w->CommandSearchFor->end(false);
+        QTest::keyClicks(w->CommandSearchFor, QStringLiteral("U"));
+    } else if (action == QLatin1String("choose a search field")) {
+        w->SearchBy->setCurrentIndex(1);
+    } else if (action == QLatin1String("choose a match mode")) {
+        w->SearchOption->setCurrentIndex(2);
+    } else if (action == QLatin1String("the X button")) {
+        QTest::mouseClick(w->BevelButton1, Qt::LeftButton);
+    } else if (action == QLatin1String("escape in the search")) {
+        w->CommandSearchFor->setFocus();
+        QTest::keyClick(w->CommandSearchFor, Qt::Key_Escape);
+    } else if (action == QLatin1String("close the window")) {
+        w->close();
+    } else if (action == QLatin1String("quit")) {
+        MenuBar1::instance()->findChild<QAction*>(QStringLiteral("FileQuit"))->trigger();
+    } else {
+        QFAIL(qPrintable(action));
+    }
+}
+
+} // namespace
+
+class TestUnsaved : public QObject {
+    Q_OBJECT
+
+private slots:
+    void discardingActions_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("edit");   // "existing" or "new"
+        QTest::addColumn<QString>("change"); // "", "name", "check box"
+        QTest::addColumn<QString>("answer"); // what the person answers, if asked
+
+        const QStringList actions{"click another row",     "down in the list",    "type a search",
+                                  "choose a search field", "choose a match mode", "the X button",
+                                  "escape in the search",  "close the window",    "quit"};
+        for (const QString& action : actions) {
+            const QByteArray a = action.toUtf8();
+            QTest::newRow(a + ", no change") << action << "existing"
+                                             << ""
+                                             << "";
+            QTest::newRow(a + ", changed name, cancel") << action << "existing"
+                                                        << "name" << kCancel;
+            QTest::newRow(a + ", changed name, discard") << action << "existing"
+                                                         << "name" << kDiscard;
+            QTest::newRow(a + ", changed check box, cancel") << action << "existing"
+                                                             << "check box" << kCancel;
+            QTest::newRow(a + ", new command untouched") << action << "new"
+                                                         << ""
+                                                         << "";
+            QTest::newRow(a + ", new command typed, cancel") << action << "new"
+                                                             << "name" << kCancel;
+            QTest::newRow(a + ", new command typed, discard") << action << "new"
+                                                              << "name" << kDiscard;
+        }
+    }
+    void discardingActions() {
+        QFETCH(QString, action);
+        QFETCH(QString, edit);
+        QFETCH(QString, change);
+        QFETCH(QString, answer);
+
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow w(unsavedFixture());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        QPointer<RbCmdRfcWin> window = w.window();
+        w->CommandSearchFor->setText(QStringLiteral("O"));
+        QCOMPARE(w.listedNames(), (QStringList{"GOTO", "MOVE", "SOUND"}));
+        w->selectRow(1);
+        QCOMPARE(w->NameEF->text(), QStringLiteral("MOVE"));
+        const QStringList storedBefore = storedRows(w.databaseFile());
+
+        QTest::mouseClick(edit == QLatin1String("new") ? w->NewCmd : w->EditCmd, Qt::LeftButton);
+        QVERIFY(w->ReferenceGroupBox->isVisible());
+        if (change == QLatin1String("name")) {
+            w->NameEF->setFocus();
+            QTest::keyClicks(w->NameEF, QStringLiteral("X"));
+        } else if (change == QLatin1String("check box")) {
+            QTest::mouseClick(w->Mrc2000CB, Qt::LeftButton);
+        }
+        const reference::Command typed = w->fieldsCommand();
+        const QString searchBefore = w->CommandSearchFor->text();
+        if (!answer.isEmpty())
+            person->confirmAnswers.enqueue(answer);
+
+        TAMSA_CHECKED(act(w, action));
+
+        // Asked exactly when something was changed, and nothing is written
+        // whatever the answer.
+        QCOMPARE(person->log.contains(kQuestion), !change.isEmpty());
+        QCOMPARE(person->log.count(kQuestion), change.isEmpty() ? 0 : 1);
+        QVERIFY(person->confirmAnswers.isEmpty());
+        QCOMPARE(storedRows(w.databaseFile()), storedBefore);
+
+        const bool goesOn = answer != kCancel;
+        if (action == QLatin1String("close the window")) {
+            QCOMPARE(!window->isVisible(), goesOn);
+            if (goesOn)
+                return;
+        } else if (action == QLatin1String("quit")) {
+            QCOMPARE(person->quitCount, goesOn ? 1 : 0);
+            if (goesOn)
+                return;
+        }
+
+        if (!goesOn) {
+            // Everything as it was: fields, selection, search, popups, mode.
+            QCOMPARE(w->fieldsCommand(), typed);
+            QCOMPARE(w->selectedRow(), 1);
+            QCOMPARE(w->CommandSearchFor->text(), searchBefore);
+            QCOMPARE(w->SearchBy->currentIndex(), 0);
+            QCOMPARE(w->SearchOption->currentIndex(), 0);
+            QVERIFY(w->ReferenceGroupBox->isVisible());
+            QVERIFY(!w->CmdEF->isVisible());
+            QVERIFY(w->SaveCmd->isEnabled());
+            QCOMPARE(w.listedNames(), (QStringList{"GOTO", "MOVE", "SOUND"}));
+            // And the edits can still be saved.
+            QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+            QVERIFY(w->CmdEF->isVisible());
+            QCOMPARE(storedRows(w.databaseFile()).size(),
+                     storedBefore.size() + (edit == QLatin1String("new") ? 1 : 0));
+            return;
+        }
+
+        // The action went on as it does without edits: browse mode, and the
+        // edits are gone.
+        QVERIFY(!w->ReferenceGroupBox->isVisible());
+        QVERIFY(w->CmdEF->isVisible());
+        if (action == QLatin1String("click another row") ||
+            action == QLatin1String("down in the list")) {
+            QCOMPARE(w->selectedRow(), 2);
+            QCOMPARE(w->NameEF->text(), QStringLiteral("SOUND"));
+        } else {
+            QCOMPARE(w->selectedRow(), -1);
+            QCOMPARE(w->NameEF->text(), QString());
+        }
+        if (action == QLatin1String("type a search"))
+            QCOMPARE(w->CommandSearchFor->text(), QStringLiteral("OU"));
+        if (action == QLatin1String("the X button") ||
+            action == QLatin1String("escape in the search"))
+            QCOMPARE(w->CommandSearchFor->text(), QString());
+        if (action == QLatin1String("choose a search field"))
+            QCOMPARE(w->SearchBy->currentIndex(), 1);
+        if (action == QLatin1String("choose a match mode"))
+            QCOMPARE(w->SearchOption->currentIndex(), 2);
+    }
+
+    void editsUndoneByHandAreNotAskedAbout() {
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow w(unsavedFixture());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+        w->NameEF->setFocus();
+        QTest::keyClicks(w->NameEF, QStringLiteral("X"));
+        QVERIFY(w->hasUnsavedEdits());
+        QTest::keyClick(w->NameEF, Qt::Key_Backspace);
+        QTest::mouseClick(w->Mrc3000CB, Qt::LeftButton);
+        QTest::mouseClick(w->Mrc3000CB, Qt::LeftButton);
+        QVERIFY(!w->hasUnsavedEdits());
+        // "編集" again keeps measuring against what was loaded.
+        QTest::keyClicks(w->NameEF, QStringLiteral("Y"));
+        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+        QVERIFY(w->hasUnsavedEdits());
+        QTest::keyClick(w->NameEF, Qt::Key_Backspace);
+        w->selectRow(2);
+        QVERIFY(person->log.isEmpty());
+        QCOMPARE(w->NameEF->text(), w->rowText(2));
+    }
+
+    void savedAndDeletedEditsAreNotAskedAbout() {
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow w(unsavedFixture());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+        QTest::keyClicks(w->NameEF, QStringLiteral("X"));
+        QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
+        QCOMPARE(w->NameEF->text(), QStringLiteral("XGOTO"));
+        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
+        QTest::keyClicks(w->NameEF, QStringLiteral("Z"));
+        person->confirmAnswers.enqueue(QStringLiteral("Delete"));
+        QTest::mouseClick(w->DeleteCmd, Qt::LeftButton);
+        QCOMPARE(w->selectedRow(), -1);
+        QCOMPARE(person->log,
+                 QStringList{QStringLiteral(
+                     "confirm:Are you sure you want to delete the selected ROBOBASIC_COMMAND?")});
+        // Nothing left to lose: closing asks nothing.
+        w->close();
+        QCOMPARE(person->log.size(), 1);
+    }
+
+    void theQuestionOffersDiscardAndCancel() {
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow w(unsavedFixture());
+        w->show();
+        QTest::mouseClick(w->NewCmd, Qt::LeftButton);
+        QTest::keyClicks(w->NameEF, QStringLiteral("NEW"));
+        QVERIFY(!w->askToDiscardEdits());
+        QCOMPARE(person->confirmations.size(), 1);
+        const platform::ConfirmRequest& asked = person->confirmations.first();
+        QCOMPARE(asked.message, QStringLiteral("変更が保存されていません。変更を破棄しますか？"));
+        QCOMPARE(asked.actionCaption, kDiscard);
+        QCOMPARE(asked.cancelCaption, kCancel);
+    }
+};
+
+QTEST_MAIN(TestUnsaved)
+#include "test_unsaved.moc"
