@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Reading a text file's bytes as lines, whatever its encoding and line ends.
 // Needs nothing but QtCore.
 namespace reference {
@@ -19,6 +21,14 @@ TextEncoding detectTextEncoding(QByteArrayView bytes);
 // The bytes as text, without a byte-order mark. Sequences that the encoding
 // cannot read become replacement characters.
 QString decodeText(QByteArrayView bytes);
+
+// The bytes as text, only when they read without a fault: UTF-8 (with or
+// without a byte-order mark) or, for bytes without a byte-order mark that are
+// not valid UTF-8, Shift_JIS (code page 932). Bytes that neither reads
+// cleanly give nothing: read anyway, a UTF-8 file with one stray byte would
+// come back whole as Shift_JIS nonsense. A UTF-16 file is read as
+// decodeText reads it.
+std::optional<QString> decodeTextCleanly(QByteArrayView bytes);
 
 // Takes a text's lines one at a time, without their line ends. LF, CR LF
 // and a lone CR each end a line; a last line without a line end is a line

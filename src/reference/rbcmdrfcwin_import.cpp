@@ -30,8 +30,18 @@ void RbCmdRfcWin::PushButton1_Action() {
     }
     file.close();
 
-    const QString text = reference::decodeText(bytes);
+    // A file that reads cleanly in no encoding we know would be stored as
+    // nonsense: say so and leave the table as it was.
+    const std::optional<QString> decoded = reference::decodeTextCleanly(bytes);
     bytes.clear();
+    if (!decoded) {
+        platform::person().message(
+            QStringLiteral("The file \"%1\" was not imported: its text is neither valid UTF-8 "
+                           "nor valid Shift_JIS.\n\nNo command was added.")
+                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    const QString& text = *decoded;
     reference::TextLineSource source(text);
     reference::TaggedTextParser parser(source);
 
