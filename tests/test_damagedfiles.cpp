@@ -128,6 +128,7 @@ private slots:
     void damagedTemplateIsNotLeftBehind_data();
     void damagedTemplateIsNotLeftBehind();
     void readOnlyFileOpensAndRefusesSaves();
+    void failedCreateLeavesNothingBehind();
     void writeTransactionOfAnotherProgram();
     void exclusiveLockOfAnotherProgram();
 };
@@ -349,6 +350,34 @@ void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
                      QStringLiteral("log message:Database Error: 8\\n\\nattempt to write a "
                                     "readonly database")}));
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
+}
+
+void TestDamagedFiles::failedCreateLeavesNothingBehind() {
+    // A first run on a full disk, with no template to copy: the new file can
+    // be made, but not the table in it. The start ends with the create
+    // error, and the next start, with room again, creates the database.
+    TempHome home;
+    const QString folder = QFileInfo(home.databaseFile()).path();
+    QProcess helper;
+    helper.start(QStringLiteral(TAMSA_TESTHELPER),
+                 {QStringLiteral("start-on-full-disk"), home.resources()});
+    QVERIFY(helper.waitForFinished(60000));
+    QCOMPARE(helper.exitCode(), 0);
+    QCOMPARE(outputLines(helper),
+             (QStringList{QStringLiteral("no window"), QStringLiteral("log beep"),
+                          QStringLiteral("log message:Database file is not found..."),
+                          QStringLiteral("log message:Database Error\\n\\nThere was an error "
+                                         "when creating the database."),
+                          QStringLiteral("log quit:1")}));
+    QCOMPARE(folderEntries(folder), QStringList());
+
+    platform::ScriptedPersonGuard person;
+    QVERIFY(RbDB::OpenRbDBWindow());
+    QCOMPARE(person->log, (QStringList{QStringLiteral("beep"),
+                                       QStringLiteral("message:Database file is not found...")}));
+    QVERIFY(RbCmdRfcWin::existing());
+    QCOMPARE(RbCmdRfcWin::existing()->rowCount(), 0);
+    QCOMPARE(folderEntries(folder), QStringList{RbDB::kDatabaseFileName});
 }
 
 void TestDamagedFiles::writeTransactionOfAnotherProgram() {

@@ -113,12 +113,13 @@ bool CreateDatabaseFile() {
     gRbDB->setDatabaseFile(partial);
     bool created = gRbDB->createDatabaseFile();
     if (created) {
-        // Its outcome is not examined: should it fail, start-up goes on with
-        // a database that has no table.
-        static_cast<void>(gRbDB->sqlExecute(kCreateTableStatement));
+        // A table that could not be made (a full disk, say) ends the start
+        // like a file that could not be made: put in place without its table,
+        // the file would be refused by every later start.
+        created = gRbDB->sqlExecute(kCreateTableStatement);
         gRbDB->close();
         // QFile::rename never replaces an existing file.
-        created = QFile::rename(partial, file);
+        created = created && QFile::rename(partial, file);
         if (!created)
             QFile::remove(partial);
     }
