@@ -34,6 +34,10 @@ QString databaseError(int code, const QString& message) {
     return QStringLiteral("message:Database Error: %1\n\n%2").arg(code).arg(message);
 }
 
+// What a refused save adds below the engine's words.
+const QString kNotSaved =
+    QStringLiteral("\n\nThe command was not saved. What you typed is still in the fields.");
+
 QByteArray randomBytes(int size, quint32 seed) {
     QRandomGenerator random(seed);
     QByteArray bytes(size, Qt::Uninitialized);
@@ -348,7 +352,8 @@ void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
         (QStringList{QStringLiteral("window shown"), QStringLiteral("name field TYPED BY THE USER"),
                      QStringLiteral("save button enabled"),
                      QStringLiteral("log message:Database Error: 8\\n\\nattempt to write a "
-                                    "readonly database")}));
+                                    "readonly database") +
+                         QString(kNotSaved).replace(QLatin1Char('\n'), QStringLiteral("\\n"))}));
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
 }
 
@@ -401,7 +406,8 @@ void TestDamagedFiles::writeTransactionOfAnotherProgram() {
     window->SaveCmd->click();
     // A save waits a while for the other program, then says why it failed
     // and keeps what was typed.
-    QCOMPARE(person->log, QStringList{databaseError(5, QStringLiteral("database is locked"))});
+    QCOMPARE(person->log,
+             QStringList{databaseError(5, QStringLiteral("database is locked")) + kNotSaved});
     QCOMPARE(window->NameEF->text(), QStringLiteral("TYPED"));
     QVERIFY(window->SaveCmd->isEnabled());
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
