@@ -128,7 +128,7 @@ private slots:
     void damagedFileIsReportedAndKept_data();
     void damagedFileIsReportedAndKept();
     void damagedCommandPagesEndTheStart();
-    void damagedLongTextIsReportedWhenShown();
+    void damagedLongTextEndsTheStart();
     void damagedTemplateIsNotLeftBehind_data();
     void damagedTemplateIsNotLeftBehind();
     void readOnlyFileOpensAndRefusesSaves();
@@ -245,10 +245,11 @@ void TestDamagedFiles::damagedCommandPagesEndTheStart() {
     }
 }
 
-void TestDamagedFiles::damagedLongTextIsReportedWhenShown() {
-    // The end of a long explanation lives on pages of its own, which only
-    // showing that command reads: the program opens, lists every command,
-    // shows the others, and reports the damaged one when it is selected.
+void TestDamagedFiles::damagedLongTextEndsTheStart() {
+    // The end of a long explanation lives on pages of its own, which neither
+    // the schema nor the list reads: only showing that command would. The
+    // start-up's check of the whole file finds the damage before the user
+    // can save anything into the file.
     TempHome home;
     QDir().mkpath(QFileInfo(home.databaseFile()).path());
     QList<testsupport::CommandFixture> commands;
@@ -263,20 +264,18 @@ void TestDamagedFiles::damagedLongTextIsReportedWhenShown() {
     // explanation one after another, each pointing to the next.
     damaged.replace(damaged.size() - 3 * 4096, 4096, randomBytes(4096, 21));
     testsupport::writeAll(home.databaseFile(), damaged);
+    const QStringList entriesBefore = folderEntries(QFileInfo(home.databaseFile()).path());
     platform::ScriptedPersonGuard person;
 
-    QVERIFY(RbDB::OpenRbDBWindow());
-    RbCmdRfcWin* window = RbCmdRfcWin::existing();
-    QCOMPARE(window->rowCount(), 21);
-    window->selectRow(5);
-    QCOMPARE(window->NameEF->text(), QStringLiteral("CMD5"));
-    QCOMPARE(person->log, QStringList());
-    window->selectRow(20);
-    QCOMPARE(person->log.size(), 1);
-    QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 11\n\n")),
-             qPrintable(person->log[0]));
-    window->close();
+    QVERIFY(!RbDB::OpenRbDBWindow());
+
+    QCOMPARE(person->log,
+             (QStringList{databaseError(11, QStringLiteral("database disk image is malformed")),
+                          kQuit}));
+    QVERIFY(!RbCmdRfcWin::existing());
+    QVERIFY(RbDB::gRbDB && !RbDB::gRbDB->isConnected());
     QCOMPARE(testsupport::readAll(home.databaseFile()), damaged);
+    QCOMPARE(folderEntries(QFileInfo(home.databaseFile()).path()), entriesBefore);
 }
 
 void TestDamagedFiles::damagedTemplateIsNotLeftBehind_data() {

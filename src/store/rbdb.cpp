@@ -36,6 +36,28 @@ bool commandTableReads(store::Database& database) {
         .list(reference::searchStatement(QString(), QString(), QString()))
         .has_value();
 }
+// SQLite's quick check of the whole file: every page of every table and
+// index, overflow pages included, without comparing indexes against their
+// tables. Damage it finds is recorded as the engine's own "database disk
+// image is malformed", so the report reads like any other damaged file.
+bool fileChecksClean(store::Database& database) {
+    std::unique_ptr<store::RowSet> rows = database.sqlSelect(QStringLiteral("PRAGMA quick_check"));
+    if (!rows || database.error())
+        return false;
+    // One row, "ok", for a sound file; one row per finding otherwise.
+    bool clean = !rows->eof() && rows->idxField(1).stringValue() == QLatin1String("ok");
+    if (clean) {
+        rows->moveNext();
+        clean = rows->eof();
+    }
+    if (database.error())
+        return false;
+    rows.reset();
+    if (!clean)
+        database.restoreErrorState(
+            {store::ResultCode::Corrupt, QStringLiteral("database disk image is malformed")});
+    return clean;
+}
 } // namespace
 
 QString userDataFolder() {
@@ -86,7 +108,7 @@ bool Initialize() {
     }
 
     if (QFileInfo::exists(file)) {
-        if (!gRbDB->connect() || !commandTableReads(*gRbDB)) {
+        if (!gRbDB->connect() || !commandTableReads(*gRbDB) || !fileChecksClean(*gRbDB)) {
             BelDbUtil::DisplayDatabaseError(false, *gRbDB);
             gRbDB->close();
             // A copy of a damaged template would stand in the way of every
