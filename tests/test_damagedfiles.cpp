@@ -131,7 +131,9 @@ private slots:
     void damagedLongTextEndsTheStart();
     void damagedTemplateIsNotLeftBehind_data();
     void damagedTemplateIsNotLeftBehind();
+    void readOnlyFileOpensAndRefusesSaves_data();
     void readOnlyFileOpensAndRefusesSaves();
+    void writableFileSaysNothing();
     void failedCreateLeavesNothingBehind();
     void writeTransactionOfAnotherProgram();
     void exclusiveLockOfAnotherProgram();
@@ -318,15 +320,36 @@ void TestDamagedFiles::damagedTemplateIsNotLeftBehind() {
     QCOMPARE(RbCmdRfcWin::existing()->rowText(0), QStringLiteral("MENDED"));
 }
 
+void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves_data() {
+    QTest::addColumn<QFile::Permissions>("filePermissions");
+    QTest::addColumn<QFile::Permissions>("folderPermissions");
+    QTest::addColumn<QString>("saveError");
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                   QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions writeNone = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const QFile::Permissions exec = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QTest::newRow("file not writable")
+        << (all & ~writeNone & ~exec) << all
+        << QStringLiteral("Database Error: 8\\n\\nattempt to write a readonly database");
+    QTest::newRow("folder not writable")
+        << (all & ~exec) << (all & ~writeNone)
+        << QStringLiteral("Database Error: 8\\n\\nattempt to write a readonly database");
+}
+
 void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
     // Write permission does not bind root, so the start-up runs in a second
     // process as an ordinary user.
+    QFETCH(QFile::Permissions, filePermissions);
+    QFETCH(QFile::Permissions, folderPermissions);
+    QFETCH(QString, saveError);
     TempHome home;
-    QDir().mkpath(QFileInfo(home.databaseFile()).path());
+    const QString folder = QFileInfo(home.databaseFile()).path();
+    QDir().mkpath(folder);
     testsupport::createCommandDatabase(home.databaseFile(), {{QStringLiteral("READ ME")}});
     const QByteArray before = testsupport::readAll(home.databaseFile());
-    QVERIFY(QFile::setPermissions(home.databaseFile(),
-                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(home.databaseFile(), filePermissions));
+    QVERIFY(QFile::setPermissions(folder, folderPermissions));
     // The other user must reach the file through the test's folders.
     const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -339,21 +362,36 @@ void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
                  {QStringLiteral("start-as-user"), QString::number(user), home.resources()});
     QVERIFY(helper.waitForFinished(60000));
     const QStringList output = outputLines(helper);
+    QVERIFY(QFile::setPermissions(folder, open | QFile::WriteOwner));
     if (helper.exitCode() == 77)
         QSKIP(qPrintable(QStringLiteral("cannot run as an unprivileged user here: ") +
                          output.value(0)));
     QCOMPARE(helper.exitCode(), 0);
 
-    // Browsing works; the save is refused with the engine's words and what
-    // was typed stays in the fields for the user to keep elsewhere.
+    // Start-up says once that changes cannot be saved, and browsing works;
+    // a save is still refused with the engine's words, and what was typed
+    // stays in the fields for the user to keep elsewhere.
     QCOMPARE(
         output,
         (QStringList{QStringLiteral("window shown"), QStringLiteral("name field TYPED BY THE USER"),
                      QStringLiteral("save button enabled"),
-                     QStringLiteral("log message:Database Error: 8\\n\\nattempt to write a "
-                                    "readonly database") +
+                     QStringLiteral("log message:The command reference \"%1\" can be "
+                                    "browsed, but changes cannot be saved: the file or its "
+                                    "folder cannot be written.")
+                         .arg(home.databaseFile()),
+                     QStringLiteral("log message:") + saveError +
                          QString(kNotSaved).replace(QLatin1Char('\n'), QStringLiteral("\\n"))}));
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
+}
+
+void TestDamagedFiles::writableFileSaysNothing() {
+    // The same start as the user who owns the file: no word about saving.
+    TempHome home;
+    QDir().mkpath(QFileInfo(home.databaseFile()).path());
+    testsupport::createCommandDatabase(home.databaseFile(), {{QStringLiteral("MINE")}});
+    platform::ScriptedPersonGuard person;
+    QVERIFY(RbDB::OpenRbDBWindow());
+    QCOMPARE(person->log, QStringList());
 }
 
 void TestDamagedFiles::failedCreateLeavesNothingBehind() {

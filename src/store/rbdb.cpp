@@ -121,6 +121,16 @@ bool Initialize() {
     } else if (!CreateDatabaseFile()) {
         return false;
     }
+    // Said now, once, rather than by the first save after a whole command
+    // was typed. SQLite opens a file it cannot write for reading only; a
+    // folder that cannot be written keeps it from making the journal that
+    // every change needs.
+    if (gRbDB->isReadOnly() || !QFileInfo(folder).isWritable()) {
+        platform::person().message(
+            QStringLiteral("The command reference \"%1\" can be browsed, but changes cannot be "
+                           "saved: the file or its folder cannot be written.")
+                .arg(QDir::toNativeSeparators(file)));
+    }
     return true;
 }
 
