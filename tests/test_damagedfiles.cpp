@@ -30,13 +30,13 @@ namespace {
 const QString kQuit = QStringLiteral("quit:1");
 constexpr uid_t kNobody = 65534;
 
-// The line a refused save adds to the database's own words.
-const QString kNotSaved =
-    QStringLiteral("The command was not saved. What you typed is still in the fields.");
-
 QString databaseError(int code, const QString& message) {
     return QStringLiteral("message:Database Error: %1\n\n%2").arg(code).arg(message);
 }
+
+// What a refused save adds below the engine's words.
+const QString kNotSaved =
+    QStringLiteral("\n\nThe command was not saved. What you typed is still in the fields.");
 
 QByteArray randomBytes(int size, quint32 seed) {
     QRandomGenerator random(seed);
@@ -56,7 +56,7 @@ QByteArray multiPageDatabase(const QString& scratchFolder) {
                          QStringLiteral("説明の文です。").repeated(50)});
     }
     testsupport::createCommandDatabase(path, commands);
-    QByteArray bytes = testsupport::readAll(path);
+    const QByteArray bytes = testsupport::readAll(path);
     QFile::remove(path);
     return bytes;
 }
@@ -77,7 +77,7 @@ QByteArray databaseWithTable(const QString& scratchFolder, const char* createSta
         static_cast<void>(db.sqlExecute(
             QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('THEIRS')")));
     }
-    QByteArray bytes = testsupport::readAll(path);
+    const QByteArray bytes = testsupport::readAll(path);
     QFile::remove(path);
     return bytes;
 }
@@ -128,10 +128,13 @@ private slots:
     void damagedFileIsReportedAndKept_data();
     void damagedFileIsReportedAndKept();
     void damagedCommandPagesEndTheStart();
-    void damagedLongTextIsReportedWhenShown();
+    void damagedLongTextEndsTheStart();
     void damagedTemplateIsNotLeftBehind_data();
     void damagedTemplateIsNotLeftBehind();
+    void readOnlyFileOpensAndRefusesSaves_data();
     void readOnlyFileOpensAndRefusesSaves();
+    void writableFileSaysNothing();
+    void failedCreateLeavesNothingBehind();
     void writeTransactionOfAnotherProgram();
     void exclusiveLockOfAnotherProgram();
 };
@@ -244,10 +247,11 @@ void TestDamagedFiles::damagedCommandPagesEndTheStart() {
     }
 }
 
-void TestDamagedFiles::damagedLongTextIsReportedWhenShown() {
-    // The end of a long explanation lives on pages of its own, which only
-    // showing that command reads: the program opens, lists every command,
-    // shows the others, and reports the damaged one when it is selected.
+void TestDamagedFiles::damagedLongTextEndsTheStart() {
+    // The end of a long explanation lives on pages of its own, which neither
+    // the schema nor the list reads: only showing that command would. The
+    // start-up's check of the whole file finds the damage before the user
+    // can save anything into the file.
     TempHome home;
     QDir().mkpath(QFileInfo(home.databaseFile()).path());
     QList<testsupport::CommandFixture> commands;
@@ -262,20 +266,18 @@ void TestDamagedFiles::damagedLongTextIsReportedWhenShown() {
     // explanation one after another, each pointing to the next.
     damaged.replace(damaged.size() - 3 * 4096, 4096, randomBytes(4096, 21));
     testsupport::writeAll(home.databaseFile(), damaged);
+    const QStringList entriesBefore = folderEntries(QFileInfo(home.databaseFile()).path());
     platform::ScriptedPersonGuard person;
 
-    QVERIFY(RbDB::OpenRbDBWindow());
-    RbCmdRfcWin* window = RbCmdRfcWin::existing();
-    QCOMPARE(window->rowCount(), 21);
-    window->selectRow(5);
-    QCOMPARE(window->NameEF->text(), QStringLiteral("CMD5"));
-    QCOMPARE(person->log, QStringList());
-    window->selectRow(20);
-    QCOMPARE(person->log.size(), 1);
-    QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 11\n\n")),
-             qPrintable(person->log[0]));
-    window->close();
+    QVERIFY(!RbDB::OpenRbDBWindow());
+
+    QCOMPARE(person->log,
+             (QStringList{databaseError(11, QStringLiteral("database disk image is malformed")),
+                          kQuit}));
+    QVERIFY(!RbCmdRfcWin::existing());
+    QVERIFY(RbDB::gRbDB && !RbDB::gRbDB->isConnected());
     QCOMPARE(testsupport::readAll(home.databaseFile()), damaged);
+    QCOMPARE(folderEntries(QFileInfo(home.databaseFile()).path()), entriesBefore);
 }
 
 void TestDamagedFiles::damagedTemplateIsNotLeftBehind_data() {
@@ -318,15 +320,36 @@ void TestDamagedFiles::damagedTemplateIsNotLeftBehind() {
     QCOMPARE(RbCmdRfcWin::existing()->rowText(0), QStringLiteral("MENDED"));
 }
 
+void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves_data() {
+    QTest::addColumn<QFile::Permissions>("filePermissions");
+    QTest::addColumn<QFile::Permissions>("folderPermissions");
+    QTest::addColumn<QString>("saveError");
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                   QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions writeNone = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const QFile::Permissions exec = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QTest::newRow("file not writable")
+        << (all & ~writeNone & ~exec) << all
+        << QStringLiteral("Database Error: 8\\n\\nattempt to write a readonly database");
+    QTest::newRow("folder not writable")
+        << (all & ~exec) << (all & ~writeNone)
+        << QStringLiteral("Database Error: 8\\n\\nattempt to write a readonly database");
+}
+
 void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
     // Write permission does not bind root, so the start-up runs in a second
     // process as an ordinary user.
+    QFETCH(QFile::Permissions, filePermissions);
+    QFETCH(QFile::Permissions, folderPermissions);
+    QFETCH(QString, saveError);
     TempHome home;
-    QDir().mkpath(QFileInfo(home.databaseFile()).path());
+    const QString folder = QFileInfo(home.databaseFile()).path();
+    QDir().mkpath(folder);
     testsupport::createCommandDatabase(home.databaseFile(), {{QStringLiteral("READ ME")}});
     const QByteArray before = testsupport::readAll(home.databaseFile());
-    QVERIFY(QFile::setPermissions(home.databaseFile(),
-                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(home.databaseFile(), filePermissions));
+    QVERIFY(QFile::setPermissions(folder, folderPermissions));
     // The other user must reach the file through the test's folders.
     const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -339,21 +362,64 @@ void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
                  {QStringLiteral("start-as-user"), QString::number(user), home.resources()});
     QVERIFY(helper.waitForFinished(60000));
     const QStringList output = outputLines(helper);
+    QVERIFY(QFile::setPermissions(folder, open | QFile::WriteOwner));
     if (helper.exitCode() == 77)
         QSKIP(qPrintable(QStringLiteral("cannot run as an unprivileged user here: ") +
                          output.value(0)));
     QCOMPARE(helper.exitCode(), 0);
 
-    // Browsing works; the save is refused with the engine's words and what
-    // was typed stays in the fields for the user to keep elsewhere.
+    // Start-up says once that changes cannot be saved, and browsing works;
+    // a save is still refused with the engine's words, and what was typed
+    // stays in the fields for the user to keep elsewhere.
     QCOMPARE(
         output,
         (QStringList{QStringLiteral("window shown"), QStringLiteral("name field TYPED BY THE USER"),
                      QStringLiteral("save button enabled"),
-                     QStringLiteral("log message:Database Error: 8\\n\\nattempt to write a "
-                                    "readonly database\\n\\n") +
-                         kNotSaved}));
+                     QStringLiteral("log message:The command reference \"%1\" can be "
+                                    "browsed, but changes cannot be saved: the file or its "
+                                    "folder cannot be written.")
+                         .arg(home.databaseFile()),
+                     QStringLiteral("log message:") + saveError +
+                         QString(kNotSaved).replace(QLatin1Char('\n'), QStringLiteral("\\n"))}));
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
+}
+
+void TestDamagedFiles::writableFileSaysNothing() {
+    // The same start as the user who owns the file: no word about saving.
+    TempHome home;
+    QDir().mkpath(QFileInfo(home.databaseFile()).path());
+    testsupport::createCommandDatabase(home.databaseFile(), {{QStringLiteral("MINE")}});
+    platform::ScriptedPersonGuard person;
+    QVERIFY(RbDB::OpenRbDBWindow());
+    QCOMPARE(person->log, QStringList());
+}
+
+void TestDamagedFiles::failedCreateLeavesNothingBehind() {
+    // A first run on a full disk, with no template to copy: the new file can
+    // be made, but not the table in it. The start ends with the create
+    // error, and the next start, with room again, creates the database.
+    TempHome home;
+    const QString folder = QFileInfo(home.databaseFile()).path();
+    QProcess helper;
+    helper.start(QStringLiteral(TAMSA_TESTHELPER),
+                 {QStringLiteral("start-on-full-disk"), home.resources()});
+    QVERIFY(helper.waitForFinished(60000));
+    QCOMPARE(helper.exitCode(), 0);
+    QCOMPARE(outputLines(helper),
+             (QStringList{QStringLiteral("no window"), QStringLiteral("log beep"),
+                          QStringLiteral("log message:Database file is not found..."),
+                          QStringLiteral("log message:Database Error\\n\\nThere was an error "
+                                         "when creating the database."),
+                          QStringLiteral("log quit:1")}));
+    QCOMPARE(folderEntries(folder), QStringList());
+
+    platform::ScriptedPersonGuard person;
+    QVERIFY(RbDB::OpenRbDBWindow());
+    QCOMPARE(person->log, (QStringList{QStringLiteral("beep"),
+                                       QStringLiteral("message:Database file is not found...")}));
+    QVERIFY(RbCmdRfcWin::existing());
+    QCOMPARE(RbCmdRfcWin::existing()->rowCount(), 0);
+    QCOMPARE(folderEntries(folder), QStringList{RbDB::kDatabaseFileName});
 }
 
 void TestDamagedFiles::writeTransactionOfAnotherProgram() {
@@ -377,8 +443,8 @@ void TestDamagedFiles::writeTransactionOfAnotherProgram() {
     window->SaveCmd->click();
     // A save waits a while for the other program, then says why it failed
     // and keeps what was typed.
-    QCOMPARE(person->log, QStringList{databaseError(5, QStringLiteral("database is locked")) +
-                                      QStringLiteral("\n\n") + kNotSaved});
+    QCOMPARE(person->log,
+             QStringList{databaseError(5, QStringLiteral("database is locked")) + kNotSaved});
     QCOMPARE(window->NameEF->text(), QStringLiteral("TYPED"));
     QVERIFY(window->SaveCmd->isEnabled());
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);

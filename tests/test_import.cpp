@@ -129,6 +129,8 @@ private slots:
     void emptyFileInsertsNothing();
     void unreadableFileIsReported_data();
     void unreadableFileIsReported();
+    void undecodableFileIsReportedAndNothingInserted_data();
+    void undecodableFileIsReportedAndNothingInserted();
     void cancelDoesNothing();
     void listIsNotRefilled();
 };
@@ -251,6 +253,38 @@ void TestImport::unreadableFileIsReported() {
     QVERIFY2(fixture.person->log[1].startsWith(expectedStart), qPrintable(fixture.person->log[1]));
     QVERIFY(fixture.person->log[1].size() > expectedStart.size()); // the reason follows
     QCOMPARE(tableRows(fixture.databasePath), beforeImport());
+}
+
+void TestImport::undecodableFileIsReportedAndNothingInserted_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray utf8 = encoded(QStringConverter::Utf8, kTwoEntries);
+    // One stray byte in otherwise valid UTF-8: Shift_JIS reads the Japanese
+    // UTF-8 sequences as faults too.
+    QByteArray strayByte = utf8;
+    strayByte.insert(utf8.indexOf("BEEP"), '\xFF');
+    QTest::newRow("UTF-8 with a stray byte") << strayByte;
+    QTest::newRow("UTF-8 with byte-order mark and a stray byte")
+        << QByteArray("\xEF\xBB\xBF") + strayByte;
+    // 変数 in code page 932, then a lead byte that no code of it starts with.
+    QTest::newRow("Shift_JIS with an unassigned code")
+        << QByteArray("<COMMAND>\r\n\x95\xCF\x90\x94\x85\x40\r\nc\r\na\r\n<----\r\n");
+}
+
+void TestImport::undecodableFileIsReportedAndNothingInserted() {
+    QFETCH(QByteArray, bytes);
+    ImportFixture fixture;
+    const QString path = fixture.writeFile(QStringLiteral("mixed.txt"), bytes);
+
+    fixture.importFile(path);
+
+    QCOMPARE(fixture.person->log,
+             QStringList({"chooseFile:any",
+                          QStringLiteral("message:The file \"%1\" was not imported: its text is "
+                                         "neither valid UTF-8 nor valid Shift_JIS.\n\nNo command "
+                                         "was added.")
+                              .arg(QDir::toNativeSeparators(path))}));
+    QCOMPARE(tableRows(fixture.databasePath), beforeImport());
+    QVERIFY(!fixture.transactionOpen());
 }
 
 void TestImport::cancelDoesNothing() {

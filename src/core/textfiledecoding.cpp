@@ -1,5 +1,7 @@
 #include "textfiledecoding.h"
 
+#include <QDir>
+#include <QIODevice>
 #include <QStringDecoder>
 
 namespace reference {
@@ -57,15 +59,23 @@ QString decodeUtf16(QStringConverter::Encoding encoding, QByteArrayView bytes) {
     return replaceLoneSurrogates(decoder.decode(bytes));
 }
 
-QString decodeShiftJis(QByteArrayView bytes) {
+QString decodeShiftJis(QByteArrayView bytes, bool* valid = nullptr) {
     // Qt's ICU backend reads "Shift_JIS" with the code page 932 extensions
     // (NEC and IBM characters, the full-width tilde). A Qt built without
     // ICU may not know the name at all: UTF-8 with replacement characters
     // then keeps at least the ASCII text, the tags included.
     QStringDecoder decoder("Shift_JIS", kDecoderFlags);
-    if (!decoder.isValid())
+    if (!decoder.isValid()) {
+        if (valid)
+            *valid = false;
         return decodeUtf8(bytes);
-    return decoder.decode(bytes);
+    }
+    QString text = decoder.decode(bytes);
+    // Code page 932 has no code for U+FFFD, so one in the text stands for
+    // bytes that were not read, whether or not the backend said so.
+    if (valid)
+        *valid = !decoder.hasError() && !text.contains(QChar::ReplacementCharacter);
+    return text;
 }
 
 } // namespace
@@ -96,6 +106,21 @@ QString decodeText(QByteArrayView bytes) {
     return decodeShiftJis(bytes);
 }
 
+std::optional<QString> decodeTextCleanly(QByteArrayView bytes) {
+    if (startsWith(bytes, kUtf16LEBom) || startsWith(bytes, kUtf16BEBom))
+        return decodeText(bytes);
+    bool valid = false;
+    if (startsWith(bytes, kUtf8Bom)) {
+        QString text = decodeUtf8(bytes.sliced(kUtf8Bom.size()), &valid);
+        return valid ? std::optional<QString>(std::move(text)) : std::nullopt;
+    }
+    QString text = decodeUtf8(bytes, &valid);
+    if (valid)
+        return text;
+    text = decodeShiftJis(bytes, &valid);
+    return valid ? std::optional<QString>(std::move(text)) : std::nullopt;
+}
+
 qsizetype LineScanner::nextAtOrAfter(char16_t c, qsizetype& cached, qsizetype from) const {
     if (cached < from) {
         cached = m_text.indexOf(QChar(c), from);
@@ -117,6 +142,19 @@ QStringView LineScanner::nextLine() {
     if (end == cr && cr + 1 == lf)
         ++m_next;
     return m_text.sliced(start, end - start);
+}
+
+bool fileDecodesCleanly(QIODevice& file) {
+    const qint64 start = file.pos();
+    const bool clean = decodeTextCleanly(file.readAll()).has_value();
+    file.seek(start);
+    return clean;
+}
+
+QString undecodableFileMessage(const QString& path) {
+    return QStringLiteral("The file \"%1\" was not imported: its text is neither valid UTF-8 "
+                          "nor valid Shift_JIS.\n\nNo command was added.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace reference

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Reading a text file's bytes as lines, whatever its encoding and line ends.
 // Needs nothing but QtCore.
+class QIODevice;
+
 namespace reference {
 
 enum class TextEncoding { Utf8, Utf8WithBom, Utf16LE, Utf16BE, ShiftJis };
@@ -19,6 +23,20 @@ TextEncoding detectTextEncoding(QByteArrayView bytes);
 // The bytes as text, without a byte-order mark. Sequences that the encoding
 // cannot read become replacement characters.
 QString decodeText(QByteArrayView bytes);
+
+// The bytes as text, only when they read without a fault: UTF-8 (with or
+// without a byte-order mark) or, for bytes without a byte-order mark that are
+// not valid UTF-8, Shift_JIS (code page 932). Bytes that neither reads
+// cleanly give nothing: read anyway, a UTF-8 file with one stray byte would
+// come back whole as Shift_JIS nonsense. A UTF-16 file is read as
+// decodeText reads it.
+std::optional<QString> decodeTextCleanly(QByteArrayView bytes);
+
+// Whether the rest of the open file reads cleanly as decodeTextCleanly
+// reads it; the file is left where it was.
+bool fileDecodesCleanly(QIODevice& file);
+// What the import says of a file that reads cleanly in no encoding it knows.
+QString undecodableFileMessage(const QString& path);
 
 // Takes a text's lines one at a time, without their line ends. LF, CR LF
 // and a lone CR each end a line; a last line without a line end is a line

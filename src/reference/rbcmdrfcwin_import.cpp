@@ -25,6 +25,12 @@ void RbCmdRfcWin::PushButton1_Action() {
                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
+    // A file that reads cleanly in no encoding we know would be stored as
+    // nonsense: say so and leave the table as it was.
+    if (!reference::fileDecodesCleanly(file)) {
+        platform::person().message(reference::undecodableFileMessage(path));
+        return;
+    }
     // The file is read a piece at a time and each line decoded once, so a
     // large file is never held whole.
     reference::FileLineSource source(file);

@@ -8,6 +8,7 @@
 #include "searchstatement.h"
 #include "taggedtextparser.h"
 #include "taggedtextwriter.h"
+#include "textfiledecoding.h"
 #include "textfilelines.h"
 
 #include <QComboBox>
@@ -81,6 +82,10 @@ bool RbCmdRfcWin::FileImport_Action() {
     if (!file.open(QIODevice::ReadOnly)) {
         platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return true;
+    }
+    if (!reference::fileDecodesCleanly(file)) {
+        platform::person().message(reference::undecodableFileMessage(path));
         return true;
     }
     reference::FileLineSource source(file);

@@ -123,6 +123,10 @@ bool Database::createDatabaseFile() {
     return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+bool Database::isReadOnly() const {
+    return m_connection && sqlite3_db_readonly(m_connection->handle(), "main") == 1;
+}
+
 bool Database::requireConnection() {
     if (m_connection)
         return true;

@@ -33,6 +33,9 @@ public:
     // file is opened, never emptied.
     bool createDatabaseFile();
     bool isConnected() const { return m_connection != nullptr; }
+    // Whether SQLite opened the file for reading only (it falls back to that
+    // silently when the file cannot be written).
+    bool isReadOnly() const;
 
     // Runs one statement (a text holding several is refused); true when it
     // succeeded.

@@ -39,6 +39,28 @@ bool commandTableReads(store::Database& database) {
         rows->moveNext();
     return !database.error();
 }
+// SQLite's quick check of the whole file: every page of every table and
+// index, overflow pages included, without comparing indexes against their
+// tables. Damage it finds is recorded as the engine's own "database disk
+// image is malformed", so the report reads like any other damaged file.
+bool fileChecksClean(store::Database& database) {
+    std::unique_ptr<store::RowSet> rows = database.sqlSelect(QStringLiteral("PRAGMA quick_check"));
+    if (!rows || database.error())
+        return false;
+    // One row, "ok", for a sound file; one row per finding otherwise.
+    bool clean = !rows->eof() && rows->idxField(1).stringValue() == QLatin1String("ok");
+    if (clean) {
+        rows->moveNext();
+        clean = rows->eof();
+    }
+    if (database.error())
+        return false;
+    rows.reset();
+    if (!clean)
+        database.restoreErrorState(
+            {store::ResultCode::Corrupt, QStringLiteral("database disk image is malformed")});
+    return clean;
+}
 } // namespace
 
 QString userDataFolder() {
@@ -89,7 +111,7 @@ bool Initialize() {
     }
 
     if (QFileInfo::exists(file)) {
-        if (!gRbDB->connect() || !commandTableReads(*gRbDB)) {
+        if (!gRbDB->connect() || !commandTableReads(*gRbDB) || !fileChecksClean(*gRbDB)) {
             BelDbUtil::DisplayDatabaseError(false, *gRbDB);
             gRbDB->close();
             // A copy of a damaged template would stand in the way of every
@@ -101,6 +123,16 @@ bool Initialize() {
         }
     } else if (!CreateDatabaseFile()) {
         return false;
+    }
+    // Said now, once, rather than by the first save after a whole command
+    // was typed. SQLite opens a file it cannot write for reading only; a
+    // folder that cannot be written keeps it from making the journal that
+    // every change needs.
+    if (gRbDB->isReadOnly() || !QFileInfo(folder).isWritable()) {
+        platform::person().message(
+            QStringLiteral("The command reference \"%1\" can be browsed, but changes cannot be "
+                           "saved: the file or its folder cannot be written.")
+                .arg(QDir::toNativeSeparators(file)));
     }
     return true;
 }
@@ -116,12 +148,13 @@ bool CreateDatabaseFile() {
     gRbDB->setDatabaseFile(partial);
     bool created = gRbDB->createDatabaseFile();
     if (created) {
-        // Its outcome is not examined: should it fail, start-up goes on with
-        // a database that has no table.
-        static_cast<void>(gRbDB->sqlExecute(kCreateTableStatement));
+        // A table that could not be made (a full disk, say) ends the start
+        // like a file that could not be made: put in place without its table,
+        // the file would be refused by every later start.
+        created = gRbDB->sqlExecute(kCreateTableStatement);
         gRbDB->close();
         // QFile::rename never replaces an existing file.
-        created = QFile::rename(partial, file);
+        created = created && QFile::rename(partial, file);
         if (!created)
             QFile::remove(partial);
     }

@@ -13,6 +13,8 @@
 //                                          then waits until stdin closes
 //   start-as-user <uid> <resources>        drops to <uid>, starts as the
 //                                          program does and tries one save
+//   start-on-full-disk <resources>         starts as the program does with
+//                                          no room for a single byte written
 
 #include "app.h"
 #include "commandstore.h"
@@ -25,7 +27,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <csignal>
 #include <grp.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -151,6 +155,29 @@ int startAsUser(int argc, char** argv, const char* uidText, const char* resource
     return 0;
 }
 
+// A file size limit of zero stands in for a full disk: every write that
+// would make a file longer fails with EFBIG (SIGXFSZ ignored, so the write
+// returns the error instead of ending the process), while creating an empty
+// file still works.
+int startOnFullDisk(int argc, char** argv, const char* resources) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        say(QStringLiteral("cannot limit file sizes: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
+    }
+    App app(argc, argv);
+    platform::setResourceFolderOverride(QString::fromLocal8Bit(resources));
+    platform::ScriptedPersonGuard person;
+    const bool opened = RbDB::OpenRbDBWindow();
+    say(opened ? QStringLiteral("window shown") : QStringLiteral("no window"));
+    sayLog(*person);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +190,9 @@ int main(int argc, char** argv) {
         return importFile(argc, argv, argv[2], argv[3]);
     if (command == "start-as-user" && argc == 4)
         return startAsUser(argc, argv, argv[2], argv[3]);
-    std::fprintf(stderr, "usage: %s hold-lock|saves|import|start-as-user ...\n", argv[0]);
+    if (command == "start-on-full-disk" && argc == 3)
+        return startOnFullDisk(argc, argv, argv[2]);
+    std::fprintf(stderr, "usage: %s hold-lock|saves|import|start-as-user|start-on-full-disk ...\n",
+                 argv[0]);
     return kUsage;
 }
