@@ -3,9 +3,9 @@
 // in the reference window.
 
 #include "checkedcall.h"
-#include "pageformat.h"
 #include "commandpage.h"
 #include "commandpageview.h"
+#include "pageformat.h"
 #include "pagelinks.h"
 #include "pagenavigation.h"
 #include "rbcmdrfcwin.h"

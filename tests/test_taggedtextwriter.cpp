@@ -2,10 +2,10 @@
 // the same commands, and what it cannot carry is found before it is
 // written. Also the file reader that takes a file a piece at a time.
 
+#include "taggedlines.h"
 #include "taggedtextparser.h"
 #include "taggedtextwriter.h"
 #include "textfiledecoding.h"
-#include "taggedlines.h"
 #include "textfilelines.h"
 
 #include <QBuffer>

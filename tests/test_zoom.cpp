@@ -1,11 +1,11 @@
 // The command page's zoom: the keys, the mouse wheel, what it does to the
 // page's styles, and that it lasts across runs.
 #include "commandpageview.h"
+#include "pageformat.h"
 #include "pagezoom.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
-#include "pageformat.h"
 #include "testsupport.h"
 
 #include <QLineEdit>

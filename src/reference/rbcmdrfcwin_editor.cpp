@@ -130,6 +130,8 @@ void RbCmdRfcWin::insertAsNew(reference::Command command) {
         return;
     }
     m_savedCommandId = QString::number(*id);
+    // Saved: the refill that shows it has nothing left to ask about.
+    forgetUnsavedEdits();
     UpdateCommandList();
 }
 
