@@ -29,8 +29,9 @@ QList<QKeySequence> withPlatformKeys(QKeyCombination keys, QKeySequence::Standar
 } // namespace
 
 PageNavigation::PageNavigation(RbCmdRfcWin* window)
-    : QObject(window), m_window(window), m_view(window->CmdEF) {
-    m_view->viewport()->installEventFilter(this);
+    : QObject(window), m_window(window), m_view(window->CmdEF),
+      m_viewport(window->CmdEF->viewport()) {
+    m_viewport->installEventFilter(this);
     m_view->viewport()->setMouseTracking(true);
     m_window->CommandLB->viewport()->installEventFilter(this);
     m_viewCursor = m_view->viewport()->cursor();
@@ -157,7 +158,7 @@ void PageNavigation::goForward() {
 }
 
 bool PageNavigation::eventFilter(QObject* watched, QEvent* event) {
-    const bool onPage = watched == m_view->viewport();
+    const bool onPage = m_viewport && watched == m_viewport;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -198,7 +199,7 @@ bool PageNavigation::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::Leave:
-        if (onPage)
+        if (onPage && m_hovered)
             setHovered(std::nullopt);
         break;
     default:

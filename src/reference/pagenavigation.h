@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QObject>
+#include <QPointer>
 #include <QVector>
 
 #include <optional>
@@ -55,6 +56,10 @@ private:
 
     RbCmdRfcWin* m_window;
     QTextEdit* m_view;
+    // The page's viewport, kept apart from the view: while the view is being
+    // destroyed its viewport still sends events, and the view may no longer
+    // be asked for it.
+    QPointer<QWidget> m_viewport;
     CommandLinkIndex m_index;
     bool m_indexValid = false;
     QVector<PageLink> m_links;
