@@ -25,19 +25,11 @@ QString checkCommandTable() {
         sql += QLatin1String(", ") + reference::columnName(column);
     return sql + QLatin1String(" FROM ") + reference::kCommandTable + QLatin1String(" LIMIT 0");
 }
-// What the command list reads of every command. Damage past the schema shows
-// only when a read reaches it; here, rather than as a list left silently
-// empty, with every later write going into a damaged file.
+// The schema holds the command table with every column the program uses;
+// damage past the schema is left to the quick check below, which reads every
+// page of the file once.
 bool commandTableReads(store::Database& database) {
-    if (!database.sqlSelect(checkCommandTable()))
-        return false;
-    std::unique_ptr<store::RowSet> rows =
-        database.sqlSelect(reference::searchStatement(QString(), QString(), QString()));
-    if (!rows)
-        return false;
-    while (!rows->eof())
-        rows->moveNext();
-    return !database.error();
+    return database.sqlSelect(checkCommandTable()) != nullptr;
 }
 // SQLite's quick check of the whole file: every page of every table and
 // index, overflow pages included, without comparing indexes against their
