@@ -95,6 +95,49 @@ private slots:
         QVERIFY(found.command.hasValue(Column::Structure));
     }
 
+    // The import writes a UTF-8 file's texts as the file has them: the rows
+    // are those of the same entries written as text, an empty text stays
+    // empty (not without value) and a missing section stays without value.
+    void utf8EntriesAreStoredAsTheSameEntriesAsText() {
+        QList<Command> entries = {command(QStringLiteral("MOVE"), QStringLiteral("動かす\r")),
+                                  command(QStringLiteral("END"), QString()),
+                                  command(QStringLiteral("STOP"))};
+        entries[1].classify = QString();
+        entries[2].setHasValue(Column::Explanation, false);
+        entries[2].setHasValue(Column::Exsample, false);
+
+        store::CommandImport asText(*m_db);
+        QVERIFY(asText.begin());
+        for (const Command& entry : entries)
+            QVERIFY(asText.add(entry));
+        QVERIFY(asText.finish());
+        store::CommandImport asUtf8(*m_db);
+        QVERIFY(asUtf8.begin());
+        for (const Command& entry : entries)
+            QVERIFY(asUtf8.add(reference::encodedCommand(entry)));
+        QVERIFY(asUtf8.finish());
+        QCOMPARE(asUtf8.firstCommandId(), std::optional<qint64>(5));
+
+        const QString columns = QStringLiteral(
+            "quote(Name), quote(Classify), quote(Abstract), MRC3000, MRC2000, quote(Structure), "
+            "quote(Explanation), quote(Exsample)");
+        const auto rows = [&](int from, int to) {
+            return testsupport::queryRows(
+                m_path, QStringLiteral("SELECT %1 FROM ROBOBASIC_COMMAND WHERE CommandID BETWEEN "
+                                       "%2 AND %3 ORDER BY CommandID")
+                            .arg(columns)
+                            .arg(from)
+                            .arg(to));
+        };
+        QCOMPARE(rows(5, 7), rows(2, 4));
+        const QList<QStringList> utf8Rows = rows(5, 7);
+        QCOMPARE(utf8Rows[1][1], QStringLiteral("''"));
+        QCOMPARE(utf8Rows[1][6], QStringLiteral("''"));
+        QCOMPARE(utf8Rows[2][6], QStringLiteral("NULL"));
+        QCOMPARE(utf8Rows[2][7], QStringLiteral("NULL"));
+        QCOMPARE(utf8Rows[0][6], QStringLiteral("'動かす\r'"));
+    }
+
     void updateWritesEveryColumnOrTellsTheRowIsGone() {
         CommandStore commands(*m_db);
         Command changed = command(QStringLiteral("GOSUB"), QStringLiteral("it's"));

@@ -62,6 +62,19 @@ private:
     qsizetype m_next = 0;
 };
 
+class Utf8ListSource final : public reference::Utf8LineSource {
+public:
+    explicit Utf8ListSource(QList<QByteArray> lines) : m_lines(std::move(lines)) {}
+    QByteArrayView readLine() override {
+        return m_next < m_lines.size() ? QByteArrayView(m_lines[m_next++]) : QByteArrayView();
+    }
+    bool atEnd() const override { return m_next >= m_lines.size(); }
+
+private:
+    QList<QByteArray> m_lines;
+    qsizetype m_next = 0;
+};
+
 QByteArray encoded(QStringConverter::Encoding encoding, const QString& text) {
     QStringEncoder encoder(encoding);
     return encoder.encode(text);
@@ -291,7 +304,21 @@ void TestTaggedText::parsesEntries_data() {
 void TestTaggedText::parsesEntries() {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, expected);
-    QCOMPARE(describeAll(testsupport::parseTaggedLines(lines)), expected);
+    const QList<Command> entries = testsupport::parseTaggedLines(lines);
+    QCOMPARE(describeAll(entries), expected);
+
+    // The same lines in UTF-8 give the same entries in UTF-8.
+    QList<QByteArray> utf8Lines;
+    for (const QString& line : lines)
+        utf8Lines << line.toUtf8();
+    Utf8ListSource source(utf8Lines);
+    reference::Utf8TaggedTextParser parser(source);
+    QList<reference::Utf8Command> utf8Entries;
+    while (std::optional<reference::Utf8Command> entry = parser.next())
+        utf8Entries << *entry;
+    QCOMPARE(utf8Entries.size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        QCOMPARE(utf8Entries[i], reference::encodedCommand(entries[i]));
 }
 
 void TestTaggedText::stopsAfterEachCompletedEntry() {

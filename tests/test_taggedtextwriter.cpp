@@ -3,6 +3,7 @@
 // written. Also the file reader that takes a file a piece at a time.
 
 #include "taggedlines.h"
+#include "taggedtextfile.h"
 #include "taggedtextparser.h"
 #include "taggedtextwriter.h"
 #include "textfiledecoding.h"
@@ -101,6 +102,8 @@ private slots:
     void whatCannotBeCarriedIsFound();
     void fileLinesMatchTheWholeFile_data();
     void fileLinesMatchTheWholeFile();
+    void taggedTextFileReadsAsTheWholeFile_data() { fileLinesMatchTheWholeFile_data(); }
+    void taggedTextFileReadsAsTheWholeFile();
 };
 
 void TestTaggedTextWriter::awkwardCommandsReadBackTheSame_data() {
@@ -219,6 +222,46 @@ void TestTaggedTextWriter::fileLinesMatchTheWholeFile_data() {
     QTest::newRow("lone CR at the end") << QByteArray("a\r");
     QTest::newRow("two marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF<COMMAND>\nA\nc\na\n"
                                              "<EXPLANATION>\n<EXSAMPLE>\n<----\n");
+
+    // Where UTF-8 stops being UTF-8 (and where it does not), which decides
+    // between reading the bytes as they are and reading them as Shift_JIS.
+    const QByteArray entry("<COMMAND>\nA\nc\na\n<STRACTURE>\n<EXPLANATION>\nx");
+    const QByteArray end("\n<EXSAMPLE>\n<----\n");
+    const struct {
+        const char* name;
+        QByteArray inside;
+    } sequences[] = {
+        {"overlong slash", "\xC0\xAF"},
+        {"encoded surrogate", "\xED\xA0\x80"},
+        {"noncharacter U+FFFE", "\xEF\xBF\xBE"},
+        {"last code point", "\xF4\x8F\xBF\xBF"},
+        {"beyond the last code point", "\xF4\x90\x80\x80"},
+        {"byte F5", "\xF5\x80\x80\x80"},
+        {"stray continuation byte", "\x80"},
+        {"zero byte", QByteArray("a\0b", 3)},
+        {"Shift_JIS", "\x83\x54\x81\x5B\x83\x7B"},
+        {"neither UTF-8 nor Shift_JIS", "\x82\xFF\xFF"},
+    };
+    for (const auto& sequence : sequences) {
+        QTest::newRow(sequence.name) << entry + sequence.inside + end;
+        QTest::newRow(qPrintable(QStringLiteral("%1 after a byte-order mark").arg(sequence.name)))
+            << QByteArray("\xEF\xBB\xBF") + entry + sequence.inside + end;
+    }
+
+    // Files are read a mebibyte at a time: a CR LF, a character and a fault
+    // falling on the first boundary.
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray filler = utf8.left(kPiece - 64);
+    filler.truncate(filler.lastIndexOf('\n') + 1);
+    // An explanation whose text runs up to `before` bytes short of the
+    // boundary.
+    const auto padded = [&](qsizetype before) {
+        return filler + entry + QByteArray(kPiece - filler.size() - entry.size() - before, 'x');
+    };
+    QTest::newRow("CR LF across pieces") << padded(1) + "\r\ny" + end;
+    QTest::newRow("character across pieces") << padded(1) + "\xE6\x97\xA5" + end;
+    QTest::newRow("fault across pieces") << padded(1) + "\xE6\x97" + end;
+    QTest::newRow("fault after the first piece") << padded(0) + "ok\n\xFF" + end;
 }
 
 void TestTaggedTextWriter::fileLinesMatchTheWholeFile() {
@@ -235,6 +278,50 @@ void TestTaggedTextWriter::fileLinesMatchTheWholeFile() {
     QCOMPARE(pieces, whole);
     QCOMPARE(source.bytesRead(), qint64(bytes.size()));
     QCOMPARE(described(readFromDevice(bytes)), described(reference::parseTaggedText(bytes)));
+}
+
+// The import's reader agrees with decoding the whole file: on whether it is
+// to be read at all, and on every entry; a UTF-8 file gives the entries'
+// texts as its bytes, which are those entries encoded.
+void TestTaggedTextWriter::taggedTextFileReadsAsTheWholeFile() {
+    QFETCH(QByteArray, bytes);
+    const std::optional<QString> clean = reference::decodeTextCleanly(bytes);
+    const auto open = [&bytes](QBuffer& buffer) {
+        buffer.setData(bytes);
+        return buffer.open(QIODevice::ReadOnly);
+    };
+
+    QBuffer buffer;
+    QVERIFY(open(buffer));
+    reference::TaggedTextFile file(buffer);
+    QVERIFY(!file.failed());
+    QCOMPARE(file.decodesCleanly(), clean.has_value());
+    QList<Command> read;
+    while (std::optional<Command> entry = file.next())
+        read << *entry;
+    QVERIFY(!file.failed());
+    if (!clean) {
+        QVERIFY(read.isEmpty());
+        return;
+    }
+    const QList<Command> whole = reference::parseTaggedText(bytes);
+    QCOMPARE(described(read), described(whole));
+    QCOMPARE(read, whole);
+    QCOMPARE(file.bytesRead(), qint64(bytes.size()));
+
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    QBuffer again;
+    QVERIFY(open(again));
+    reference::TaggedTextFile utf8File(again);
+    QCOMPARE(utf8File.isUtf8(), !utf16 && QByteArrayView(bytes).isValidUtf8());
+    if (!utf8File.isUtf8())
+        return;
+    QList<reference::Utf8Command> asBytes;
+    while (std::optional<reference::Utf8Command> entry = utf8File.nextUtf8())
+        asBytes << *entry;
+    QCOMPARE(asBytes.size(), whole.size());
+    for (qsizetype i = 0; i < whole.size(); ++i)
+        QCOMPARE(asBytes[i], reference::encodedCommand(whole[i]));
 }
 
 QTEST_MAIN(TestTaggedTextWriter)

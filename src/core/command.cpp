@@ -51,15 +51,45 @@ template <class C> auto textOf(C& command, Column column) -> decltype(&command.n
 }
 } // namespace
 
-const QString& Command::text(Column column) const {
-    static const QString none;
-    const QString* text = textOf(*this, column);
+template <typename Text> const Text& BasicCommand<Text>::text(Column column) const {
+    static const Text none;
+    const Text* text = textOf(*this, column);
     return text ? *text : none;
 }
 
-void Command::setText(Column column, QString text) {
-    if (QString* field = textOf(*this, column))
+template <typename Text> void BasicCommand<Text>::setText(Column column, Text text) {
+    if (Text* field = textOf(*this, column))
         *field = std::move(text);
+}
+
+template struct BasicCommand<QString>;
+template struct BasicCommand<QByteArray>;
+
+namespace {
+template <typename To, typename From, typename Convert>
+To converted(const From& from, const Convert& convert) {
+    To to;
+    to.commandId = from.commandId;
+    to.name = convert(from.name);
+    to.classify = convert(from.classify);
+    to.abstract = convert(from.abstract);
+    to.mrc3000 = from.mrc3000;
+    to.mrc2000 = from.mrc2000;
+    to.structure = convert(from.structure);
+    to.explanation = convert(from.explanation);
+    to.exsample = convert(from.exsample);
+    to.withoutValue = from.withoutValue;
+    return to;
+}
+} // namespace
+
+Command decodedCommand(const Utf8Command& command) {
+    return converted<Command>(command,
+                              [](const QByteArray& text) { return QString::fromUtf8(text); });
+}
+
+Utf8Command encodedCommand(const Command& command) {
+    return converted<Utf8Command>(command, [](const QString& text) { return text.toUtf8(); });
 }
 
 } // namespace reference

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
 #include <QVector>
@@ -36,18 +37,21 @@ inline constexpr std::array<Column, 8> kValueColumns{
 // The column's name in the table; the only place the names are written.
 QLatin1StringView columnName(Column column);
 
-struct Command {
+// The texts are QString for the program's use; an import of a UTF-8 file
+// reads them as the file's bytes (Utf8Command) and stores them as they
+// are, so a large file is not decoded and encoded again on its way in.
+template <typename Text> struct BasicCommand {
     // Given by the database; absent for a command not yet written.
     std::optional<qint64> commandId;
-    QString name;
-    QString classify;
-    QString abstract;
+    Text name;
+    Text classify;
+    Text abstract;
     bool mrc3000 = true;
     bool mrc2000 = true;
-    QString structure;
-    QString explanation;
+    Text structure;
+    Text explanation;
     // The example (the column has always been spelled "Exsample").
-    QString exsample;
+    Text exsample;
     // The text columns that hold no value at all, as against an empty text:
     // an imported entry whose file never reached a section leaves it so, and
     // it is written and read back as no value. Empty for a command typed
@@ -60,11 +64,22 @@ struct Command {
         withoutValue = has ? withoutValue & ~bit(column) : withoutValue | bit(column);
     }
     // The text of a text column (empty for CommandID and the two flags).
-    const QString& text(Column column) const;
-    void setText(Column column, QString text);
+    const Text& text(Column column) const;
+    void setText(Column column, Text text);
 
-    bool operator==(const Command&) const = default;
+    bool operator==(const BasicCommand&) const = default;
 };
+
+extern template struct BasicCommand<QString>;
+extern template struct BasicCommand<QByteArray>;
+
+using Command = BasicCommand<QString>;
+// A command whose texts are UTF-8 bytes.
+using Utf8Command = BasicCommand<QByteArray>;
+
+// The same command with its texts decoded from, or encoded as, UTF-8.
+Command decodedCommand(const Utf8Command& command);
+Utf8Command encodedCommand(const Command& command);
 
 // One row of the command list: the command's Name as the row's text and its
 // CommandID, as text, in the row's tag.

@@ -1,6 +1,6 @@
 #include "taggedtextparser.h"
 
-#include "textfilelines.h"
+#include "taggedtextfile.h"
 
 #include <QFile>
 
@@ -25,40 +25,69 @@ constexpr std::array<TagText, 4> kTags{{
     {Tag::Exsample, QLatin1StringView("<EXSAMPLE>")},
 }};
 
-const QLatin1StringView kEndMarker("<----");
-const QLatin1StringView kOnlyMrc3000("3000");
-const QLatin1StringView kOnlyMrc2000("2000");
-constexpr QChar kLineEnd(u'\r');
+constexpr char kEndMarker[] = "<----";
+constexpr char kOnlyMrc3000[] = "3000";
+constexpr char kOnlyMrc2000[] = "2000";
+constexpr char kLineEnd = '\r';
+
+// A code unit of a line: UTF-16 or a UTF-8 byte. The bytes of a UTF-8
+// sequence for anything beyond ASCII are all 0x80 or above, so they never
+// equal an ASCII character.
+char16_t unitOf(QChar c) {
+    return c.unicode();
+}
+char16_t unitOf(char c) {
+    return char16_t(uchar(c));
+}
 
 // The tags are plain ASCII; letter case is ignored for the ASCII letters
 // only, so characters that merely fold to a Latin letter (the Kelvin sign,
 // the long s) never make a tag.
-bool sameIgnoringAsciiCase(QChar c, char tagChar) {
-    const char16_t u = c.unicode();
+bool sameIgnoringAsciiCase(char16_t u, char tagChar) {
     if (tagChar >= 'A' && tagChar <= 'Z')
         return u == char16_t(tagChar) || u == char16_t(tagChar - 'A' + 'a');
     return u == char16_t(tagChar);
 }
 
-bool tagAt(QStringView line, qsizetype at, QLatin1StringView tag) {
+template <typename View> bool tagAt(View line, qsizetype at, QLatin1StringView tag) {
     const qsizetype length = tag.size();
     if (at + length > line.size())
         return false;
     for (qsizetype k = 1; k < length; ++k) {
-        if (!sameIgnoringAsciiCase(line[at + k], tag[k].toLatin1()))
+        if (!sameIgnoringAsciiCase(unitOf(line[at + k]), tag[k].toLatin1()))
             return false;
     }
     return true;
 }
 
+// Whether the line is exactly, or starts with, an ASCII text.
+template <typename View> bool startsWithAscii(View line, const char* ascii) {
+    qsizetype i = 0;
+    for (; ascii[i]; ++i) {
+        if (i >= line.size() || unitOf(line[i]) != char16_t(ascii[i]))
+            return false;
+    }
+    return true;
+}
+template <typename View> bool isAscii(View line, const char* ascii) {
+    return line.size() == qsizetype(qstrlen(ascii)) && startsWithAscii(line, ascii);
+}
+
+qsizetype indexOfOpening(QStringView line, qsizetype from) {
+    return line.indexOf(u'<', from);
+}
+qsizetype indexOfOpening(QByteArrayView line, qsizetype from) {
+    return line.indexOf('<', from);
+}
+
 // The tag a line counts as: of the tags it holds anywhere, the first in
 // table order. One pass over the line's "<" characters.
-Tag tagOf(QStringView line) {
+template <typename View> Tag tagOf(View line) {
     constexpr qsizetype kShortestTag = 9; // "<COMMAND>"
     if (line.size() < kShortestTag)
         return Tag::None;
     unsigned found = 0;
-    for (qsizetype at = line.indexOf(u'<'); at >= 0; at = line.indexOf(u'<', at + 1)) {
+    for (qsizetype at = indexOfOpening(line, 0); at >= 0; at = indexOfOpening(line, at + 1)) {
         for (std::size_t i = 0; i < kTags.size(); ++i) {
             if (tagAt(line, at, kTags[i].text))
                 found |= 1u << i;
@@ -73,22 +102,27 @@ Tag tagOf(QStringView line) {
     return Tag::None;
 }
 
+QString copied(QStringView line) {
+    return line.toString();
+}
+QByteArray copied(QByteArrayView line) {
+    return line.toByteArray();
+}
+
 } // namespace
 
-LineSource::~LineSource() = default;
-
-void TaggedTextParser::takeBuffer(Column column) {
+template <typename Text> void BasicTaggedTextParser<Text>::takeBuffer(Column column) {
     // A copy of its exact size; the buffer keeps its capacity for the next
     // text, so a large file does not grow a buffer from nothing each time.
-    m_pending->setText(column, QString(m_buffer.constData(), m_buffer.size()));
+    m_pending->setText(column, Text(m_buffer.constData(), m_buffer.size()));
     m_pending->setHasValue(column, true);
     m_buffer.resize(0);
 }
 
-std::optional<Command> TaggedTextParser::next() {
+template <typename Text> auto BasicTaggedTextParser<Text>::next() -> std::optional<Entry> {
     while (!m_finished) {
-        const QStringView line = m_source.readLine();
-        std::optional<Command> completed = handleLine(line);
+        const View line = m_source.readLine();
+        std::optional<Entry> completed = handleLine(line);
         // The end test follows the handling of a line, as when a text file
         // is read line by line until its end.
         if (m_source.atEnd())
@@ -99,7 +133,8 @@ std::optional<Command> TaggedTextParser::next() {
     return std::nullopt;
 }
 
-std::optional<Command> TaggedTextParser::handleLine(QStringView line) {
+template <typename Text>
+auto BasicTaggedTextParser<Text>::handleLine(View line) -> std::optional<Entry> {
     switch (tagOf(line)) {
     case Tag::Command:
         // The buffer, the pending entry and the flags stay as they are.
@@ -130,41 +165,40 @@ std::optional<Command> TaggedTextParser::handleLine(QStringView line) {
     switch (m_section) {
     case Section::Command: {
         // A new name drops an entry that no end marker closed.
-        m_pending = Command{};
+        m_pending = Entry{};
         // The sections set the texts below as the file reaches them.
-        m_pending->withoutValue = Command::bit(Column::Structure) |
-                                  Command::bit(Column::Explanation) |
-                                  Command::bit(Column::Exsample);
-        m_pending->name = line.toString();
+        m_pending->withoutValue = Entry::bit(Column::Structure) | Entry::bit(Column::Explanation) |
+                                  Entry::bit(Column::Exsample);
+        m_pending->name = copied(line);
         // The two lines after a name are taken as they are: a tag in them is
         // text.
-        m_pending->classify = m_source.readLine().toString();
-        m_pending->abstract = m_source.readLine().toString();
+        m_pending->classify = copied(m_source.readLine());
+        m_pending->abstract = copied(m_source.readLine());
         m_mrc3000 = true;
         m_mrc2000 = true;
         m_section = Section::None;
         return std::nullopt;
     }
     case Section::Stracture:
-        if (line == kOnlyMrc3000) {
+        if (isAscii(line, kOnlyMrc3000)) {
             m_mrc2000 = false;
-        } else if (line == kOnlyMrc2000) {
+        } else if (isAscii(line, kOnlyMrc2000)) {
             m_mrc3000 = false;
         } else {
-            m_buffer += line;
-            m_buffer += kLineEnd;
+            m_buffer.append(line);
+            m_buffer.append(kLineEnd);
         }
         return std::nullopt;
     case Section::Explanation:
     case Section::Exsample: {
-        if (!line.startsWith(kEndMarker)) {
-            m_buffer += line;
-            m_buffer += kLineEnd;
+        if (!startsWithAscii(line, kEndMarker)) {
+            m_buffer.append(line);
+            m_buffer.append(kLineEnd);
             return std::nullopt;
         }
         // The section stays as it is: lines up to the next tag line go into
         // the buffer, which the next "<STRACTURE>" empties again.
-        std::optional<Command> completed;
+        std::optional<Entry> completed;
         if (m_pending) {
             takeBuffer(Column::Exsample);
             m_pending->mrc3000 = m_mrc3000;
@@ -182,6 +216,9 @@ std::optional<Command> TaggedTextParser::handleLine(QStringView line) {
     }
     return std::nullopt;
 }
+
+template class BasicTaggedTextParser<QString>;
+template class BasicTaggedTextParser<QByteArray>;
 
 std::function<std::optional<Command>()> entryReader(QStringView text) {
     struct Reader {
@@ -207,9 +244,8 @@ std::function<std::optional<Command>()> fileEntryReader(const QString& path) {
     auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         return [] { return std::optional<Command>(); };
-    auto lines = std::make_shared<FileLineSource>(*file);
-    auto entries = std::make_shared<TaggedTextParser>(*lines);
-    return [file, lines, entries] { return entries->next(); };
+    auto entries = std::make_shared<TaggedTextFile>(*file);
+    return [file, entries] { return entries->next(); };
 }
 
 } // namespace reference

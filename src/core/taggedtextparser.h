@@ -3,6 +3,7 @@
 #include "command.h"
 #include "textfiledecoding.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -30,12 +31,16 @@ namespace reference {
 // Where the parser takes its lines from: like a text file read line by line,
 // reading at the end gives an empty line and atEnd() tells whether the last
 // line has been read. A line read stays valid until the next line is read.
-class LineSource {
+// Lines are text (QStringView) or, for a UTF-8 file read as it is, bytes
+// (QByteArrayView).
+template <typename View> class BasicLineSource {
 public:
-    virtual ~LineSource();
-    virtual QStringView readLine() = 0;
+    virtual ~BasicLineSource() = default;
+    virtual View readLine() = 0;
     virtual bool atEnd() const = 0;
 };
+using LineSource = BasicLineSource<QStringView>;
+using Utf8LineSource = BasicLineSource<QByteArrayView>;
 
 // The lines of a decoded text file (see LineScanner), without copying them;
 // the text must outlive the source.
@@ -49,25 +54,34 @@ private:
     LineScanner m_scanner;
 };
 
+template <typename Text> struct TextKind;
+template <> struct TextKind<QString> { using View = QStringView; };
+template <> struct TextKind<QByteArray> { using View = QByteArrayView; };
+
 // Turns lines into command entries, one completed entry at a time, so a
 // caller can stop at any entry without the rest of the file being read.
-class TaggedTextParser {
+// Everything the parser looks for (tags, end markers, the family lines) is
+// ASCII, so UTF-8 lines parse exactly as the same lines decoded.
+template <typename Text> class BasicTaggedTextParser {
 public:
+    using View = typename TextKind<Text>::View;
+    using Source = BasicLineSource<View>;
+    using Entry = BasicCommand<Text>;
     enum class Section { None, Command, Stracture, Explanation, Exsample };
 
-    explicit TaggedTextParser(LineSource& source) : m_source(source) {}
+    explicit BasicTaggedTextParser(Source& source) : m_source(source) {}
 
     // Reads lines until an end marker completes an entry (returned) or the
     // source is exhausted (nothing returned, now and on every later call).
     // Like reading a text file until its end, at least one line is read,
     // even from an empty source; an empty line changes nothing here.
-    std::optional<Command> next();
+    std::optional<Entry> next();
 
     // Handles one line already read. A name line takes the two lines after
     // it from the source as they are, with no tag test, for the
     // classification and the abstract. Returns the entry that an end marker
     // completed.
-    std::optional<Command> handleLine(QStringView line);
+    std::optional<Entry> handleLine(View line);
 
     Section section() const { return m_section; }
     bool hasPendingEntry() const { return m_pending.has_value(); }
@@ -75,21 +89,27 @@ public:
 private:
     void takeBuffer(Column column);
 
-    LineSource& m_source;
+    Source& m_source;
     Section m_section = Section::None;
-    QString m_buffer;
-    std::optional<Command> m_pending;
+    Text m_buffer;
+    std::optional<Entry> m_pending;
     bool m_mrc3000 = true;
     bool m_mrc2000 = true;
     bool m_finished = false;
 };
+
+extern template class BasicTaggedTextParser<QString>;
+extern template class BasicTaggedTextParser<QByteArray>;
+using TaggedTextParser = BasicTaggedTextParser<QString>;
+using Utf8TaggedTextParser = BasicTaggedTextParser<QByteArray>;
 
 // The complete entries of a decoded text one at a time, in file order: each
 // call reads the file on to the next one. The text must outlive the reader.
 std::function<std::optional<Command>()> entryReader(QStringView text);
 
 // The entries of the tagged-text file at `path`, read from its start a piece
-// at a time; none when the file cannot be opened.
+// at a time (see TaggedTextFile); none when the file cannot be opened or
+// does not read cleanly.
 std::function<std::optional<Command>()> fileEntryReader(const QString& path);
 
 // Every complete entry of a tagged text file's bytes, in file order, after

@@ -1,7 +1,6 @@
 #include "textfiledecoding.h"
 
 #include <QDir>
-#include <QIODevice>
 #include <QStringDecoder>
 
 namespace reference {
@@ -142,13 +141,6 @@ QStringView LineScanner::nextLine() {
     if (end == cr && cr + 1 == lf)
         ++m_next;
     return m_text.sliced(start, end - start);
-}
-
-bool fileDecodesCleanly(QIODevice& file) {
-    const qint64 start = file.pos();
-    const bool clean = decodeTextCleanly(file.readAll()).has_value();
-    file.seek(start);
-    return clean;
 }
 
 QString undecodableFileMessage(const QString& path) {

@@ -8,7 +8,6 @@
 
 // Reading a text file's bytes as lines, whatever its encoding and line ends.
 // Needs nothing but QtCore.
-class QIODevice;
 
 namespace reference {
 
@@ -32,9 +31,6 @@ QString decodeText(QByteArrayView bytes);
 // decodeText reads it.
 std::optional<QString> decodeTextCleanly(QByteArrayView bytes);
 
-// Whether the rest of the open file reads cleanly as decodeTextCleanly
-// reads it; the file is left where it was.
-bool fileDecodesCleanly(QIODevice& file);
 // What the import says of a file that reads cleanly in no encoding it knows.
 QString undecodableFileMessage(const QString& path);
 

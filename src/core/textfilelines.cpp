@@ -4,6 +4,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace reference {
@@ -72,20 +74,7 @@ FileLineSource::FileLineSource(QIODevice& device) : m_device(device) {
     } else {
         // Without a mark the whole file decides: valid UTF-8 throughout, or
         // Shift_JIS. One pass to tell, then back to the start.
-        QStringDecoder check(QStringConverter::Utf8, kFirstFlags);
-        QString scratch;
-        bool valid = true;
-        for (QByteArray piece = nextPiece(); !piece.isEmpty(); piece = nextPiece()) {
-            scratch.resize(check.requiredSpace(piece.size()));
-            check.appendToBuffer(scratch.data(), piece);
-            if (check.hasError()) {
-                valid = false;
-                break;
-            }
-        }
-        m_carry.clear();
-        m_deviceAtEnd = false;
-        m_bytesRead = 0;
+        const bool valid = restIsValidUtf8(m_device);
         if (!valid || !m_device.seek(0))
             m_mode = Mode::Whole;
     }
@@ -194,6 +183,112 @@ QStringView FileLineSource::readLine() {
     if (m_pos >= m_text.size() && !m_drained)
         refill();
     return line;
+}
+
+Utf8FileLineSource::Utf8FileLineSource(QIODevice& device) : m_device(device) {
+    if (startsWith(m_device.peek(kUtf8Bom.size()), kUtf8Bom))
+        m_bytesRead = m_device.skip(kUtf8Bom.size());
+    refill();
+}
+
+void Utf8FileLineSource::refill() {
+    m_spare.resize(0);
+    m_spare.append(QByteArrayView(m_text).sliced(m_pos));
+    if (!m_drained) {
+        const qsizetype before = m_spare.size();
+        m_spare.resize(before + kPieceSize);
+        const qint64 got = m_device.read(m_spare.data() + before, kPieceSize);
+        m_spare.resize(before + std::max<qint64>(got, 0));
+        if (got > 0) {
+            m_bytesRead += got;
+        } else {
+            m_drained = true;
+            m_failed = got < 0 || !m_device.atEnd();
+        }
+    }
+    std::swap(m_text, m_spare);
+    m_pos = 0;
+    m_nextLf = -1;
+    m_nextCr = -1;
+}
+
+qsizetype Utf8FileLineSource::nextAtOrAfter(char c, qsizetype& cached, qsizetype from) const {
+    if (cached < from) {
+        const qsizetype size = m_text.size();
+        const void* found = std::memchr(m_text.constData() + from, c, std::size_t(size - from));
+        cached = found ? static_cast<const char*>(found) - m_text.constData() : size;
+    }
+    return cached;
+}
+
+QByteArrayView Utf8FileLineSource::readLine() {
+    if (atEnd())
+        return {};
+    // How far from the line's start there is surely no line end.
+    qsizetype scanned = 0;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    for (;;) {
+        const qsizetype size = m_text.size();
+        const qsizetype from = m_pos + scanned;
+        const qsizetype i =
+            std::min(nextAtOrAfter('\n', m_nextLf, from), nextAtOrAfter('\r', m_nextCr, from));
+        if (i < size) {
+            const char* data = m_text.constData();
+            // A carriage return at the end of what is read may have its line
+            // feed in the next piece.
+            if (data[i] == '\r' && i + 1 == size && !m_drained) {
+                scanned = i - m_pos;
+                refill();
+                continue;
+            }
+            start = m_pos;
+            end = i;
+            m_pos = i + 1;
+            if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+                ++m_pos;
+            break;
+        }
+        if (m_drained) {
+            start = m_pos;
+            end = size;
+            m_pos = size;
+            break;
+        }
+        scanned = size - m_pos;
+        refill();
+    }
+    const QByteArrayView line = QByteArrayView(m_text).sliced(start, end - start);
+    // Knowing whether another line follows may need the next piece; the
+    // line handed out stays in the buffer that refilling sets aside.
+    if (m_pos >= m_text.size() && !m_drained)
+        refill();
+    return line;
+}
+
+bool restIsValidUtf8(QIODevice& device, bool* failed) {
+    QByteArray piece;
+    qsizetype carried = 0;
+    for (;;) {
+        piece.resize(carried + kPieceSize);
+        const qint64 got = device.read(piece.data() + carried, kPieceSize);
+        if (got <= 0) {
+            if (failed)
+                *failed = got < 0 || !device.atEnd();
+            // Whatever is carried is a sequence the file ends in the middle of.
+            return carried == 0;
+        }
+        const qsizetype size = carried + qsizetype(got);
+        const qsizetype whole = utf8Cut(QByteArrayView(piece.constData(), size));
+        // A fault anywhere decides it: the rest need not be read.
+        if (!QByteArrayView(piece.constData(), whole).isValidUtf8()) {
+            if (failed)
+                *failed = false;
+            return false;
+        }
+        carried = size - whole;
+        std::memmove(piece.data(), piece.constData() + whole, std::size_t(carried));
+    }
 }
 
 } // namespace reference

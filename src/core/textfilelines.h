@@ -54,4 +54,44 @@ private:
     bool m_failed = false;
 };
 
+// The lines of a UTF-8 file as its bytes, read from a device a piece at a
+// time and split as LineScanner splits text (LF, CR LF or a lone CR); a
+// byte-order mark at the start is skipped. Nothing is decoded, and nothing
+// checked: the caller has made sure that the file is valid UTF-8. A line
+// read stays valid until the next line is read.
+class Utf8FileLineSource final : public Utf8LineSource {
+public:
+    explicit Utf8FileLineSource(QIODevice& device);
+    QByteArrayView readLine() override;
+    bool atEnd() const override { return m_pos >= m_text.size() && m_drained; }
+
+    qint64 bytesRead() const { return m_bytesRead; }
+    bool failed() const { return m_failed; }
+
+private:
+    // Moves what is left of the bytes, and the next piece of the device
+    // behind it, into the spare buffer, which then becomes the bytes: the
+    // line handed out last stays in place until the next refill.
+    void refill();
+    // Where the next byte `c` is at or after `from`, found by a fast search
+    // and searched again only once passed; the end when there is none.
+    qsizetype nextAtOrAfter(char c, qsizetype& cached, qsizetype from) const;
+
+    QIODevice& m_device;
+    QByteArray m_text;
+    QByteArray m_spare;
+    qsizetype m_pos = 0;
+    qsizetype m_nextLf = -1;
+    qsizetype m_nextCr = -1;
+    qint64 m_bytesRead = 0;
+    bool m_drained = false;
+    bool m_failed = false;
+};
+
+// Whether the bytes from the device's position to its end are valid UTF-8
+// (as decodeTextCleanly reads UTF-8: an incomplete sequence at the end is
+// a fault), read a piece at a time and not decoded. Reading stops at the
+// first fault; `failed` tells a device that could not be read.
+bool restIsValidUtf8(QIODevice& device, bool* failed = nullptr);
+
 } // namespace reference

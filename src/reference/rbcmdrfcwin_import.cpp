@@ -4,8 +4,9 @@
 #include "commandimport.h"
 #include "person.h"
 #include "rbdb.h"
+#include "taggedtextfile.h"
 #include "taggedtextparser.h"
-#include "textfilelines.h"
+#include "textfiledecoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,16 +26,20 @@ void RbCmdRfcWin::PushButton1_Action() {
                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
+    // The file is read a piece at a time, a UTF-8 file without being
+    // decoded, so a large file is never held whole.
+    reference::TaggedTextFile entries(file);
+    if (entries.failed()) {
+        platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
     // A file that reads cleanly in no encoding we know would be stored as
     // nonsense: say so and leave the table as it was.
-    if (!reference::fileDecodesCleanly(file)) {
+    if (!entries.decodesCleanly()) {
         platform::person().message(reference::undecodableFileMessage(path));
         return;
     }
-    // The file is read a piece at a time and each line decoded once, so a
-    // large file is never held whole.
-    reference::FileLineSource source(file);
-    reference::TaggedTextParser parser(source);
 
     // One transaction for the whole file (a commit per entry would make a
     // large file take minutes); the entries before a failing one are kept,
@@ -45,11 +50,9 @@ void RbCmdRfcWin::PushButton1_Action() {
         BelDbUtil::DisplayDatabaseError(true, database);
         return;
     }
-    while (std::optional<reference::Command> entry = parser.next()) {
-        if (!import.add(*entry))
-            break;
+    while (import.addNextFrom(entries) == store::CommandImport::Step::Added) {
     }
-    if (source.failed()) {
+    if (entries.failed()) {
         import.cancel();
         platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
                                        .arg(QDir::toNativeSeparators(path), file.errorString()));

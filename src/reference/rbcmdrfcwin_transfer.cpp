@@ -6,10 +6,10 @@
 #include "person.h"
 #include "rbdb.h"
 #include "searchstatement.h"
+#include "taggedtextfile.h"
 #include "taggedtextparser.h"
 #include "taggedtextwriter.h"
 #include "textfiledecoding.h"
-#include "textfilelines.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,12 +84,16 @@ bool RbCmdRfcWin::FileImport_Action() {
                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
         return true;
     }
-    if (!reference::fileDecodesCleanly(file)) {
+    reference::TaggedTextFile entries(file);
+    if (entries.failed()) {
+        platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return true;
+    }
+    if (!entries.decodesCleanly()) {
         platform::person().message(reference::undecodableFileMessage(path));
         return true;
     }
-    reference::FileLineSource source(file);
-    reference::TaggedTextParser parser(source);
 
     store::CommandImport import(database);
     if (!import.begin()) {
@@ -105,14 +109,17 @@ bool RbCmdRfcWin::FileImport_Action() {
     bool canceled = false;
     bool addFailed = false;
     int sinceProgress = 0;
-    while (std::optional<reference::Command> entry = parser.next()) {
-        if (!import.add(*entry)) {
+    for (;;) {
+        const store::CommandImport::Step step = import.addNextFrom(entries);
+        if (step == store::CommandImport::Step::End)
+            break;
+        if (step == store::CommandImport::Step::Failed) {
             addFailed = true;
             break;
         }
         if (++sinceProgress == kEntriesPerProgressStep) {
             sinceProgress = 0;
-            progress->setValue(source.bytesRead());
+            progress->setValue(entries.bytesRead());
             if (progress->wasCanceled()) {
                 canceled = true;
                 break;
@@ -120,12 +127,12 @@ bool RbCmdRfcWin::FileImport_Action() {
         }
     }
     if (!canceled && !addFailed) {
-        progress->setValue(source.bytesRead());
+        progress->setValue(entries.bytesRead());
         canceled = progress->wasCanceled();
     }
     progress.reset();
 
-    if (canceled || source.failed()) {
+    if (canceled || entries.failed()) {
         import.cancel();
         if (canceled) {
             platform::person().message(QStringLiteral(

@@ -2,6 +2,7 @@
 
 #include "commandstore.h"
 #include "database.h"
+#include "taggedtextfile.h"
 
 #include <memory>
 
@@ -15,10 +16,10 @@ bool CommandImport::begin() {
     return m_transaction->begun();
 }
 
-bool CommandImport::add(const reference::Command& entry) {
+template <typename C> bool CommandImport::write(const C& entry) {
     if (!m_transaction || !m_transaction->begun() || m_failed)
         return false;
-    const std::optional<qint64> id = CommandStore(m_database).insert(entry);
+    const std::optional<qint64> id = m_inserter.insert(entry);
     if (!id) {
         m_failed = true;
         return false;
@@ -29,6 +30,27 @@ bool CommandImport::add(const reference::Command& entry) {
     return true;
 }
 
+bool CommandImport::add(const reference::Command& entry) {
+    return write(entry);
+}
+
+bool CommandImport::add(const reference::Utf8Command& entry) {
+    return write(entry);
+}
+
+CommandImport::Step CommandImport::addNextFrom(reference::TaggedTextFile& file) {
+    if (file.isUtf8()) {
+        const std::optional<reference::Utf8Command> entry = file.nextUtf8();
+        if (!entry)
+            return Step::End;
+        return add(*entry) ? Step::Added : Step::Failed;
+    }
+    const std::optional<reference::Command> entry = file.next();
+    if (!entry)
+        return Step::End;
+    return add(*entry) ? Step::Added : Step::Failed;
+}
+
 bool CommandImport::writeAgain(const std::function<EntryReader()>& reopen) {
     if (!reopen)
         return false;
@@ -36,11 +58,10 @@ bool CommandImport::writeAgain(const std::function<EntryReader()>& reopen) {
     m_transaction.emplace(m_database);
     if (!m_transaction->begun())
         return false;
-    CommandStore commands(m_database);
     m_firstId.reset();
     for (qsizetype i = 0; i < m_written; ++i) {
         const std::optional<reference::Command> entry = replay();
-        const std::optional<qint64> id = entry ? commands.insert(*entry) : std::nullopt;
+        const std::optional<qint64> id = entry ? m_inserter.insert(*entry) : std::nullopt;
         if (!id)
             return false;
         if (!m_firstId)

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "command.h"
+#include "commandstore.h"
 #include "transaction.h"
 
 #include <functional>
 #include <optional>
+
+namespace reference {
+class TaggedTextFile;
+}
 
 namespace store {
 
@@ -28,6 +33,11 @@ public:
     // Inserts one entry. After a failure add nothing more: finish() then
     // keeps the entries before the failing one.
     [[nodiscard]] bool add(const reference::Command& entry);
+    [[nodiscard]] bool add(const reference::Utf8Command& entry);
+    // Reads the file's next entry and adds it, in UTF-8 as the file has it
+    // when it is a UTF-8 file.
+    enum class Step { Added, End, Failed };
+    [[nodiscard]] Step addNextFrom(reference::TaggedTextFile& file);
     // Commits what was written. After a failed add, the entries before it
     // are kept, as they would be had each been written on its own: the
     // engine usually undoes only the failed statement; after some failures
@@ -46,8 +56,10 @@ public:
 
 private:
     bool writeAgain(const std::function<EntryReader()>& reopen);
+    template <typename C> bool write(const C& entry);
 
     Database& m_database;
+    CommandInserter m_inserter{m_database};
     std::optional<Transaction> m_transaction;
     qsizetype m_written = 0;
     bool m_failed = false;

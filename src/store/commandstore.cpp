@@ -1,7 +1,6 @@
 #include "commandstore.h"
 
 #include "database.h"
-#include "databaserecord.h"
 #include "statement.h"
 
 #include <array>
@@ -29,7 +28,7 @@ bool isFlag(Column column) {
     return column == Column::MRC3000 || column == Column::MRC2000;
 }
 
-bool flagOf(const Command& command, Column column) {
+template <typename C> bool flagOf(const C& command, Column column) {
     return column == Column::MRC3000 ? command.mrc3000 : command.mrc2000;
 }
 
@@ -93,16 +92,7 @@ CommandStore::Found CommandStore::find(qint64 commandId) {
 }
 
 std::optional<qint64> CommandStore::insert(const Command& command) {
-    DatabaseRecord record;
-    for (Column column : reference::kValueColumns) {
-        if (isFlag(column))
-            record.setBooleanColumn(nameOf(column), flagOf(command, column));
-        else if (command.hasValue(column))
-            record.setColumn(nameOf(column), command.text(column));
-    }
-    if (!m_database.insertRecord(reference::kCommandTable, record))
-        return std::nullopt;
-    return m_database.lastInsertRowId();
+    return CommandInserter(m_database).insert(command);
 }
 
 CommandStore::Outcome CommandStore::update(const Command& command) {
@@ -141,6 +131,74 @@ std::optional<reference::CommandRows> CommandStore::list(const QString& searchSt
     if (m_database.error())
         return std::nullopt;
     return listed;
+}
+
+CommandInserter::CommandInserter(Database& database) : m_database(database) {}
+
+CommandInserter::~CommandInserter() = default;
+
+namespace {
+
+void bindColumnText(Statement& statement, int position, const QString& text) {
+    statement.bindText(position, text);
+}
+void bindColumnText(Statement& statement, int position, const QByteArray& utf8) {
+    statement.bindUtf8(position, utf8);
+}
+
+QString insertStatement(unsigned leftOut) {
+    QString names;
+    QString places;
+    for (Column column : reference::kValueColumns) {
+        if (leftOut & Command::bit(column))
+            continue;
+        if (!names.isEmpty()) {
+            names += QLatin1String(", ");
+            places += QLatin1String(", ");
+        }
+        names += nameOf(column);
+        places += u'?';
+    }
+    return QLatin1String("INSERT INTO ") + reference::kCommandTable + QLatin1String(" (") + names +
+           QLatin1String(") VALUES (") + places + u')';
+}
+
+} // namespace
+
+template <typename C> std::optional<qint64> CommandInserter::write(const C& command) {
+    // Entries of one file nearly always have the same columns: the statement
+    // is prepared again only when they change.
+    unsigned leftOut = 0;
+    for (Column column : reference::kValueColumns) {
+        if (!isFlag(column) && !command.hasValue(column))
+            leftOut |= Command::bit(column);
+    }
+    if (!m_statement || leftOut != m_leftOut) {
+        m_statement.reset();
+        m_statement = std::make_unique<Statement>(m_database, insertStatement(leftOut));
+        m_leftOut = leftOut;
+    }
+    Statement& statement = *m_statement;
+    if (!statement.isValid())
+        return std::nullopt;
+    int position = 1;
+    for (Column column : reference::kValueColumns) {
+        if (isFlag(column))
+            statement.bindBoolean(position++, flagOf(command, column));
+        else if (command.hasValue(column))
+            bindColumnText(statement, position++, command.text(column));
+    }
+    if (!statement.execute())
+        return std::nullopt;
+    return m_database.lastInsertRowId();
+}
+
+std::optional<qint64> CommandInserter::insert(const Command& command) {
+    return write(command);
+}
+
+std::optional<qint64> CommandInserter::insert(const reference::Utf8Command& command) {
+    return write(command);
 }
 
 } // namespace store

@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace store {
 
 class Database;
+class Statement;
 
 // The statement that makes the command table in a new database. The two
 // blanks before NOT NULL are part of the schema as it has always been
@@ -49,6 +51,31 @@ public:
 
 private:
     Database& m_database;
+};
+
+// Writes new rows one after another through one prepared statement, as an
+// import writes its entries; CommandStore::insert() writes one. A column
+// that the command holds no value for is left out of the row, so the table
+// gives it none. A command in UTF-8 is written as its bytes are, unchecked:
+// the caller has them from valid UTF-8.
+class CommandInserter {
+public:
+    explicit CommandInserter(Database& database);
+    ~CommandInserter();
+    CommandInserter(const CommandInserter&) = delete;
+    CommandInserter& operator=(const CommandInserter&) = delete;
+
+    // The new row's CommandID, nothing when the write failed.
+    [[nodiscard]] std::optional<qint64> insert(const reference::Command& command);
+    [[nodiscard]] std::optional<qint64> insert(const reference::Utf8Command& command);
+
+private:
+    template <typename C> std::optional<qint64> write(const C& command);
+
+    Database& m_database;
+    std::unique_ptr<Statement> m_statement;
+    // The columns without value that the prepared statement leaves out.
+    unsigned m_leftOut = 0;
 };
 
 } // namespace store

@@ -89,6 +89,15 @@ void Statement::bindText(int position, const QString& text) {
                             SQLITE_TRANSIENT));
 }
 
+void Statement::bindUtf8(int position, QByteArrayView utf8) {
+    if (!m_statement)
+        return;
+    // A view of an empty text may have no data at all, which SQLite would
+    // take for no value; an empty text stays an empty text.
+    const char* data = utf8.data() ? utf8.data() : "";
+    bound(sqlite3_bind_text(m_statement, position, data, int(utf8.size()), SQLITE_STATIC));
+}
+
 void Statement::bindInteger(int position, qint64 value) {
     if (m_statement)
         bound(sqlite3_bind_int64(m_statement, position, value));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -61,6 +62,9 @@ public:
     bool isValid() const { return m_statement != nullptr; }
 
     void bindText(int position, const QString& text);
+    // Text already in UTF-8, bound without a copy: the bytes must stay as
+    // they are until the statement has been executed.
+    void bindUtf8(int position, QByteArrayView utf8);
     void bindInteger(int position, qint64 value);
     // Stored as the integer 0 or 1.
     void bindBoolean(int position, bool value);
