@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -101,6 +102,58 @@ void openRow(const QString& path) {
                     result.limitMs);
 }
 
+// Every column of every row, stepped through with bare SQLite; the bytes
+// read.
+qint64 readEveryColumn(const QString& path) {
+    barelimit::File bare(path);
+    return bare.readAll("SELECT * FROM ROBOBASIC_COMMAND");
+}
+
+// The export of all 100,000 commands from the File menu into a tagged-text
+// file, against reading the same rows with bare SQLite and writing the same
+// bytes to a file. The export saves as a careful program saves (into a new
+// file, flushed to the disk, then put in place of the old one), so that a
+// crash never leaves half a file where the last export was; the limit
+// writes its bytes the same way, or the row would compare the disk's flush
+// with nothing. A second row compares with a plain write that is not
+// flushed.
+void exportRow(const QTemporaryDir& dir, const QString& path) {
+    RbCmdRfcWin* window = bench::openWindow(path);
+    const QString file = dir.filePath(QStringLiteral("exported.txt"));
+    const QString copy = dir.filePath(QStringLiteral("written.txt"));
+    platform::ScriptedPersonGuard person;
+    const auto exportAll = [&] {
+        person->saveFileAnswers.enqueue(file);
+        window->FileExport_Action();
+    };
+    exportAll();
+    QByteArray bytes;
+    {
+        QFile written(file);
+        if (written.open(QIODevice::ReadOnly))
+            bytes = written.readAll();
+    }
+    qint64 sink = 0;
+    const bench::Comparison saved = bench::compare(5, {}, exportAll, [&] {
+        sink += readEveryColumn(path);
+        QSaveFile out(copy);
+        if (out.open(QIODevice::WriteOnly))
+            sink += out.write(bytes) + out.commit();
+    });
+    const bench::Comparison plain = bench::compare(5, {}, exportAll, [&] {
+        sink += readEveryColumn(path);
+        QFile out(copy);
+        if (out.open(QIODevice::WriteOnly))
+            sink += out.write(bytes);
+    });
+    std::fprintf(stderr, "# exported %lld bytes; %s\n", qint64(bytes.size()),
+                 qPrintable(person->log.filter(QStringLiteral("message:")).value(0)));
+    bench::printRow(QStringLiteral("export-100k"), kImportEntries, saved.oursMs, saved.limitMs);
+    bench::printRow(QStringLiteral("export-100k-unflushed-limit"), kImportEntries, plain.oursMs,
+                    plain.limitMs);
+    bench::closeWindow(window);
+}
+
 void pageAndSearch(const QTemporaryDir& dir) {
     bench::SyntheticCommand servo;
     servo.name = QStringLiteral("SERVO");
@@ -135,6 +188,7 @@ void pageAndSearch(const QTemporaryDir& dir) {
     searchRow(window, QStringLiteral("large-search-10k-100k"), kImportEntries, typed);
     bench::closeWindow(window);
     openRow(many);
+    exportRow(dir, many);
 }
 
 QByteArray taggedText(int entries) {

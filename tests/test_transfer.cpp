@@ -12,6 +12,7 @@
 #include "referencewindow.h"
 #include "scriptedperson.h"
 #include "taggedtextparser.h"
+#include "taggedtextwriter.h"
 #include "testfiles.h"
 
 #include <QApplication>
@@ -149,6 +150,7 @@ private slots:
     void exportOfTheListedCommands();
     void exportNamesWhatItCannotCarry_data();
     void exportNamesWhatItCannotCarry();
+    void exportWritesOddStoredValuesAsTheyAreRead();
 };
 
 void TestTransfer::importAddsListsSelectsAndCounts_data() {
@@ -310,6 +312,51 @@ void TestTransfer::exportOfTheListedCommands() {
     for (const reference::Command& c : reference::parseTaggedText(testsupport::readAll(file)))
         names << c.name;
     QCOMPARE(names, written);
+}
+
+// The export writes the stored bytes as they are; values that another
+// program may have stored otherwise (bytes that are not UTF-8, numbers, a
+// blob, CR LF and LF line ends, a leading byte-order mark) are written as
+// the program reads and shows them.
+void TestTransfer::exportWritesOddStoredValuesAsTheyAreRead() {
+    testsupport::ReferenceWindow window({{"PLAIN", "c", "a", true, true, "s\r", "e\r", "x\r"}});
+    const QString stored[] = {
+        "CAST(X'4E4F54FF55544638' AS TEXT), 'c', 'a', 1, 1, 's', 'e', 'x'",
+        "'NUMBERS', 12, 3.5, 'true', 0, 42, NULL, ''",
+        "'BLOB', X'E6A99F', 'a', 1, 1, X'730D', 'e', 'x'",
+        "'LINES', 'c', 'a', 1, 1, 'one' || char(13, 10) || 'two', 'a' || char(10) || 'b', "
+        "char(13) || char(13)",
+        "char(65279) || 'BOM', 'c', 'a', 1, 1, 's', 'e', 'x'",
+    };
+    for (const QString& values : stored) {
+        testsupport::queryRows(window.databaseFile(),
+                               QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name, Classify, "
+                                              "Abstract, MRC3000, MRC2000, Structure, "
+                                              "Explanation, Exsample) VALUES (%1)")
+                                   .arg(values));
+    }
+    QList<reference::Command> asRead;
+    {
+        store::Database database;
+        database.setDatabaseFile(window.databaseFile());
+        QVERIFY(database.connect());
+        QVERIFY(store::readCommands(database, QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"),
+                                    [&asRead](const reference::Command& c) {
+                                        asRead << c;
+                                        return true;
+                                    }));
+    }
+    QCOMPARE(asRead.size(), 6);
+    QCOMPARE(asRead[1].name, QStringLiteral("NOT\uFFFDUTF8"));
+
+    platform::ScriptedPersonGuard person;
+    const QString file = QDir(folderOf(window)).filePath("out.txt");
+    person->saveFileAnswers.enqueue(file);
+    TAMSA_CHECKED(chooseMenuItem(window.window(), "FileExport"));
+    QCOMPARE(person->log.last(), QStringLiteral("message:6 件のコマンドを書き出しました。"));
+    const QByteArray written = testsupport::readAll(file);
+    QCOMPARE(QString::fromUtf8(written), QString::fromUtf8(reference::writeTaggedText(asRead)));
+    QCOMPARE(written, reference::writeTaggedText(asRead));
 }
 
 void TestTransfer::exportNamesWhatItCannotCarry_data() {

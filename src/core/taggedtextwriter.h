@@ -32,12 +32,16 @@ enum class TaggedTextFault : unsigned {
 
 // The faults of a command, or 0 when it can be written.
 unsigned taggedTextFaults(const Command& command);
+// The same for a command in UTF-8, whose texts are written as they are:
+// they must be valid UTF-8.
+unsigned taggedTextFaults(const Utf8Command& command);
 
 // Appends the command's entry, encoded as UTF-8 with a line feed after each
 // line. The multi-line texts are written line by line, as the reader reads
 // them back: every line then ends with one carriage return. The command must
 // have no faults.
 void appendTaggedEntry(QByteArray& out, const Command& command);
+void appendTaggedEntry(QByteArray& out, const Utf8Command& command);
 
 // The whole file for these commands, in their order.
 QByteArray writeTaggedText(const QList<Command>& commands);

@@ -240,9 +240,9 @@ bool RbCmdRfcWin::FileExport_Action() {
     qsizetype written = 0;
     bool writeFailed = false;
     const bool read =
-        store::readCommands(database, statement, [&](const reference::Command& command) {
+        store::readUtf8Commands(database, statement, [&](const reference::Utf8Command& command) {
             if (reference::taggedTextFaults(command) != 0) {
-                unwritable << shownName(command.name);
+                unwritable << shownName(QString::fromUtf8(command.name));
                 return true;
             }
             reference::appendTaggedEntry(piece, command);

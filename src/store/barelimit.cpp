@@ -55,6 +55,23 @@ bool File::execute(const QByteArray& sql) {
     return m_db && sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+qint64 File::readAll(const QByteArray& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (!m_db || sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) !=
+                     SQLITE_OK)
+        return -1;
+    qint64 bytes = 0;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            if (sqlite3_column_text(statement, i))
+                bytes += sqlite3_column_bytes(statement, i);
+        }
+    }
+    sqlite3_finalize(statement);
+    return bytes;
+}
+
 bool File::insert(const std::vector<Row>& rows) {
     if (!execute("BEGIN"))
         return false;

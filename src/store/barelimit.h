@@ -45,6 +45,9 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     bool execute(const QByteArray& sql);
     qint64 query(const QByteArray& sql) { return barelimit::query(m_db, sql); }
+    // Steps through every row reading every column as text; the bytes read,
+    // -1 on failure.
+    qint64 readAll(const QByteArray& sql);
     // The rows in one transaction through one prepared statement.
     bool insert(const std::vector<Row>& rows);
 

@@ -153,4 +153,34 @@ FieldValue Statement::value(QLatin1StringView name) const {
     return {};
 }
 
+int Statement::position(QLatin1StringView name) const {
+    if (!m_statement)
+        return 0;
+    const int count = sqlite3_column_count(m_statement);
+    for (int i = 0; i < count; ++i) {
+        if (name.compare(QLatin1StringView(sqlite3_column_name(m_statement, i)),
+                         Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+Statement::StoredText Statement::storedText(int position) const {
+    if (!m_onRow || position < 1 || position > sqlite3_column_count(m_statement))
+        return {};
+    switch (sqlite3_column_type(m_statement, position - 1)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return {StoredText::Kind::Number, {}};
+    default: {
+        const auto* text =
+            reinterpret_cast<const char*>(sqlite3_column_text(m_statement, position - 1));
+        const int bytes = sqlite3_column_bytes(m_statement, position - 1);
+        return {StoredText::Kind::Text, QByteArrayView(text ? text : "", bytes)};
+    }
+    }
+}
+
 } // namespace store

@@ -81,6 +81,17 @@ public:
     // A value of the current row by column name, letter case ignored; a
     // name the statement does not select gives no value.
     FieldValue value(QLatin1StringView name) const;
+    // The position of the column of this name, letter case ignored; 0 when
+    // the statement does not select it.
+    int position(QLatin1StringView name) const;
+    // A value of the current row as the database holds it: no value, a
+    // text (or blob) as its UTF-8 bytes, not copied and valid until the
+    // statement steps again, or a number (which value() reads).
+    struct StoredText {
+        enum class Kind { Null, Text, Number } kind = Kind::Null;
+        QByteArrayView bytes;
+    };
+    StoredText storedText(int position) const;
     // How many rows the last execute() inserted, changed or deleted.
     int changes() const { return m_changes; }
 
