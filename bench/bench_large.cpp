@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -216,11 +217,57 @@ QString freshDatabase(const QTemporaryDir& dir, int run) {
     return path;
 }
 
+// A line of /proc/self/status in KiB: "VmRSS" (resident now) or "VmHWM"
+// (the peak). getrusage's peak would not do: it carries the peak of the
+// process this one was forked from.
+long statusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Lowers the peak to what is resident now, so that the next peak is the
+// work's own; false where the system cannot.
+bool resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 double timedMs(const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The import's peak memory, measured in a process of its own so that
+// nothing done before (the other rows, the file written here) counts: how
+// far the import raises the process's peak above what it held just before,
+// against the file's size.
+void importMemoryRow(const QTemporaryDir& dir, const QString& file, qint64 fileBytes) {
+    const QString path = freshDatabase(dir, 100);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--import-peak"), file, path});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "import-memory child failed: %s\n",
+                     child.readAllStandardError().constData());
+        return;
+    }
+    const QList<QByteArray> kib = child.readAllStandardOutput().trimmed().split(' ');
+    if (kib.size() != 2)
+        return;
+    const double growthMiB = (kib[1].toDouble() - kib[0].toDouble()) / 1024.0;
+    std::fprintf(stderr, "# import memory: %s KiB resident before, %s KiB peak after\n",
+                 kib[0].constData(), kib[1].constData());
+    bench::printMemoryRow(QStringLiteral("import-100k-memory"), kImportEntries, growthMiB,
+                          double(fileBytes) / (1024.0 * 1024.0));
 }
 
 void import(const QTemporaryDir& dir) {
@@ -256,6 +303,7 @@ void import(const QTemporaryDir& dir) {
     std::sort(ours.begin(), ours.end());
     std::sort(limit.begin(), limit.end());
     bench::printRow(QStringLiteral("large-import-100k"), kImportEntries, ours[1], limit[1]);
+    importMemoryRow(dir, file, qint64(bytes.size()));
 }
 
 void run() {
@@ -270,3 +318,25 @@ void run() {
 const bench::Group group("large", run);
 
 } // namespace
+
+namespace bench {
+
+int importPeakChild(const QString& file, const QString& database) {
+    platform::ScriptedPersonGuard person;
+    RbCmdRfcWin* window = openWindow(database);
+    person->fileAnswers.enqueue(file);
+    if (!resetPeak())
+        std::fprintf(stderr, "# the peak could not be reset: it may be an earlier one\n");
+    const long before = statusKiB("VmRSS");
+    window->PushButton1->click();
+    const long peak = statusKiB("VmHWM");
+    if (!person->log.filter(QStringLiteral("message:")).isEmpty()) {
+        std::fprintf(stderr, "import failed: %s\n", qPrintable(person->log.join(u'\n')));
+        return 1;
+    }
+    std::printf("%ld %ld\n", before, peak);
+    closeWindow(window);
+    return 0;
+}
+
+} // namespace bench

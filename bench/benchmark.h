@@ -12,6 +12,17 @@ namespace bench {
 // ratio. Everything else the benchmark says goes to stderr.
 void printRow(const QString& caseName, int commands, double oursMs, double limitMs);
 
+// A row whose name ends in "-memory" carries sizes in MiB in place of the
+// times: how far the work raised the process's peak memory, and the size it
+// is held against (the input file's), then their ratio.
+void printMemoryRow(const QString& caseName, int commands, double oursMiB, double limitMiB);
+
+// The child process of a memory row: runs the import of `file` into the
+// database at `database` through the reference window and prints, on
+// stdout, the process's resident memory just before and its peak just after,
+// in KiB. Run by main() when the program is started with "--import-peak".
+int importPeakChild(const QString& file, const QString& database);
+
 // The median wall time of `repeats` runs of `work`, in milliseconds.
 double medianMs(int repeats, const std::function<void()>& work);
 
