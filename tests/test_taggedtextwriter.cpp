@@ -140,6 +140,15 @@ void TestTaggedTextWriter::awkwardCommandsReadBackTheSame() {
     QCOMPARE(back[0].withoutValue, 0u);
     // Written again, it gives the same bytes.
     QCOMPARE(reference::writeTaggedText(back), file);
+
+    // The same command in UTF-8 (as the export reads it from the table) is
+    // written byte for byte the same.
+    const reference::Utf8Command utf8 = reference::encodedCommand(written);
+    QCOMPARE(reference::taggedTextFaults(utf8), 0u);
+    QByteArray utf8File;
+    reference::appendTaggedEntry(utf8File, utf8);
+    reference::appendTaggedEntry(utf8File, reference::encodedCommand(other));
+    QCOMPARE(utf8File, file);
 }
 
 void TestTaggedTextWriter::theShippedReferenceReadsBackTheSame() {
@@ -196,6 +205,10 @@ void TestTaggedTextWriter::whatCannotBeCarriedIsFound() {
     QFETCH(Command, written);
     QFETCH(unsigned, faults);
     QCOMPARE(reference::taggedTextFaults(written), faults);
+    // UTF-8 has no place for a lone surrogate; every other fault is found
+    // in the command's UTF-8 alike.
+    if (!(faults & unsigned(TaggedTextFault::UnencodableCharacter)))
+        QCOMPARE(reference::taggedTextFaults(reference::encodedCommand(written)), faults);
 }
 
 void TestTaggedTextWriter::fileLinesMatchTheWholeFile_data() {
