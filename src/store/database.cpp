@@ -84,7 +84,10 @@ bool Database::open(int flags) {
     }
     sqlite3* db = nullptr;
     const QByteArray path = QFile::encodeName(m_path);
-    int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
+    // The program uses a connection from one thread only: without the
+    // connection's own lock, each of the many calls an import or an export
+    // makes per row is cheaper.
+    int rc = sqlite3_open_v2(path.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
