@@ -3,11 +3,15 @@
 // Besides crashes and sanitizer reports it stops on a broken promise of the
 // reader: the two ways of taking lines agree, lines lose only their line
 // ends, and every entry returned is complete and uses the carriage return as
-// its only line end.
+// its only line end; the import's file reader takes the same files and
+// gives the same entries.
 
 #include "taggedlines.h"
+#include "taggedtextfile.h"
 #include "taggedtextparser.h"
 #include "textfiledecoding.h"
+
+#include <QBuffer>
 
 #include <cstdint>
 #include <cstdio>
@@ -90,5 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(entries == testsupport::parseTaggedLines(lines), "streamed and listed lines agree");
     for (const reference::Command& entry : entries)
         checkEntry(entry);
+
+    // The import's reader, a piece at a time and without decoding UTF-8,
+    // takes a file exactly when it decodes cleanly, and then gives the
+    // same entries.
+    QBuffer buffer;
+    buffer.setData(bytes.toByteArray());
+    buffer.open(QIODevice::ReadOnly);
+    reference::TaggedTextFile file(buffer);
+    const bool clean = reference::decodeTextCleanly(bytes).has_value();
+    check(file.decodesCleanly() == clean, "the import takes exactly the clean files");
+    QList<reference::Command> read;
+    while (std::optional<reference::Command> entry = file.next())
+        read << *entry;
+    check(read == (clean ? entries : QList<reference::Command>()),
+          "the import reads what decoding the whole file reads");
     return 0;
 }

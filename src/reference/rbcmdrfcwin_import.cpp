@@ -26,8 +26,9 @@ void RbCmdRfcWin::PushButton1_Action() {
                                        .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    // The file is read a piece at a time, a UTF-8 file without being
-    // decoded, so a large file is never held whole.
+    // The file is read a piece at a time (a UTF-8 file without being
+    // decoded), so a large file is never held whole; only a Shift_JIS file,
+    // from a time of small files, is.
     reference::TaggedTextFile entries(file);
     if (entries.failed()) {
         platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
