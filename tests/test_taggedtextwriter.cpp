@@ -233,6 +233,10 @@ void TestTaggedTextWriter::fileLinesMatchTheWholeFile_data() {
     QTest::newRow("UTF-8 cut short at the end") << utf8 + QByteArray("\xE6\x97");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("lone CR at the end") << QByteArray("a\r");
+    QTest::newRow("mark starting a line inside")
+        << QByteArray("<COMMAND>\n\xEF\xBB\xBF"
+                      "A\n\xEF\xBB\xBF\nc\n<EXPLANATION>\n\xEF\xBB\xBF"
+                      "e\n<EXSAMPLE>\n<----\n");
     QTest::newRow("two marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF<COMMAND>\nA\nc\na\n"
                                              "<EXPLANATION>\n<EXSAMPLE>\n<----\n");
 

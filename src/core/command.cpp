@@ -1,5 +1,7 @@
 #include "command.h"
 
+#include <QStringDecoder>
+
 namespace reference {
 
 QLatin1StringView columnName(Column column) {
@@ -84,8 +86,16 @@ To converted(const From& from, const Convert& convert) {
 } // namespace
 
 Command decodedCommand(const Utf8Command& command) {
-    return converted<Command>(command,
-                              [](const QByteArray& text) { return QString::fromUtf8(text); });
+    return converted<Command>(command, [](const QByteArray& text) {
+        // QString::fromUtf8 drops a byte-order mark at the start; in a
+        // command's text it is a character like any other.
+        if (!text.startsWith("\xEF\xBB\xBF"))
+            return QString::fromUtf8(text);
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless |
+                                   QStringConverter::Flag::ConvertInitialBom);
+        return QString(decoder.decode(text));
+    });
 }
 
 Utf8Command encodedCommand(const Command& command) {
