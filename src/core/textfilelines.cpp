@@ -56,6 +56,43 @@ constexpr QStringConverter::Flags kFirstFlags = QStringConverter::Flag::Stateles
 constexpr QStringConverter::Flags kLaterFlags =
     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
+// The next line of a text read a piece at a time, split as both line
+// sources split it: from `pos` up to the next CR or LF, which
+// `findBreak(from)` gives (the text's size when there is none). While the
+// line may go on into the next piece (no line end yet, or a CR last whose LF
+// may come next) `refill` takes that piece in, moving what is left of the
+// text to its start. Gives where the line starts and ends in the text as it
+// then is, and leaves `pos` past the line's end.
+template <typename Text, typename FindBreak, typename Refill>
+std::pair<qsizetype, qsizetype> splitNextLine(const Text& text, qsizetype& pos, const bool& drained,
+                                              FindBreak findBreak, Refill refill) {
+    // How far from the line's start there is surely no line end.
+    qsizetype scanned = 0;
+    for (;;) {
+        const qsizetype size = text.size();
+        const qsizetype i = findBreak(pos + scanned);
+        if (i < size) {
+            if (text[i] == u'\r' && i + 1 == size && !drained) {
+                scanned = i - pos;
+                refill();
+                continue;
+            }
+            const qsizetype start = pos;
+            pos = i + 1;
+            if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+                ++pos;
+            return {start, i};
+        }
+        if (drained) {
+            const qsizetype start = pos;
+            pos = size;
+            return {start, size};
+        }
+        scanned = size - pos;
+        refill();
+    }
+}
+
 } // namespace
 
 FileLineSource::FileLineSource(QIODevice& device) : m_device(device) {
@@ -142,39 +179,16 @@ void FileLineSource::refill() {
 QStringView FileLineSource::readLine() {
     if (atEnd())
         return {};
-    qsizetype scanned = m_pos;
-    qsizetype start = 0;
-    qsizetype end = 0;
-    for (;;) {
-        const qsizetype size = m_text.size();
-        const QChar* data = m_text.constData();
-        qsizetype i = scanned;
-        while (i < size && data[i] != u'\r' && data[i] != u'\n')
-            ++i;
-        if (i < size) {
-            // A carriage return at the end of what is decoded may have its
-            // line feed in the next piece.
-            if (data[i] == u'\r' && i + 1 == size && !m_drained) {
-                scanned = i - m_pos;
-                refill();
-                continue;
-            }
-            start = m_pos;
-            end = i;
-            m_pos = i + 1;
-            if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-                ++m_pos;
-            break;
-        }
-        if (m_drained) {
-            start = m_pos;
-            end = size;
-            m_pos = size;
-            break;
-        }
-        scanned = size - m_pos;
-        refill();
-    }
+    const auto [start, end] = splitNextLine(
+        m_text, m_pos, m_drained,
+        [this](qsizetype from) {
+            const qsizetype size = m_text.size();
+            const QChar* data = m_text.constData();
+            while (from < size && data[from] != u'\r' && data[from] != u'\n')
+                ++from;
+            return from;
+        },
+        [this] { refill(); });
     if (m_mode == Mode::Utf16LE || m_mode == Mode::Utf16BE)
         replaceLoneSurrogates(m_text.data() + start, end - start);
     const QStringView line = QStringView(m_text).sliced(start, end - start);
@@ -224,43 +238,15 @@ qsizetype Utf8FileLineSource::nextAtOrAfter(char c, qsizetype& cached, qsizetype
 QByteArrayView Utf8FileLineSource::readLine() {
     if (atEnd())
         return {};
-    // How far from the line's start there is surely no line end.
-    qsizetype scanned = 0;
-    qsizetype start = 0;
-    qsizetype end = 0;
-    for (;;) {
-        const qsizetype size = m_text.size();
-        const qsizetype from = m_pos + scanned;
-        const qsizetype i =
-            std::min(nextAtOrAfter('\n', m_nextLf, from), nextAtOrAfter('\r', m_nextCr, from));
-        if (i < size) {
-            const char* data = m_text.constData();
-            // A carriage return at the end of what is read may have its line
-            // feed in the next piece.
-            if (data[i] == '\r' && i + 1 == size && !m_drained) {
-                scanned = i - m_pos;
-                refill();
-                continue;
-            }
-            start = m_pos;
-            end = i;
-            m_pos = i + 1;
-            if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
-                ++m_pos;
-            break;
-        }
-        if (m_drained) {
-            start = m_pos;
-            end = size;
-            m_pos = size;
-            break;
-        }
-        scanned = size - m_pos;
-        refill();
-    }
+    const auto [start, end] = splitNextLine(
+        m_text, m_pos, m_drained,
+        [this](qsizetype from) {
+            return std::min(nextAtOrAfter('\n', m_nextLf, from),
+                            nextAtOrAfter('\r', m_nextCr, from));
+        },
+        [this] { refill(); });
     const QByteArrayView line = QByteArrayView(m_text).sliced(start, end - start);
-    // Knowing whether another line follows may need the next piece; the
-    // line handed out stays in the buffer that refilling sets aside.
+    // As in FileLineSource::readLine.
     if (m_pos >= m_text.size() && !m_drained)
         refill();
     return line;
