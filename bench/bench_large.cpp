@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -84,21 +83,8 @@ void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const
 // command table through before the window shows, against opening the file
 // and stepping through the list's query with bare SQLite.
 void openRow(const QString& path) {
-    const QByteArray list = "SELECT CommandID, Name FROM ROBOBASIC_COMMAND";
-    platform::ScriptedPersonGuard person;
-    const bench::Comparison result = bench::compare(
-        5, {},
-        [] {
-            static_cast<void>(RbDB::Initialize());
-            RbDB::gRbDB.reset();
-        },
-        [&] {
-            barelimit::File bare(path);
-            bare.query(list);
-        });
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    if (!person->log.isEmpty())
-        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(person->log.join(u'\n')));
+    const bench::Comparison result =
+        bench::compareStartUp(path, "SELECT CommandID, Name FROM ROBOBASIC_COMMAND");
     bench::printRow(QStringLiteral("large-open-100k"), kImportEntries, result.oursMs,
                     result.limitMs);
 }

@@ -8,11 +8,9 @@
 
 #include "barelimit.h"
 #include "rbdb.h"
-#include "scriptedperson.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -29,20 +27,7 @@ void run() {
     const QString path = RbDB::databaseFilePath();
     bench::writeCommandDatabase(path, kCommands);
 
-    platform::ScriptedPersonGuard person;
-    const bench::Comparison result = bench::compare(
-        5, {},
-        [] {
-            static_cast<void>(RbDB::Initialize());
-            RbDB::gRbDB.reset();
-        },
-        [&] {
-            barelimit::File bare(path);
-            bare.query("SELECT * FROM ROBOBASIC_COMMAND");
-        });
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    if (!person->log.isEmpty())
-        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(person->log.join(u'\n')));
+    const bench::Comparison result = bench::compareStartUp(path, "SELECT * FROM ROBOBASIC_COMMAND");
 
     const double checkMs = bench::medianMs(5, [&] {
         barelimit::File bare(path);

@@ -4,13 +4,16 @@
 #include "commandstore.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
+#include "scriptedperson.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -184,6 +187,25 @@ Comparison compare(int repeats, const std::function<void()>& setUp,
             settle();
     }
     return {median(oursTimes), median(limitTimes)};
+}
+
+Comparison compareStartUp(const QString& path, const QByteArray& limitQuery) {
+    platform::ScriptedPersonGuard person;
+    const Comparison result = compare(
+        5, {},
+        [] {
+            static_cast<void>(RbDB::Initialize());
+            RbDB::gRbDB.reset();
+        },
+        [&] {
+            barelimit::File bare(path);
+            bare.query(limitQuery);
+        });
+    // The bench closes windows between its rows and must not quit then.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (!person->log.isEmpty())
+        std::fprintf(stderr, "start-up failed: %s\n", qPrintable(person->log.join(u'\n')));
+    return result;
 }
 
 } // namespace bench

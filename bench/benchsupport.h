@@ -45,4 +45,9 @@ Comparison compare(int repeats, const std::function<void()>& setUp,
                    const std::function<void()>& ours, const std::function<void()>& limit,
                    const std::function<void()>& settle = {});
 
+// Start-up's opening of the user's database at `path` (RbDB::Initialize,
+// with whatever it checks), against opening the file with bare SQLite and
+// stepping through `limitQuery`.
+Comparison compareStartUp(const QString& path, const QByteArray& limitQuery);
+
 } // namespace bench
