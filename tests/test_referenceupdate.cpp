@@ -71,14 +71,6 @@ void makeDatabase(const QString& path, const QList<Command>& entries) {
     database.close();
 }
 
-QList<Command> readAll(const QString& path) {
-    store::Database database;
-    database.setDatabaseFile(path);
-    if (!database.connect())
-        return {};
-    return store::readAllCommands(database).value_or(QList<Command>());
-}
-
 Command withoutId(Command command) {
     command.commandId.reset();
     return command;
@@ -192,7 +184,7 @@ private slots:
         QCOMPARE(ofVersion(QStringLiteral("1.0.0")), first);
 
         // The template as stored in the database the program copies.
-        const QList<Command> shippedTemplate = readAll(kTemplate);
+        const QList<Command> shippedTemplate = testsupport::commandsOf(kTemplate);
         QVERIFY(!shippedTemplate.isEmpty());
         const QSet<QPair<QString, QByteArray>> latest = ofVersion(versions.last());
         for (const Command& command : shippedTemplate) {
@@ -327,7 +319,7 @@ private slots:
             QVERIFY(commands.remove(*byName(all, userDeleted)->commandId));
             QVERIFY(commands.insert(entry(QStringLiteral("MYCMD"), QStringLiteral("mine"))));
         }
-        const QList<Command> before = readAll(path);
+        const QList<Command> before = testsupport::commandsOf(path);
 
         const QList<ShippedFingerprint> list = shippedList();
         const QList<ShippedFingerprint> earlier =
@@ -342,7 +334,7 @@ private slots:
             QVERIFY(store::applyReferenceUpdate(database, plan));
         }
 
-        const QList<Command> after = readAll(path);
+        const QList<Command> after = testsupport::commandsOf(path);
         QCOMPARE(*byName(after, userChanged), *byName(before, userChanged));
         QVERIFY(!byName(after, userDeleted));
         QCOMPARE(*byName(after, QStringLiteral("MYCMD")), *byName(before, QStringLiteral("MYCMD")));

@@ -31,14 +31,6 @@ const QString kTemplate =
 const QString kReference100 =
     QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/tests/fixtures/reference-1.0.0.txt");
 
-QList<Command> readAll(const QString& path) {
-    store::Database database;
-    database.setDatabaseFile(path);
-    if (!database.connect())
-        return {};
-    return store::readAllCommands(database).value_or(QList<Command>());
-}
-
 const Command* byName(const QList<Command>& commands, const QString& name) {
     for (const Command& command : commands)
         if (command.name == name)
@@ -69,7 +61,7 @@ struct UsedHome {
         QDir().mkpath(QFileInfo(home.databaseFile()).path());
         const QList<Command> version100 =
             reference::parseTaggedText(testsupport::readAll(kReference100));
-        const QList<Command> current = readAll(kTemplate);
+        const QList<Command> current = testsupport::commandsOf(kTemplate);
         QStringList differing;
         for (const Command& old : version100)
             if (const Command* now = byName(current, old.name); now && withoutId(*now) != old)
@@ -102,7 +94,7 @@ struct UsedHome {
         own.explanation = QStringLiteral("自分の項目");
         static_cast<void>(commands.insert(own));
         database.close();
-        before = readAll(home.databaseFile());
+        before = testsupport::commandsOf(home.databaseFile());
     }
 };
 
@@ -142,8 +134,8 @@ private slots:
         QVERIFY(asked.message.contains(ReferenceUpdate::shippedVersion()));
         QCOMPARE(person->log.size(), 1); // no error report
 
-        const QList<Command> current = readAll(kTemplate);
-        const QList<Command> after = readAll(used.home.databaseFile());
+        const QList<Command> current = testsupport::commandsOf(kTemplate);
+        const QList<Command> after = testsupport::commandsOf(used.home.databaseFile());
         QCOMPARE(*byName(after, used.changed), *byName(used.before, used.changed));
         QVERIFY(!byName(after, used.deleted));
         QCOMPARE(*byName(after, QStringLiteral("MYMACRO")),
@@ -211,7 +203,7 @@ private slots:
         person->choiceAnswers << answer;
         App::instance()->Event_Open();
         QCOMPARE(choices(*person), 1);
-        QCOMPARE(readAll(used.home.databaseFile()), used.before);
+        QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), used.before);
 
         closeAll();
         person->choiceAnswers << ReferenceUpdate::kLater;
@@ -227,7 +219,7 @@ private slots:
         QSettings().setValue(ReferenceUpdate::kDismissedKey, QStringLiteral("1.0.0"));
         App::instance()->Event_Open();
         QCOMPARE(choices(*person), asksAgain ? 4 : 3);
-        QCOMPARE(readAll(used.home.databaseFile()), used.before);
+        QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), used.before);
     }
 
     // The first run copies the current template and asks nothing; the menu
@@ -254,7 +246,7 @@ private slots:
         App::instance()->Event_Open();
         chooseMenuItem("FileCheckReferenceUpdate");
         QCOMPARE(choices(*person), 0);
-        QVERIFY(!byName(readAll(home.databaseFile()), QStringLiteral("BIN")));
+        QVERIFY(!byName(testsupport::commandsOf(home.databaseFile()), QStringLiteral("BIN")));
     }
 };
 

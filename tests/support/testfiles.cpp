@@ -2,6 +2,7 @@
 
 #include "commandstore.h"
 #include "database.h"
+#include "referenceupdatestore.h"
 
 #include <QFile>
 
@@ -71,6 +72,14 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write fixture file");
     file.write(bytes);
+}
+
+QList<reference::Command> commandsOf(const QString& path) {
+    store::Database database;
+    database.setDatabaseFile(path);
+    if (!database.connect())
+        return {};
+    return store::readAllCommands(database).value_or(QList<reference::Command>());
 }
 
 } // namespace testsupport

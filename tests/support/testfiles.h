@@ -39,6 +39,9 @@ QList<QStringList> queryRows(const QString& path, const QString& sql);
 QString queryValue(const QString& path, const QString& sql);
 
 QByteArray readAll(const QString& path);
+// Every command of the database file at `path`, in table order; none when
+// it cannot be opened or read.
+QList<reference::Command> commandsOf(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);
 
 } // namespace testsupport
