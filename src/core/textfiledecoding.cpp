@@ -143,6 +143,11 @@ QStringView LineScanner::nextLine() {
     return m_text.sliced(start, end - start);
 }
 
+QString unreadableFileMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("The file \"%1\" could not be read.\n\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
 QString undecodableFileMessage(const QString& path) {
     return QStringLiteral("The file \"%1\" was not imported: its text is neither valid UTF-8 "
                           "nor valid Shift_JIS.\n\nNo command was added.")

@@ -33,6 +33,8 @@ std::optional<QString> decodeTextCleanly(QByteArrayView bytes);
 
 // What the import says of a file that reads cleanly in no encoding it knows.
 QString undecodableFileMessage(const QString& path);
+// What the import says of a file it cannot read, with the system's reason.
+QString unreadableFileMessage(const QString& path, const QString& reason);
 
 // Takes a text's lines one at a time, without their line ends. LF, CR LF
 // and a lone CR each end a line; a last line without a line end is a line

@@ -8,7 +8,6 @@
 #include "taggedtextparser.h"
 #include "textfiledecoding.h"
 
-#include <QDir>
 #include <QFile>
 
 // Reads a tagged text file of command descriptions and inserts one command
@@ -22,8 +21,7 @@ void RbCmdRfcWin::PushButton1_Action() {
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        platform::person().message(reference::unreadableFileMessage(path, file.errorString()));
         return;
     }
     // The file is read a piece at a time (a UTF-8 file without being
@@ -31,8 +29,7 @@ void RbCmdRfcWin::PushButton1_Action() {
     // from a time of small files, is.
     reference::TaggedTextFile entries(file);
     if (entries.failed()) {
-        platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        platform::person().message(reference::unreadableFileMessage(path, file.errorString()));
         return;
     }
     // A file that reads cleanly in no encoding we know would be stored as
@@ -55,8 +52,7 @@ void RbCmdRfcWin::PushButton1_Action() {
     }
     if (entries.failed()) {
         import.cancel();
-        platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        platform::person().message(reference::unreadableFileMessage(path, file.errorString()));
         return;
     }
     // Should the engine drop the whole transaction at a failing entry, the

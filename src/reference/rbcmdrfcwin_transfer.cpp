@@ -80,14 +80,12 @@ bool RbCmdRfcWin::FileImport_Action() {
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        platform::person().message(reference::unreadableFileMessage(path, file.errorString()));
         return true;
     }
     reference::TaggedTextFile entries(file);
     if (entries.failed()) {
-        platform::person().message(QStringLiteral("The file \"%1\" could not be read.\n\n%2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        platform::person().message(reference::unreadableFileMessage(path, file.errorString()));
         return true;
     }
     if (!entries.decodesCleanly()) {
@@ -138,9 +136,7 @@ bool RbCmdRfcWin::FileImport_Action() {
             platform::person().message(QStringLiteral(
                 "読み込みをキャンセルしました。このファイルからは何も追加されていません。"));
         } else {
-            platform::person().message(
-                QStringLiteral("The file \"%1\" could not be read.\n\n%2")
-                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+            platform::person().message(reference::unreadableFileMessage(path, file.errorString()));
         }
         return true;
     }
