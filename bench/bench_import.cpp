@@ -3,6 +3,7 @@
 // inserting the same records in one transaction with bare SQLite calls.
 
 #include "benchmark.h"
+#include "windowcontrols.h"
 
 #include "barelimit.h"
 #include "commandstore.h"
@@ -77,7 +78,7 @@ double importThroughWindow(const QTemporaryDir& dir, const QString& file, int ru
 
     QElapsedTimer timer;
     timer.start();
-    window->PushButton1->click();
+    PushButton1(window)->click();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
 
     if (!person->log.filter(QStringLiteral("message:")).isEmpty())

@@ -9,6 +9,7 @@
 
 #include "benchmark.h"
 #include "benchsupport.h"
+#include "windowcontrols.h"
 
 #include "barelimit.h"
 #include "commandpage.h"
@@ -64,9 +65,9 @@ QString tenMegabyteExplanation(int bytes) {
 void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const QString& typed) {
     const QString field = QStringLiteral("説明");
     const QString mode = QStringLiteral("含む");
-    window->SearchBy->setCurrentIndex(window->SearchBy->findText(field));
-    window->SearchOption->setCurrentIndex(window->SearchOption->findText(mode));
-    window->CommandSearchFor->setText(typed);
+    SearchBy(window)->setCurrentIndex(SearchBy(window)->findText(field));
+    SearchOption(window)->setCurrentIndex(SearchOption(window)->findText(mode));
+    CommandSearchFor(window)->setText(typed);
     QCoreApplication::processEvents();
     const QByteArray sql = reference::searchStatement(field, mode, typed).toUtf8();
     qint64 sink = 0;
@@ -158,7 +159,7 @@ void pageAndSearch(const QTemporaryDir& dir) {
                  qint64(page.keywords.size()));
     const bench::Comparison shown = bench::compare(
         5, [&] { window->selectRow(-1); }, [&] { window->selectRow(kCommands); },
-        [&] { window->CmdEF->setPlainText(page.text); }, [] { QCoreApplication::processEvents(); });
+        [&] { CmdEF(window)->setPlainText(page.text); }, [] { QCoreApplication::processEvents(); });
     bench::printRow(QStringLiteral("large-page-10mb"), kCommands + 1, shown.oursMs, shown.limitMs);
 
     // A stretch from the middle of the long explanation: it has to be found
@@ -280,7 +281,7 @@ void import(const QTemporaryDir& dir) {
             platform::ScriptedPersonGuard person;
             RbCmdRfcWin* window = bench::openWindow(path);
             person->fileAnswers.enqueue(file);
-            ours.push_back(timedMs([&] { window->PushButton1->click(); }));
+            ours.push_back(timedMs([&] { PushButton1(window)->click(); }));
             if (!person->log.filter(QStringLiteral("message:")).isEmpty())
                 std::fprintf(stderr, "import failed: %s\n", qPrintable(person->log.join(u'\n')));
             bench::closeWindow(window);
@@ -314,7 +315,7 @@ int importPeakChild(const QString& file, const QString& database) {
     if (!resetPeak())
         std::fprintf(stderr, "# the peak could not be reset: it may be an earlier one\n");
     const long before = statusKiB("VmRSS");
-    window->PushButton1->click();
+    PushButton1(window)->click();
     const long peak = statusKiB("VmHWM");
     if (!person->log.filter(QStringLiteral("message:")).isEmpty()) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(person->log.join(u'\n')));

@@ -5,6 +5,7 @@
 
 #include "benchmark.h"
 #include "benchsupport.h"
+#include "windowcontrols.h"
 
 #include "commandpage.h"
 #include "commandpageview.h"
@@ -59,7 +60,7 @@ void run() {
         const double composeMs = double(timer.nsecsElapsed()) / 1e6;
         const QString text = composed.text;
         timer.restart();
-        reference::showCommandPage(window->CmdEF, composed);
+        reference::showCommandPage(CmdEF(window), composed);
         const double showMs = double(timer.nsecsElapsed()) / 1e6;
         std::fprintf(stderr,
                      "# page of %lld characters: %lld keyword hits, %lld runs; compose %.3f ms, "
@@ -70,12 +71,12 @@ void run() {
         // The view alone, and what the lazy layout costs afterwards when the
         // whole page is laid out (scrolling to its end, say): our page with
         // its colourings against the unstyled text.
-        QTextDocument* document = window->CmdEF->document();
+        QTextDocument* document = CmdEF(window)->document();
         auto layoutAll = [document] {
             document->documentLayout()->blockBoundingRect(document->lastBlock());
         };
-        auto showPage = [&] { reference::showCommandPage(window->CmdEF, composed); };
-        auto setPlain = [&] { window->CmdEF->setPlainText(text); };
+        auto showPage = [&] { reference::showCommandPage(CmdEF(window), composed); };
+        auto setPlain = [&] { CmdEF(window)->setPlainText(text); };
         const double viewMs = bench::medianMs(5, showPage);
         const double plainMs = bench::medianMs(5, setPlain);
         auto showAndLayOut = [&] {
@@ -96,7 +97,7 @@ void run() {
         const int repeats = 15;
         const bench::Comparison result = bench::compare(
             repeats, [&] { window->selectRow(-1); }, [&] { window->selectRow(row); },
-            [&] { window->CmdEF->setPlainText(text); }, [] { QCoreApplication::processEvents(); });
+            [&] { CmdEF(window)->setPlainText(text); }, [] { QCoreApplication::processEvents(); });
         bench::printRow(QStringLiteral("page-%1k").arg(extra[i].explanation.size() / 1000),
                         kCommands + int(extra.size()), result.oursMs, result.limitMs);
     }

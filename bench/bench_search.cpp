@@ -4,6 +4,7 @@
 
 #include "benchmark.h"
 #include "benchsupport.h"
+#include "windowcontrols.h"
 
 #include "barelimit.h"
 #include "rbcmdrfcwin.h"
@@ -55,9 +56,9 @@ void runSize(const QTemporaryDir& dir, int commands) {
         const QString field = QString::fromUtf8(c.field);
         const QString mode = QString::fromUtf8(c.mode);
         const QString typed = c.typed ? QString::fromUtf8(c.typed) : existingName;
-        window->SearchBy->setCurrentIndex(window->SearchBy->findText(field));
-        window->SearchOption->setCurrentIndex(window->SearchOption->findText(mode));
-        window->CommandSearchFor->setText(typed);
+        SearchBy(window)->setCurrentIndex(SearchBy(window)->findText(field));
+        SearchOption(window)->setCurrentIndex(SearchOption(window)->findText(mode));
+        CommandSearchFor(window)->setText(typed);
         QCoreApplication::processEvents();
 
         const QByteArray sql = reference::searchStatement(field, mode, typed).toUtf8();

@@ -8,8 +8,10 @@
 #include "pageformat.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
+#include "referencefields.h"
 #include "referencewindow.h"
 #include "scriptedperson.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -434,29 +436,29 @@ void TestCommandPage::spansResolveRunsAndColourings() {
 
 void TestCommandPage::viewShowsWorkedExample() {
     ReferenceWindow window({fixtureOf(gotoFields())});
-    const QTextDocument* document = window->CmdEF->document();
+    const QTextDocument* document = CmdEF(window)->document();
     const CommandPage page = reference::composeCommandPage(gotoFields());
     TAMSA_CHECKED(verifySameText(document, page.text));
 
-    const Look base = baseLook(window->CmdEF);
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 0, 2, {true, false, 10, kBlack}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 2, 1, base));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 7, 1, base));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 8, 12, {true, false, 10, kRed}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 20, 2, base));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 22, 2, {true, true, 11, kBlack}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 24, 2, base));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 26, 4, {false, false, 11, kBlue}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 30, 6, {false, false, 11, kBlack}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 36, 2, base));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 38, 1, {true, true, 11, kBlack}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 39, 2, base));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 41, 4, {false, false, 10, kBlue}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 45, 4, {false, false, 10, kBlack}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 49, 6, {false, false, 10, kRed}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 55, 1, {base.bold, base.underline, base.size, kRed}));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 56, 1, base));
+    const Look base = baseLook(CmdEF(window));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 0, 2, {true, false, 10, kBlack}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 2, 1, base));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 3, 4, {true, false, 18, kBlack}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 7, 1, base));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 8, 12, {true, false, 10, kRed}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 20, 2, base));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 22, 2, {true, true, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 24, 2, base));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 26, 4, {false, false, 11, kBlue}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 30, 6, {false, false, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 36, 2, base));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 38, 1, {true, true, 11, kBlack}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 39, 2, base));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 41, 4, {false, false, 10, kBlue}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 45, 4, {false, false, 10, kBlack}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 49, 6, {false, false, 10, kRed}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 55, 1, {base.bold, base.underline, base.size, kRed}));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 56, 1, base));
 }
 
 void TestCommandPage::viewKeepsOnePositionPerLineEnd() {
@@ -484,7 +486,7 @@ void TestCommandPage::nothingLeftOverFromPreviousPage() {
     Command plain;
     plain.explanation = body;
     ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(Command{}), fixtureOf(plain)});
-    QTextEdit* view = window->CmdEF;
+    QTextEdit* view = CmdEF(window);
     const Look base = baseLook(view);
     QVERIFY(hasLayoutFormats(view->document()));
 
@@ -518,7 +520,7 @@ void TestCommandPage::viewPaintsColourings() {
     window->resize(900, 600);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.window()));
-    QTextEdit* view = window->CmdEF;
+    QTextEdit* view = CmdEF(window);
     TAMSA_CHECKED(
         verifySameText(view->document(), reference::composeCommandPage(gotoFields()).text));
 
@@ -573,33 +575,33 @@ void TestCommandPage::selectingShowsPageWithFocusAtTop() {
     // The long page scrolled to its end, then the list focused and the window
     // in edit mode with its buttons on.
     window->selectRow(1);
-    window->CmdEF->moveCursor(QTextCursor::End);
-    window->CmdEF->verticalScrollBar()->setValue(window->CmdEF->verticalScrollBar()->maximum());
-    QVERIFY(window->CmdEF->verticalScrollBar()->value() > 0);
+    CmdEF(window)->moveCursor(QTextCursor::End);
+    CmdEF(window)->verticalScrollBar()->setValue(CmdEF(window)->verticalScrollBar()->maximum());
+    QVERIFY(CmdEF(window)->verticalScrollBar()->value() > 0);
     window->selectRow(0);
-    window->CommandLB->setFocus();
+    CommandLB(window)->setFocus();
     window->EditableReferenceFields(true);
-    window->SaveCmd->setEnabled(true);
-    window->DeleteCmd->setEnabled(true);
+    SaveCmd(window)->setEnabled(true);
+    DeleteCmd(window)->setEnabled(true);
 
     window->selectRow(1);
-    QCOMPARE(window->CmdEF->verticalScrollBar()->value(), 0);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->CmdEF));
-    QCOMPARE(window->CmdEF->textCursor().position(), 0);
-    QVERIFY(!window->CmdEF->textCursor().hasSelection());
-    QVERIFY(window->CmdEF->isVisible());
-    QVERIFY(!window->ReferenceGroupBox->isVisible());
-    QVERIFY(window->NameEF->isReadOnly() && window->ExsampleEF->isReadOnly());
-    QVERIFY(window->NewCmd->isEnabled());
-    QVERIFY(window->EditCmd->isEnabled());
-    QVERIFY(!window->SaveCmd->isEnabled());
-    QVERIFY(!window->DeleteCmd->isEnabled());
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("2"));
-    QCOMPARE(window->NameEF->text(), QStringLiteral("GOTO"));
-    QCOMPARE(window->ClassifyEF->text(), QStringLiteral("AB"));
-    QVERIFY(window->Mrc3000CB->isChecked());
-    QVERIFY(!window->Mrc2000CB->isChecked());
-    QCOMPARE(RbCmdRfcWin::fieldText(window->ExsampleEF), QStringLiteral("GOTO L1 ' jump"));
+    QCOMPARE(CmdEF(window)->verticalScrollBar()->value(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(CmdEF(window)));
+    QCOMPARE(CmdEF(window)->textCursor().position(), 0);
+    QVERIFY(!CmdEF(window)->textCursor().hasSelection());
+    QVERIFY(CmdEF(window)->isVisible());
+    QVERIFY(!ReferenceGroupBox(window)->isVisible());
+    QVERIFY(NameEF(window)->isReadOnly() && ExsampleEF(window)->isReadOnly());
+    QVERIFY(NewCmd(window)->isEnabled());
+    QVERIFY(EditCmd(window)->isEnabled());
+    QVERIFY(!SaveCmd(window)->isEnabled());
+    QVERIFY(!DeleteCmd(window)->isEnabled());
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("2"));
+    QCOMPARE(NameEF(window)->text(), QStringLiteral("GOTO"));
+    QCOMPARE(ClassifyEF(window)->text(), QStringLiteral("AB"));
+    QVERIFY(Mrc3000CB(window)->isChecked());
+    QVERIFY(!Mrc2000CB(window)->isChecked());
+    QCOMPARE(reference::fieldText(ExsampleEF(window)), QStringLiteral("GOTO L1 ' jump"));
 }
 
 void TestCommandPage::pageReadsTextsBackFromFields() {
@@ -610,27 +612,27 @@ void TestCommandPage::pageReadsTextsBackFromFields() {
     f.exsample = QStringLiteral("a ' one\r\nb");
     ReferenceWindow window({fixtureOf(f)});
     const QString text = lines({"X", "", "例:", "a ' one", "b", ""});
-    TAMSA_CHECKED(verifySameText(window->CmdEF->document(), text));
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 8, 5, {false, false, 10, kRed}));
+    TAMSA_CHECKED(verifySameText(CmdEF(window)->document(), text));
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 8, 5, {false, false, 10, kRed}));
 }
 
 void TestCommandPage::deselectingKeepsPage() {
     ReferenceWindow window({fixtureOf(gotoFields())});
-    const QString shown = window->CmdEF->toPlainText();
+    const QString shown = CmdEF(window)->toPlainText();
     window->selectRow(-1);
-    QCOMPARE(window->CmdEF->toPlainText(), shown);
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack}));
-    QVERIFY(window->NameEF->text().isEmpty());
-    QVERIFY(window->StatCommandNumber->text().isEmpty());
-    QVERIFY(window->Mrc3000CB->isChecked() && window->Mrc2000CB->isChecked());
-    QVERIFY(!window->EditCmd->isEnabled());
-    QVERIFY(window->NewCmd->isEnabled());
+    QCOMPARE(CmdEF(window)->toPlainText(), shown);
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 3, 4, {true, false, 18, kBlack}));
+    QVERIFY(NameEF(window)->text().isEmpty());
+    QVERIFY(StatCommandNumber(window)->text().isEmpty());
+    QVERIFY(Mrc3000CB(window)->isChecked() && Mrc2000CB(window)->isChecked());
+    QVERIFY(!EditCmd(window)->isEnabled());
+    QVERIFY(NewCmd(window)->isEnabled());
 }
 
 void TestCommandPage::failedQueryReportsAndKeepsPage() {
     platform::ScriptedPersonGuard person;
     ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(Command{})});
-    const QString shown = window->CmdEF->toPlainText();
+    const QString shown = CmdEF(window)->toPlainText();
     // An open transaction shows that the report does not roll back.
     QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("begin transaction")));
     QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND")));
@@ -641,16 +643,16 @@ void TestCommandPage::failedQueryReportsAndKeepsPage() {
                               "message:Database Error: 1\n\nno such table: ROBOBASIC_COMMAND")});
     QVERIFY(RbDB::gRbDB->inTransaction());
     RbDB::gRbDB->rollback();
-    QCOMPARE(window->CmdEF->toPlainText(), shown);
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 3, 4, {true, false, 18, kBlack}));
-    QVERIFY(window->NameEF->text().isEmpty());
-    QVERIFY(window->ClassifyEF->text().isEmpty());
-    QVERIFY(RbCmdRfcWin::fieldText(window->ExsampleEF).isEmpty());
-    QVERIFY(window->StatCommandNumber->text().isEmpty());
-    QVERIFY(window->Mrc3000CB->isChecked() && window->Mrc2000CB->isChecked());
-    QVERIFY(window->EditCmd->isEnabled());
-    QVERIFY(!window->SaveCmd->isEnabled());
-    QVERIFY(!window->DeleteCmd->isEnabled());
+    QCOMPARE(CmdEF(window)->toPlainText(), shown);
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 3, 4, {true, false, 18, kBlack}));
+    QVERIFY(NameEF(window)->text().isEmpty());
+    QVERIFY(ClassifyEF(window)->text().isEmpty());
+    QVERIFY(reference::fieldText(ExsampleEF(window)).isEmpty());
+    QVERIFY(StatCommandNumber(window)->text().isEmpty());
+    QVERIFY(Mrc3000CB(window)->isChecked() && Mrc2000CB(window)->isChecked());
+    QVERIFY(EditCmd(window)->isEnabled());
+    QVERIFY(!SaveCmd(window)->isEnabled());
+    QVERIFY(!DeleteCmd(window)->isEnabled());
 }
 
 void TestCommandPage::vanishedCommandShowsNothing() {
@@ -661,14 +663,14 @@ void TestCommandPage::vanishedCommandShowsNothing() {
     QCOMPARE(window->rowCount(), 2);
     window->selectRow(1);
     QVERIFY(person->log.isEmpty());
-    QVERIFY(window->CmdEF->document()->isEmpty());
-    TAMSA_CHECKED(verifyLook(window->CmdEF, 0, 0, baseLook(window->CmdEF)));
-    QVERIFY(window->NameEF->text().isEmpty());
-    QVERIFY(window->StatCommandNumber->text().isEmpty());
-    QVERIFY(!window->EditCmd->isEnabled());
-    QVERIFY(window->NewCmd->isEnabled());
-    QCOMPARE(window->CmdEF->textCursor().charFormat().fontPointSize(),
-             baseLook(window->CmdEF).size);
+    QVERIFY(CmdEF(window)->document()->isEmpty());
+    TAMSA_CHECKED(verifyLook(CmdEF(window), 0, 0, baseLook(CmdEF(window))));
+    QVERIFY(NameEF(window)->text().isEmpty());
+    QVERIFY(StatCommandNumber(window)->text().isEmpty());
+    QVERIFY(!EditCmd(window)->isEnabled());
+    QVERIFY(NewCmd(window)->isEnabled());
+    QCOMPARE(CmdEF(window)->textCursor().charFormat().fontPointSize(),
+             baseLook(CmdEF(window)).size);
 }
 
 QTEST_MAIN(TestCommandPage)

@@ -261,7 +261,7 @@ private slots:
                            "LIKE 'GO%'"));
         QVERIFY(rows);
         QCOMPARE(rows->size(), 2);
-        QCOMPARE(rows->at(1).tag, QStringLiteral("2"));
+        QCOMPARE(rows->at(1).commandId, qint64(2));
         QCOMPARE(rows->at(1).text, QStringLiteral("GOSUB"));
         QVERIFY(!commands.list(QStringLiteral("SELECT CommandID, Name FROM NO_TABLE")));
         QVERIFY(m_db->error());

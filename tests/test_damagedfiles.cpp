@@ -9,6 +9,7 @@
 #include "rbdbwindow.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QDir>
 #include <QFile>
@@ -438,21 +439,21 @@ void TestDamagedFiles::writeTransactionOfAnotherProgram() {
     QVERIFY(RbDB::OpenRbDBWindow());
     RbCmdRfcWin* window = RbCmdRfcWin::existing();
     QCOMPARE(window->rowText(0), QStringLiteral("MINE"));
-    window->NewCmd->click();
-    window->NameEF->setText(QStringLiteral("TYPED"));
-    window->SaveCmd->click();
+    NewCmd(window)->click();
+    NameEF(window)->setText(QStringLiteral("TYPED"));
+    SaveCmd(window)->click();
     // A save waits a while for the other program, then says why it failed
     // and keeps what was typed.
     QCOMPARE(person->log,
              QStringList{databaseError(5, QStringLiteral("database is locked")) + kNotSaved});
-    QCOMPARE(window->NameEF->text(), QStringLiteral("TYPED"));
-    QVERIFY(window->SaveCmd->isEnabled());
+    QCOMPARE(NameEF(window)->text(), QStringLiteral("TYPED"));
+    QVERIFY(SaveCmd(window)->isEnabled());
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
 
     // Once the other program is done, the same save goes through.
     other.closeWriteChannel();
     QVERIFY(other.waitForFinished(30000));
-    window->SaveCmd->click();
+    SaveCmd(window)->click();
     QCOMPARE(person->log.size(), 1);
     QCOMPARE(window->rowCount(), 2);
     QCOMPARE(window->rowText(1), QStringLiteral("TYPED"));

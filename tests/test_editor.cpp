@@ -3,8 +3,11 @@
 #include "checkedcall.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
+#include "referencefields.h"
+#include "referencewindow.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -78,16 +81,16 @@ class TestEditor : public QObject {
     QString file() const { return m_home->databaseFile(); }
 
     void verifyButtons(ButtonStates expected) {
-        QCOMPARE(w->NewCmd->isEnabled(), expected.newCmd);
-        QCOMPARE(w->EditCmd->isEnabled(), expected.editCmd);
-        QCOMPARE(w->SaveCmd->isEnabled(), expected.saveCmd);
-        QCOMPARE(w->DeleteCmd->isEnabled(), expected.deleteCmd);
+        QCOMPARE(NewCmd(w)->isEnabled(), expected.newCmd);
+        QCOMPARE(EditCmd(w)->isEnabled(), expected.editCmd);
+        QCOMPARE(SaveCmd(w)->isEnabled(), expected.saveCmd);
+        QCOMPARE(DeleteCmd(w)->isEnabled(), expected.deleteCmd);
     }
     void verifyEditMode(bool editing) {
-        QCOMPARE(w->ReferenceGroupBox->isVisible(), editing);
-        QCOMPARE(w->CmdEF->isVisible(), !editing);
-        QCOMPARE(w->NameEF->isReadOnly(), !editing);
-        QCOMPARE(w->ExsampleEF->isReadOnly(), !editing);
+        QCOMPARE(ReferenceGroupBox(w)->isVisible(), editing);
+        QCOMPARE(CmdEF(w)->isVisible(), !editing);
+        QCOMPARE(NameEF(w)->isReadOnly(), !editing);
+        QCOMPARE(ExsampleEF(w)->isReadOnly(), !editing);
     }
     void click(QPushButton* button) {
         QVERIFY(button->isEnabled());
@@ -122,44 +125,44 @@ private slots:
     void startsInBrowseModeWithTheFirstCommand() {
         TAMSA_CHECKED(verifyButtons({true, true, false, false}));
         TAMSA_CHECKED(verifyEditMode(false));
-        QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("1"));
-        QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO"));
+        QCOMPARE(StatCommandNumber(w)->text(), QStringLiteral("1"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("GOTO"));
     }
 
     void newCommandEntersEditModeWithEmptyFields() {
-        w->Mrc2000CB->setChecked(false);
-        TAMSA_CHECKED(click(w->NewCmd));
+        Mrc2000CB(w)->setChecked(false);
+        TAMSA_CHECKED(click(NewCmd(w)));
         TAMSA_CHECKED(verifyButtons({false, false, true, false}));
         TAMSA_CHECKED(verifyEditMode(true));
-        QCOMPARE(w->NameEF->text(), QString());
-        QCOMPARE(RbCmdRfcWin::fieldText(w->ExsampleEF), QString());
-        QVERIFY(w->Mrc3000CB->isChecked() && w->Mrc2000CB->isChecked());
-        QCOMPARE(w->StatCommandNumber->text(), QString());
+        QCOMPARE(NameEF(w)->text(), QString());
+        QCOMPARE(reference::fieldText(ExsampleEF(w)), QString());
+        QVERIFY(Mrc3000CB(w)->isChecked() && Mrc2000CB(w)->isChecked());
+        QCOMPARE(StatCommandNumber(w)->text(), QString());
         // The highlighted row stays, and typing goes into the name.
         QCOMPARE(w->selectedRow(), 0);
-        QTRY_COMPARE(QApplication::focusWidget(), w->NameEF);
+        QTRY_COMPARE(QApplication::focusWidget(), NameEF(w));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SOUND"));
-        QCOMPARE(w->NameEF->text(), QStringLiteral("SOUND"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("SOUND"));
         QVERIFY(person().log.isEmpty());
     }
 
     void savingANewCommandStoresItAndShowsIt() {
-        TAMSA_CHECKED(click(w->NewCmd));
-        QTest::keyClicks(w->NameEF, QStringLiteral("SOUND"));
-        w->ClassifyEF->setText(QStringLiteral("サウンド"));
-        w->AbstractEF->setPlainText(QStringLiteral("音を鳴らす。"));
-        w->Mrc3000CB->setChecked(false);
-        w->StructureEF->setPlainText(QStringLiteral("SOUND [音程], [長さ]"));
-        w->ExplanationEF->setFocus();
+        TAMSA_CHECKED(click(NewCmd(w)));
+        QTest::keyClicks(NameEF(w), QStringLiteral("SOUND"));
+        ClassifyEF(w)->setText(QStringLiteral("サウンド"));
+        AbstractEF(w)->setPlainText(QStringLiteral("音を鳴らす。"));
+        Mrc3000CB(w)->setChecked(false);
+        StructureEF(w)->setPlainText(QStringLiteral("SOUND [音程], [長さ]"));
+        ExplanationEF(w)->setFocus();
         // Typed keys (Return included), then Japanese text as an input
         // method would commit it.
-        QTest::keyClicks(w->ExplanationEF, QStringLiteral("first"));
-        QTest::keyClick(w->ExplanationEF, Qt::Key_Return);
-        QTest::keyClicks(w->ExplanationEF, QStringLiteral("it's"));
-        w->ExplanationEF->insertPlainText(QStringLiteral(" 二行目"));
-        w->ExsampleEF->setPlainText(QStringLiteral("SOUND 60, 90 ' 約 1 秒"));
+        QTest::keyClicks(ExplanationEF(w), QStringLiteral("first"));
+        QTest::keyClick(ExplanationEF(w), Qt::Key_Return);
+        QTest::keyClicks(ExplanationEF(w), QStringLiteral("it's"));
+        ExplanationEF(w)->insertPlainText(QStringLiteral(" 二行目"));
+        ExsampleEF(w)->setPlainText(QStringLiteral("SOUND 60, 90 ' 約 1 秒"));
 
-        TAMSA_CHECKED(click(w->SaveCmd));
+        TAMSA_CHECKED(click(SaveCmd(w)));
 
         QVERIFY(person().log.isEmpty());
         const StoredCommand stored = readStored(file(), QStringLiteral("CommandID = 4"));
@@ -175,28 +178,28 @@ private slots:
 
         QCOMPARE(w->rowCount(), 4);
         QCOMPARE(w->selectedRow(), 3);
-        QCOMPARE(w->rowTag(3), QStringLiteral("4"));
-        QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("4"));
+        QCOMPARE(testsupport::rowTag(w, 3), QStringLiteral("4"));
+        QCOMPARE(StatCommandNumber(w)->text(), QStringLiteral("4"));
         TAMSA_CHECKED(verifyButtons({true, true, false, false}));
         TAMSA_CHECKED(verifyEditMode(false));
-        QVERIFY(w->CmdEF->toPlainText().contains(QStringLiteral("SOUND")));
-        QVERIFY(w->CmdEF->toPlainText().contains(QStringLiteral("MR-C2000 系のみ")));
+        QVERIFY(CmdEF(w)->toPlainText().contains(QStringLiteral("SOUND")));
+        QVERIFY(CmdEF(w)->toPlainText().contains(QStringLiteral("MR-C2000 系のみ")));
     }
 
     void editingAndSavingUpdatesTheSameCommand() {
         w->selectRow(1);
-        QCOMPARE(w->NameEF->text(), QStringLiteral("DIM...AS"));
-        TAMSA_CHECKED(click(w->EditCmd));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("DIM...AS"));
+        TAMSA_CHECKED(click(EditCmd(w)));
         TAMSA_CHECKED(verifyButtons({false, true, true, true}));
         TAMSA_CHECKED(verifyEditMode(true));
-        TAMSA_CHECKED(click(w->EditCmd));
+        TAMSA_CHECKED(click(EditCmd(w)));
         TAMSA_CHECKED(verifyButtons({false, true, true, true}));
         TAMSA_CHECKED(verifyEditMode(true));
 
-        w->NameEF->setText(QStringLiteral("DIM...AS'"));
-        w->Mrc2000CB->setChecked(false);
-        w->ExsampleEF->setPlainText(QStringLiteral("DIM A AS BYTE\n' 変数"));
-        TAMSA_CHECKED(click(w->SaveCmd));
+        NameEF(w)->setText(QStringLiteral("DIM...AS'"));
+        Mrc2000CB(w)->setChecked(false);
+        ExsampleEF(w)->setPlainText(QStringLiteral("DIM A AS BYTE\n' 変数"));
+        TAMSA_CHECKED(click(SaveCmd(w)));
 
         QVERIFY(person().log.isEmpty());
         const StoredCommand stored = readStored(file(), QStringLiteral("CommandID = 2"));
@@ -206,18 +209,18 @@ private slots:
         QCOMPARE(stored.mrc2000, 0);
         QCOMPARE(storedCount(file()), 3);
         QCOMPARE(w->selectedRow(), 1);
-        QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("2"));
-        QCOMPARE(w->NameEF->text(), QStringLiteral("DIM...AS'"));
-        QVERIFY(!w->Mrc2000CB->isChecked());
+        QCOMPARE(StatCommandNumber(w)->text(), QStringLiteral("2"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("DIM...AS'"));
+        QVERIFY(!Mrc2000CB(w)->isChecked());
         TAMSA_CHECKED(verifyButtons({true, true, false, false}));
         TAMSA_CHECKED(verifyEditMode(false));
     }
 
     void deletionCancelledKeepsEverything() {
-        TAMSA_CHECKED(click(w->EditCmd));
-        w->NameEF->setText(QStringLiteral("typed"));
-        person().confirmAnswers.enqueue(QStringLiteral("Cancel"));
-        TAMSA_CHECKED(click(w->DeleteCmd));
+        TAMSA_CHECKED(click(EditCmd(w)));
+        NameEF(w)->setText(QStringLiteral("typed"));
+        person().confirmAnswers.enqueue(platform::Answer::Cancel);
+        TAMSA_CHECKED(click(DeleteCmd(w)));
         QCOMPARE(person().confirmations.size(), 1);
         const platform::ConfirmRequest& asked = person().confirmations.first();
         QCOMPARE(asked.message,
@@ -228,14 +231,14 @@ private slots:
         QCOMPARE(storedCount(file()), 3);
         TAMSA_CHECKED(verifyButtons({false, true, true, true}));
         TAMSA_CHECKED(verifyEditMode(true));
-        QCOMPARE(w->NameEF->text(), QStringLiteral("typed"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("typed"));
     }
 
     void deletionConfirmedRemovesTheCommand() {
-        const QString page = w->CmdEF->toPlainText();
-        TAMSA_CHECKED(click(w->EditCmd));
-        person().confirmAnswers.enqueue(QStringLiteral("Delete"));
-        TAMSA_CHECKED(click(w->DeleteCmd));
+        const QString page = CmdEF(w)->toPlainText();
+        TAMSA_CHECKED(click(EditCmd(w)));
+        person().confirmAnswers.enqueue(platform::Answer::Action);
+        TAMSA_CHECKED(click(DeleteCmd(w)));
         QCOMPARE(person().log,
                  QStringList{QStringLiteral(
                      "confirm:Are you sure you want to delete the selected ROBOBASIC_COMMAND?")});
@@ -245,9 +248,9 @@ private slots:
         QCOMPARE(w->selectedRow(), -1);
         TAMSA_CHECKED(verifyButtons({true, false, false, false}));
         TAMSA_CHECKED(verifyEditMode(false));
-        QCOMPARE(w->StatCommandNumber->text(), QString());
+        QCOMPARE(StatCommandNumber(w)->text(), QString());
         // The page of the deleted command stays until another is chosen.
-        QCOMPARE(w->CmdEF->toPlainText(), page);
+        QCOMPARE(CmdEF(w)->toPlainText(), page);
         QVERIFY(!RbDB::gRbDB->inTransaction());
     }
 
@@ -256,10 +259,10 @@ private slots:
             "CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
             "'disk refused'); END")));
         QVERIFY(!RbDB::gRbDB->error());
-        TAMSA_CHECKED(click(w->NewCmd));
-        w->NameEF->setText(QStringLiteral("SOUND"));
-        w->ExplanationEF->setPlainText(QStringLiteral("大事な説明"));
-        TAMSA_CHECKED(click(w->SaveCmd));
+        TAMSA_CHECKED(click(NewCmd(w)));
+        NameEF(w)->setText(QStringLiteral("SOUND"));
+        ExplanationEF(w)->setPlainText(QStringLiteral("大事な説明"));
+        TAMSA_CHECKED(click(SaveCmd(w)));
 
         QCOMPARE(person().log,
                  QStringList{QStringLiteral("message:Database Error: 19\n\ndisk refused\n\n") +
@@ -267,13 +270,13 @@ private slots:
         QCOMPARE(storedCount(file()), 3);
         TAMSA_CHECKED(verifyEditMode(true));
         TAMSA_CHECKED(verifyButtons({false, false, true, false}));
-        QCOMPARE(w->NameEF->text(), QStringLiteral("SOUND"));
-        QCOMPARE(RbCmdRfcWin::fieldText(w->ExplanationEF), QStringLiteral("大事な説明"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("SOUND"));
+        QCOMPARE(reference::fieldText(ExplanationEF(w)), QStringLiteral("大事な説明"));
         QCOMPARE(w->rowCount(), 3);
 
         // Once the cause is gone, the same typed command saves.
         QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TRIGGER refuse")));
-        TAMSA_CHECKED(click(w->SaveCmd));
+        TAMSA_CHECKED(click(SaveCmd(w)));
         QCOMPARE(person().log.size(), 1);
         QCOMPARE(readStored(file(), QStringLiteral("CommandID = 4")).explanation,
                  QStringLiteral("大事な説明"));
@@ -284,31 +287,31 @@ private slots:
         QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
             "'locked'); END")));
-        TAMSA_CHECKED(click(w->EditCmd));
-        w->NameEF->setText(QStringLiteral("GOTO2"));
-        TAMSA_CHECKED(click(w->SaveCmd));
+        TAMSA_CHECKED(click(EditCmd(w)));
+        NameEF(w)->setText(QStringLiteral("GOTO2"));
+        TAMSA_CHECKED(click(SaveCmd(w)));
         QCOMPARE(
             person().log,
             QStringList{QStringLiteral("message:Database Error: 19\n\nlocked\n\n") + kNotSaved});
         QCOMPARE(readStored(file(), QStringLiteral("CommandID = 1")).name, QStringLiteral("GOTO"));
         TAMSA_CHECKED(verifyEditMode(true));
         TAMSA_CHECKED(verifyButtons({false, true, true, true}));
-        QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO2"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("GOTO2"));
     }
 
     void savingACommandDeletedBehindTheWindowsBack_data() {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<platform::Answer>("answer");
         QTest::addColumn<bool>("savedAsNew");
-        QTest::newRow("save as new") << QStringLiteral("Save as New") << true;
-        QTest::newRow("keep editing") << QStringLiteral("Keep Editing") << false;
+        QTest::newRow("save as new") << platform::Answer::Action << true;
+        QTest::newRow("keep editing") << platform::Answer::Cancel << false;
     }
     // The typed values are offered to be saved as a new command; they stay
     // whichever the user chooses.
     void savingACommandDeletedBehindTheWindowsBack() {
-        QFETCH(QString, answer);
+        QFETCH(platform::Answer, answer);
         QFETCH(bool, savedAsNew);
-        TAMSA_CHECKED(click(w->EditCmd));
-        w->NameEF->setText(QStringLiteral("GOTO2"));
+        TAMSA_CHECKED(click(EditCmd(w)));
+        NameEF(w)->setText(QStringLiteral("GOTO2"));
         store::Database other;
         other.setDatabaseFile(file());
         QVERIFY(other.connect());
@@ -316,27 +319,27 @@ private slots:
             other.sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 1")));
         QVERIFY(!other.error());
         person().confirmAnswers.enqueue(answer);
-        TAMSA_CHECKED(click(w->SaveCmd));
+        TAMSA_CHECKED(click(SaveCmd(w)));
         QCOMPARE(person().confirmations.size(), 1);
         const platform::ConfirmRequest asked = person().confirmations.first();
         QVERIFY(asked.message.contains(QStringLiteral("no longer exists")));
         QCOMPARE(asked.actionCaption, QStringLiteral("Save as New"));
         QCOMPARE(asked.cancelCaption, QStringLiteral("Keep Editing"));
         QCOMPARE(person().log.size(), 1);
-        QCOMPARE(w->NameEF->text(), QStringLiteral("GOTO2"));
-        QCOMPARE(RbCmdRfcWin::fieldText(w->StructureEF), QStringLiteral("GOTO [ラベル]\r"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("GOTO2"));
+        QCOMPARE(reference::fieldText(StructureEF(w)), QStringLiteral("GOTO [ラベル]\r"));
         if (savedAsNew) {
             QCOMPARE(storedCount(file()), 3);
             const StoredCommand stored = readStored(file(), QStringLiteral("Name = 'GOTO2'"));
             QVERIFY(stored.found);
             QCOMPARE(stored.explanation, QStringLiteral("無条件に飛ぶ。\r"));
             TAMSA_CHECKED(verifyEditMode(false));
-            QCOMPARE(w->rowTag(w->selectedRow()), QStringLiteral("4"));
+            QCOMPARE(testsupport::rowTag(w, w->selectedRow()), QStringLiteral("4"));
         } else {
             QCOMPARE(storedCount(file()), 2);
             TAMSA_CHECKED(verifyEditMode(true));
-            QVERIFY(w->SaveCmd->isEnabled());
-            QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("1"));
+            QVERIFY(SaveCmd(w)->isEnabled());
+            QCOMPARE(StatCommandNumber(w)->text(), QStringLiteral("1"));
         }
     }
 
@@ -344,13 +347,13 @@ private slots:
         QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE DELETE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
             "'kept'); END")));
-        TAMSA_CHECKED(click(w->EditCmd));
-        person().confirmAnswers.enqueue(QStringLiteral("Delete"));
+        TAMSA_CHECKED(click(EditCmd(w)));
+        person().confirmAnswers.enqueue(platform::Answer::Action);
         bool transactionOpenDuringMessage = false;
         person().onMessage = [&](const QString&) {
             transactionOpenDuringMessage = RbDB::gRbDB->inTransaction();
         };
-        TAMSA_CHECKED(click(w->DeleteCmd));
+        TAMSA_CHECKED(click(DeleteCmd(w)));
         QCOMPARE(person().log.last(), QStringLiteral("message:Database Error: 19\n\nkept"));
         QVERIFY(transactionOpenDuringMessage);
         QVERIFY(!RbDB::gRbDB->inTransaction());
@@ -364,9 +367,9 @@ private slots:
         // cannot begin, and deleting inside the other one would hand the
         // deletion to whoever ends it.
         QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("begin transaction")));
-        TAMSA_CHECKED(click(w->EditCmd));
-        person().confirmAnswers.enqueue(QStringLiteral("Delete"));
-        TAMSA_CHECKED(click(w->DeleteCmd));
+        TAMSA_CHECKED(click(EditCmd(w)));
+        person().confirmAnswers.enqueue(platform::Answer::Action);
+        TAMSA_CHECKED(click(DeleteCmd(w)));
         QCOMPARE(person().log.last(),
                  QStringLiteral("message:Database Error: 1\n\ncannot start a transaction "
                                 "within a transaction"));
@@ -376,14 +379,14 @@ private slots:
     }
 
     void changingTheSelectionDiscardsTheEdits() {
-        TAMSA_CHECKED(click(w->EditCmd));
-        w->NameEF->setText(QStringLiteral("never saved"));
+        TAMSA_CHECKED(click(EditCmd(w)));
+        NameEF(w)->setText(QStringLiteral("never saved"));
         // The edits go only once the user has agreed to lose them.
-        person().confirmAnswers.enqueue(QStringLiteral("破棄"));
+        person().confirmAnswers.enqueue(platform::Answer::Action);
         w->selectRow(2);
         TAMSA_CHECKED(verifyEditMode(false));
         TAMSA_CHECKED(verifyButtons({true, true, false, false}));
-        QCOMPARE(w->NameEF->text(), QStringLiteral("PRINT()"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("PRINT()"));
         QCOMPARE(readStored(file(), QStringLiteral("CommandID = 1")).name, QStringLiteral("GOTO"));
         QCOMPARE(person().log,
                  QStringList{QStringLiteral(
@@ -391,11 +394,11 @@ private slots:
     }
 
     void savingWhileTheFilterHidesTheCommand() {
-        w->CommandSearchFor->setText(QStringLiteral("GO"));
+        CommandSearchFor(w)->setText(QStringLiteral("GO"));
         QCOMPARE(w->rowCount(), 1);
-        TAMSA_CHECKED(click(w->NewCmd));
-        w->NameEF->setText(QStringLiteral("SOUND"));
-        TAMSA_CHECKED(click(w->SaveCmd));
+        TAMSA_CHECKED(click(NewCmd(w)));
+        NameEF(w)->setText(QStringLiteral("SOUND"));
+        TAMSA_CHECKED(click(SaveCmd(w)));
         QCOMPARE(storedCount(file()), 4);
         QCOMPARE(w->rowCount(), 1);
         QCOMPARE(w->selectedRow(), -1);
@@ -404,29 +407,29 @@ private slots:
     }
 
     void savingIntoASortedListSelectsTheSavedCommand() {
-        w->CommandLB->header()->setSortIndicator(0, Qt::DescendingOrder);
+        CommandLB(w)->header()->setSortIndicator(0, Qt::DescendingOrder);
         QCOMPARE(w->rowText(0), QStringLiteral("PRINT()"));
-        TAMSA_CHECKED(click(w->NewCmd));
-        w->NameEF->setText(QStringLiteral("HIGHSPEED"));
-        TAMSA_CHECKED(click(w->SaveCmd));
+        TAMSA_CHECKED(click(NewCmd(w)));
+        NameEF(w)->setText(QStringLiteral("HIGHSPEED"));
+        TAMSA_CHECKED(click(SaveCmd(w)));
         const int row = w->selectedRow();
         QVERIFY(row >= 0);
         QCOMPARE(w->rowText(row), QStringLiteral("HIGHSPEED"));
-        QCOMPARE(w->StatCommandNumber->text(), QStringLiteral("4"));
+        QCOMPARE(StatCommandNumber(w)->text(), QStringLiteral("4"));
         QCOMPARE(w->rowText(0), QStringLiteral("PRINT()"));
     }
 
     void savingIntoAnEmptyListSelectsTheNewCommand() {
         QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND")));
-        w->CommandSearchFor->setText(QStringLiteral("x"));
-        w->CommandSearchFor->setText(QString());
+        CommandSearchFor(w)->setText(QStringLiteral("x"));
+        CommandSearchFor(w)->setText(QString());
         QCOMPARE(w->rowCount(), 0);
-        TAMSA_CHECKED(click(w->NewCmd));
-        w->NameEF->setText(QStringLiteral("END"));
-        TAMSA_CHECKED(click(w->SaveCmd));
+        TAMSA_CHECKED(click(NewCmd(w)));
+        NameEF(w)->setText(QStringLiteral("END"));
+        TAMSA_CHECKED(click(SaveCmd(w)));
         QCOMPARE(w->rowCount(), 1);
         QCOMPARE(w->selectedRow(), 0);
-        QCOMPARE(w->NameEF->text(), QStringLiteral("END"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("END"));
     }
 };
 

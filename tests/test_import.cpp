@@ -7,6 +7,7 @@
 #include "rbdb.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QDir>
 #include <QPointer>
@@ -105,7 +106,7 @@ struct ImportFixture {
     void importFile(const QString& path) {
         if (!path.isEmpty())
             person->fileAnswers.enqueue(path);
-        window->PushButton1->click();
+        PushButton1(window)->click();
     }
     bool transactionOpen() const { return RbDB::gRbDB->inTransaction(); }
 };
@@ -297,8 +298,8 @@ void TestImport::cancelDoesNothing() {
 void TestImport::listIsNotRefilled() {
     ImportFixture fixture;
     // The list as a refill would show the database before the import.
-    qobject_cast<reference::CommandListModel*>(fixture.window->CommandLB->model())
-        ->setRows({{QStringLiteral("1"), QStringLiteral("EXISTING")}});
+    qobject_cast<reference::CommandListModel*>(CommandLB(fixture.window)->model())
+        ->setRows({{1, QStringLiteral("EXISTING")}});
     fixture.window->selectRow(0);
 
     fixture.importFile(fixture.writeFile("two.txt", kTwoEntries.toUtf8()));

@@ -6,6 +6,7 @@
 #include "rbcmdrfcwin.h"
 #include "referencewindow.h"
 #include "scriptedperson.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,9 +40,9 @@ void press(RbCmdRfcWin* w, const QString& step) {
         return;
     }
     if (step.startsWith(QLatin1String("click:"))) {
-        const QModelIndex index = w->CommandLB->model()->index(step.mid(6).toInt(), 0);
-        QTest::mouseClick(w->CommandLB->viewport(), Qt::LeftButton, {},
-                          w->CommandLB->visualRect(index).center());
+        const QModelIndex index = CommandLB(w)->model()->index(step.mid(6).toInt(), 0);
+        QTest::mouseClick(CommandLB(w)->viewport(), Qt::LeftButton, {},
+                          CommandLB(w)->visualRect(index).center());
         return;
     }
     const QKeySequence sequence(step);
@@ -61,10 +62,10 @@ private slots:
         ReferenceWindow w(keyboardFixture());
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
-        QCOMPARE(QApplication::focusWidget(), w->CommandSearchFor);
+        QCOMPARE(QApplication::focusWidget(), CommandSearchFor(w));
         // The page shows the first command all the same.
         QCOMPARE(w->selectedRow(), 0);
-        QVERIFY(w->CmdEF->toPlainText().contains(QLatin1String("DELAY")));
+        QVERIFY(CmdEF(w)->toPlainText().contains(QLatin1String("DELAY")));
         // Typing goes straight into the search.
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("go"));
         QCOMPARE(w.listedNames(), QStringList{QStringLiteral("GOTO")});
@@ -132,14 +133,14 @@ private slots:
         ReferenceWindow w(keyboardFixture());
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
-        QCOMPARE(QApplication::focusWidget(), w->CommandSearchFor);
+        QCOMPARE(QApplication::focusWidget(), CommandSearchFor(w));
         for (qsizetype i = 0; i < steps.size(); ++i) {
             TAMSA_CHECKED(press(w.window(), steps[i]));
             QWidget* focus = QApplication::focusWidget();
             const QString seen = QStringLiteral("%1 %2 %3")
                                      .arg(focus ? focus->objectName() : QStringLiteral("none"))
                                      .arg(w->selectedRow())
-                                     .arg(w->CommandSearchFor->text());
+                                     .arg(CommandSearchFor(w)->text());
             QVERIFY2(
                 seen == expected[i],
                 qPrintable(
@@ -147,7 +148,7 @@ private slots:
         }
         // The page follows the selection made with the keys.
         if (w->selectedRow() >= 0) {
-            QVERIFY(w->CmdEF->toPlainText().contains(w->rowText(w->selectedRow())));
+            QVERIFY(CmdEF(w)->toPlainText().contains(w->rowText(w->selectedRow())));
         }
         QVERIFY(person->log.isEmpty());
     }
@@ -157,12 +158,12 @@ private slots:
         ReferenceWindow w(keyboardFixture());
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
-        QTest::keyClicks(w->CommandSearchFor, QStringLiteral("dim"));
+        QTest::keyClicks(CommandSearchFor(w), QStringLiteral("dim"));
         TAMSA_CHECKED(press(w.window(), QStringLiteral("Down")));
-        QCOMPARE(QApplication::focusWidget(), w->CommandLB);
+        QCOMPARE(QApplication::focusWidget(), CommandLB(w));
         TAMSA_CHECKED(press(w.window(), QStringLiteral("Ctrl+F")));
-        QCOMPARE(QApplication::focusWidget(), w->CommandSearchFor);
-        QCOMPARE(w->CommandSearchFor->selectedText(), QStringLiteral("dim"));
+        QCOMPARE(QApplication::focusWidget(), CommandSearchFor(w));
+        QCOMPARE(CommandSearchFor(w)->selectedText(), QStringLiteral("dim"));
     }
 
     void theFocusedPageShowsACaret() {
@@ -170,9 +171,9 @@ private slots:
         ReferenceWindow w(keyboardFixture());
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
-        QVERIFY(w->CmdEF->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-        QVERIFY(w->CmdEF->focusPolicy() & Qt::TabFocus);
-        QVERIFY(w->CmdEF->isReadOnly());
+        QVERIFY(CmdEF(w)->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        QVERIFY(CmdEF(w)->focusPolicy() & Qt::TabFocus);
+        QVERIFY(CmdEF(w)->isReadOnly());
     }
 };
 

@@ -5,8 +5,10 @@
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "rbdbwindow.h"
+#include "referencefields.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -60,9 +62,9 @@ struct WindowFixture {
         RbDB::gRbDB.reset();
     }
     void search(const QString& field, const QString& mode, const QString& text) {
-        window->SearchBy->setCurrentText(field);
-        window->SearchOption->setCurrentText(mode);
-        window->CommandSearchFor->setText(text);
+        SearchBy(window)->setCurrentText(field);
+        SearchOption(window)->setCurrentText(mode);
+        CommandSearchFor(window)->setText(text);
     }
 };
 
@@ -84,18 +86,18 @@ void TestLargeInputs::tenMegabyteExplanationIsSavedAndShown() {
     RbCmdRfcWin& window = *fixture.window;
     const QString explanation = textOfBytes(10 * 1024 * 1024);
 
-    window.NewCmd->click();
-    window.NameEF->setText(QStringLiteral("MOVE"));
-    RbCmdRfcWin::setFieldText(window.ExplanationEF, explanation);
-    window.SaveCmd->click();
+    NewCmd(window)->click();
+    NameEF(window)->setText(QStringLiteral("MOVE"));
+    reference::setFieldText(ExplanationEF(window), explanation);
+    SaveCmd(window)->click();
     QCOMPARE(fixture.person->log, QStringList());
 
     // Saved, read back by the selection handler and shown.
     QCOMPARE(window.rowText(window.selectedRow()), QStringLiteral("MOVE"));
-    QCOMPARE(RbCmdRfcWin::fieldText(window.ExplanationEF), explanation);
-    QVERIFY(window.CmdEF->document()->characterCount() > explanation.size());
+    QCOMPARE(reference::fieldText(ExplanationEF(window)), explanation);
+    QVERIFY(CmdEF(window)->document()->characterCount() > explanation.size());
     // The page keeps its lines as paragraphs, which plain text gives as LF.
-    QVERIFY(window.CmdEF->toPlainText().contains(
+    QVERIFY(CmdEF(window)->toPlainText().contains(
         explanation.right(200).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
 
     // And in the file exactly as typed.
@@ -121,7 +123,7 @@ void TestLargeInputs::hundredThousandEntryImport() {
     testsupport::writeAll(file, text);
     fixture.person->fileAnswers.enqueue(file);
 
-    fixture.window->PushButton1->click();
+    PushButton1(fixture.window)->click();
 
     QCOMPARE(fixture.person->log, QStringList{QStringLiteral("chooseFile:any")});
     QCOMPARE(countRows(fixture.home.databaseFile()), kEntries + 1);

@@ -9,6 +9,7 @@
 #include "resourcefolder.h"
 #include "scriptedperson.h"
 #include "window2.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -273,9 +274,9 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.window()));
         if (editMode)
-            window->EditCmd->click();
-        QCOMPARE(window->ReferenceGroupBox->isVisible(), editMode);
-        window->CommandSearchFor->setText(kLongName.left(5));
+            EditCmd(window)->click();
+        QCOMPARE(ReferenceGroupBox(window)->isVisible(), editMode);
+        CommandSearchFor(window)->setText(kLongName.left(5));
         // Drawn once, so that every control has its style's metrics.
         QVERIFY(!window->grab().isNull());
         verifyFits(window.window(), kReferenceControls, std::size(kReferenceControls));

@@ -4,8 +4,10 @@
 #include "menubar1.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
+#include "referencefields.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -143,26 +145,26 @@ private slots:
         };
 
         // A single-line field.
-        window->NameEF->setText(QStringLiteral("GOTO"));
-        window->NameEF->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), window->NameEF);
+        NameEF(window)->setText(QStringLiteral("GOTO"));
+        NameEF(window)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), NameEF(window));
         item("EditSelectAll")->trigger();
-        QCOMPARE(window->NameEF->selectedText(), QStringLiteral("GOTO"));
+        QCOMPARE(NameEF(window)->selectedText(), QStringLiteral("GOTO"));
         item("EditCopy")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("GOTO"));
         item("EditCut")->trigger();
-        QCOMPARE(window->NameEF->text(), QString());
+        QCOMPARE(NameEF(window)->text(), QString());
         item("EditPaste")->trigger();
         item("EditPaste")->trigger();
-        QCOMPARE(window->NameEF->text(), QStringLiteral("GOTOGOTO"));
-        window->NameEF->setSelection(0, 4);
+        QCOMPARE(NameEF(window)->text(), QStringLiteral("GOTOGOTO"));
+        NameEF(window)->setSelection(0, 4);
         item("EditClear")->trigger();
-        QCOMPARE(window->NameEF->text(), QStringLiteral("GOTO"));
+        QCOMPARE(NameEF(window)->text(), QStringLiteral("GOTO"));
         item("EditUndo")->trigger();
-        QCOMPARE(window->NameEF->text(), QStringLiteral("GOTOGOTO"));
+        QCOMPARE(NameEF(window)->text(), QStringLiteral("GOTOGOTO"));
         // Clear with nothing selected deletes nothing, in either one-line
         // field.
-        for (QLineEdit* field : {window->NameEF, window->ClassifyEF}) {
+        for (QLineEdit* field : {NameEF(window), ClassifyEF(window)}) {
             field->setText(QStringLiteral("GOTOGOTO"));
             field->setFocus();
             QTRY_COMPARE(QApplication::focusWidget(), field);
@@ -171,30 +173,30 @@ private slots:
             item("EditClear")->trigger();
             QCOMPARE(field->text(), QStringLiteral("GOTOGOTO"));
         }
-        window->NameEF->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), window->NameEF);
+        NameEF(window)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), NameEF(window));
 
         // A multi-line field.
-        RbCmdRfcWin::setFieldText(window->ExplanationEF, QStringLiteral("一行目\r二行目"));
-        window->ExplanationEF->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), window->ExplanationEF);
+        reference::setFieldText(ExplanationEF(window), QStringLiteral("一行目\r二行目"));
+        ExplanationEF(window)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), ExplanationEF(window));
         item("EditSelectAll")->trigger();
         item("EditCopy")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("一行目\n二行目"));
         item("EditClear")->trigger();
-        QCOMPARE(RbCmdRfcWin::fieldText(window->ExplanationEF), QString());
+        QCOMPARE(reference::fieldText(ExplanationEF(window)), QString());
         item("EditPaste")->trigger();
-        QCOMPARE(RbCmdRfcWin::fieldText(window->ExplanationEF), QStringLiteral("一行目\r二行目"));
+        QCOMPARE(reference::fieldText(ExplanationEF(window)), QStringLiteral("一行目\r二行目"));
 
         // A read-only field is not changed by Cut, Clear or Paste.
         window->EditableReferenceFields(false);
         window->EditableReferenceFields(true);
-        window->NameEF->setReadOnly(true);
-        window->NameEF->setFocus();
+        NameEF(window)->setReadOnly(true);
+        NameEF(window)->setFocus();
         item("EditSelectAll")->trigger();
         item("EditCut")->trigger();
         item("EditClear")->trigger();
-        QCOMPARE(window->NameEF->text(), QStringLiteral("GOTOGOTO"));
+        QCOMPARE(NameEF(window)->text(), QStringLiteral("GOTOGOTO"));
         delete window;
         RbDB::gRbDB.reset();
     }

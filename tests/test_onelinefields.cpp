@@ -2,8 +2,10 @@
 // classification whenever the program sets them, the abstract (a multi-line
 // field one line high) its first line, also after the window was resized.
 #include "rbcmdrfcwin.h"
+#include "referencefields.h"
 #include "referencewindow.h"
 #include "scriptedperson.h"
+#include "windowcontrols.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,16 +67,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.window()));
         window->selectRow(1);
         if (editMode)
-            window->EditCmd->click();
+            EditCmd(window)->click();
         if (resizedTo.isValid()) {
             window->resizeContent(resizedTo);
             QCoreApplication::processEvents();
         }
-        QCOMPARE(window->NameEF->text(), kLongName);
-        QVERIFY(showsStart(window->NameEF));
-        QVERIFY(showsStart(window->ClassifyEF));
-        QCOMPARE(RbCmdRfcWin::fieldText(window->AbstractEF), kLongAbstract);
-        QVERIFY(showsFirstLine(window->AbstractEF));
+        QCOMPARE(NameEF(window)->text(), kLongName);
+        QVERIFY(showsStart(NameEF(window)));
+        QVERIFY(showsStart(ClassifyEF(window)));
+        QCOMPARE(reference::fieldText(AbstractEF(window)), kLongAbstract);
+        QVERIFY(showsFirstLine(AbstractEF(window)));
     }
 
     void anotherCommandStartsAtItsStartToo() {
@@ -85,15 +87,15 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.window()));
         // The user was reading the end of the texts...
-        window->EditCmd->click();
-        window->NameEF->end(false);
-        window->AbstractEF->verticalScrollBar()->setValue(
-            window->AbstractEF->verticalScrollBar()->maximum());
+        EditCmd(window)->click();
+        NameEF(window)->end(false);
+        AbstractEF(window)->verticalScrollBar()->setValue(
+            AbstractEF(window)->verticalScrollBar()->maximum());
         // ...and then picks another command.
         window->selectRow(1);
-        QVERIFY(showsStart(window->NameEF));
-        QVERIFY(showsStart(window->ClassifyEF));
-        QVERIFY(showsFirstLine(window->AbstractEF));
+        QVERIFY(showsStart(NameEF(window)));
+        QVERIFY(showsStart(ClassifyEF(window)));
+        QVERIFY(showsFirstLine(AbstractEF(window)));
     }
 
     void leavingTheAbstractShowsItsFirstLineAgain() {
@@ -102,8 +104,8 @@ private slots:
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.window()));
-        window->EditCmd->click();
-        QPlainTextEdit* abstract = window->AbstractEF;
+        EditCmd(window)->click();
+        QPlainTextEdit* abstract = AbstractEF(window);
         // The user reads on to the end of the abstract...
         abstract->setFocus();
         abstract->moveCursor(QTextCursor::End);
@@ -112,7 +114,7 @@ private slots:
         window->resizeContent(QSize(560, 570));
         QVERIFY(!showsFirstLine(abstract));
         // ...and once the user moves on, the field shows its start again.
-        window->NameEF->setFocus();
+        NameEF(window)->setFocus();
         QVERIFY(showsFirstLine(abstract));
         window->resizeContent(QSize(700, 570));
         QVERIFY(showsFirstLine(abstract));
@@ -124,19 +126,19 @@ private slots:
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.window()));
-        window->NewCmd->click();
-        window->NameEF->setFocus();
-        QTest::keyClicks(window->NameEF, kLongName);
-        QCOMPARE(window->NameEF->text(), kLongName);
-        QCOMPARE(window->NameEF->cursorPosition(), kLongName.size());
-        window->AbstractEF->setFocus();
+        NewCmd(window)->click();
+        NameEF(window)->setFocus();
+        QTest::keyClicks(NameEF(window), kLongName);
+        QCOMPARE(NameEF(window)->text(), kLongName);
+        QCOMPARE(NameEF(window)->cursorPosition(), kLongName.size());
+        AbstractEF(window)->setFocus();
         const QString typed = QStringLiteral("Sets a servo mode; SETON switches it on, SETOFF off, "
                                              "ALLON and ALLOFF for all servos.");
-        QTest::keyClicks(window->AbstractEF, typed);
-        QCOMPARE(window->AbstractEF->textCursor().position(), typed.size());
+        QTest::keyClicks(AbstractEF(window), typed);
+        QCOMPARE(AbstractEF(window)->textCursor().position(), typed.size());
         // The line typed in is the one in sight.
-        QVERIFY(window->AbstractEF->viewport()->rect().contains(
-            window->AbstractEF->cursorRect().center()));
+        QVERIFY(AbstractEF(window)->viewport()->rect().contains(
+            AbstractEF(window)->cursorRect().center()));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "rbcmdrfcwin.h"
 #include "referencewindow.h"
 #include "scriptedperson.h"
+#include "windowcontrols.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -143,20 +144,20 @@ void TestPageLinks::clickShowsTheCommand() {
     QFETCH(QString, searchAfter);
     testsupport::ReferenceWindow window(kWindowCommands);
     TAMSA_CHECKED(activate(window.window()));
-    window->CommandSearchFor->setText(search);
+    CommandSearchFor(window)->setText(search);
     window->selectRow(0);
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
     const QList<PageLink> links = window->pageNavigation()->links();
     QCOMPARE(links.size(), 4); // MOTOR twice, SPEED, MOTOR in the example
     const std::optional<PageLink> motor = linkTo(window.window(), 2);
     QVERIFY(motor);
 
-    QTest::mouseClick(window->CmdEF->viewport(), Qt::LeftButton, {},
-                      pointOf(window->CmdEF, *motor));
+    QTest::mouseClick(CmdEF(window)->viewport(), Qt::LeftButton, {},
+                      pointOf(CmdEF(window), *motor));
 
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("2"));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("2"));
     QCOMPARE(window->rowText(window->selectedRow()), QStringLiteral("MOTOR"));
-    QCOMPARE(window->CommandSearchFor->text(), searchAfter);
+    QCOMPARE(CommandSearchFor(window)->text(), searchAfter);
 }
 
 void TestPageLinks::hoverUnderlinesAndPointsWithoutRecolouring() {
@@ -164,27 +165,27 @@ void TestPageLinks::hoverUnderlinesAndPointsWithoutRecolouring() {
     TAMSA_CHECKED(activate(window.window()));
     window->selectRow(0);
     const PageLink motor = *linkTo(window.window(), 2);
-    const QTextCharFormat before = testsupport::effectiveFormatAt(window->CmdEF, motor.start);
+    const QTextCharFormat before = testsupport::effectiveFormatAt(CmdEF(window), motor.start);
     QVERIFY(!before.fontUnderline());
 
-    QTest::mouseMove(window->CmdEF->viewport(), pointOf(window->CmdEF, motor));
+    QTest::mouseMove(CmdEF(window)->viewport(), pointOf(CmdEF(window), motor));
     QTRY_VERIFY(window->pageNavigation()->hoveredLink().has_value());
-    QCOMPARE(window->CmdEF->viewport()->cursor().shape(), Qt::PointingHandCursor);
-    const QList<QTextEdit::ExtraSelection> extra = window->CmdEF->extraSelections();
+    QCOMPARE(CmdEF(window)->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    const QList<QTextEdit::ExtraSelection> extra = CmdEF(window)->extraSelections();
     QCOMPARE(extra.size(), 1);
     QVERIFY(extra[0].format.fontUnderline());
     QCOMPARE(extra[0].cursor.selectionStart(), motor.start);
     QCOMPARE(extra[0].cursor.selectionEnd(), motor.start + motor.length);
     // The page's own look stays as composed.
-    const QTextCharFormat during = testsupport::effectiveFormatAt(window->CmdEF, motor.start);
+    const QTextCharFormat during = testsupport::effectiveFormatAt(CmdEF(window), motor.start);
     QCOMPARE(during.foreground().color(), before.foreground().color());
     QCOMPARE(during.fontPointSize(), before.fontPointSize());
 
     // Off the link: no underline, the page's own pointer.
-    QTest::mouseMove(window->CmdEF->viewport(), QPoint(2, 2));
+    QTest::mouseMove(CmdEF(window)->viewport(), QPoint(2, 2));
     QTRY_VERIFY(!window->pageNavigation()->hoveredLink().has_value());
-    QVERIFY(window->CmdEF->extraSelections().isEmpty());
-    QVERIFY(window->CmdEF->viewport()->cursor().shape() != Qt::PointingHandCursor);
+    QVERIFY(CmdEF(window)->extraSelections().isEmpty());
+    QVERIFY(CmdEF(window)->viewport()->cursor().shape() != Qt::PointingHandCursor);
 }
 
 void TestPageLinks::backAndForward() {
@@ -193,34 +194,34 @@ void TestPageLinks::backAndForward() {
     window->selectRow(0);                                                      // MOVE
     window->pageNavigation()->followLinkAt(linkTo(window.window(), 2)->start); // MOTOR
     window->selectRow(2);                                                      // SPEED
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("3"));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("3"));
 
     QTest::keyClick(window.window(), Qt::Key_Left, Qt::AltModifier);
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("2"));
-    QTest::mouseClick(window->CmdEF->viewport(), Qt::BackButton);
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("2"));
+    QTest::mouseClick(CmdEF(window)->viewport(), Qt::BackButton);
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
     QVERIFY(!window->pageNavigation()->canGoBack());
     QTest::keyClick(window.window(), Qt::Key_Left, Qt::AltModifier);
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
 
     QTest::keyClick(window.window(), Qt::Key_Right, Qt::AltModifier);
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("2"));
-    QTest::mouseClick(window->CmdEF->viewport(), Qt::ForwardButton);
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("3"));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("2"));
+    QTest::mouseClick(CmdEF(window)->viewport(), Qt::ForwardButton);
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("3"));
     QVERIFY(!window->pageNavigation()->canGoForward());
 
     // A new command shown after going back drops the way forward.
     QTest::keyClick(window.window(), Qt::Key_Left, Qt::AltModifier);
     window->pageNavigation()->followLinkAt(linkTo(window.window(), 1)->start); // MOVE
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
     QVERIFY(!window->pageNavigation()->canGoForward());
 
     // Back to a command hidden by the search empties the search.
-    window->CommandSearchFor->setText("SPE");
+    CommandSearchFor(window)->setText("SPE");
     window->selectRow(0);
     QTest::keyClick(window.window(), Qt::Key_Left, Qt::AltModifier);
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
-    QCOMPARE(window->CommandSearchFor->text(), QString());
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
+    QCOMPARE(CommandSearchFor(window)->text(), QString());
 }
 
 QTEST_MAIN(TestPageLinks)

@@ -13,34 +13,31 @@ class TestQtPerson : public QObject {
     Q_OBJECT
 
 private slots:
-    void confirmationAnswersWithTheClickedButtonsCaption_data() {
+    void confirmationAnswersWithTheClickedButton_data() {
         QTest::addColumn<QString>("clicked");
         QTest::addColumn<QString>("shownText");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<platform::Answer>("expected");
         QTest::newRow("delete") << "Delete"
-                                << "Delete"
-                                << "Delete";
+                                << "Delete" << platform::Answer::Action;
         QTest::newRow("delete with an accelerator") << "Delete"
-                                                    << "&Delete"
-                                                    << "Delete";
+                                                    << "&Delete" << platform::Answer::Action;
         QTest::newRow("cancel with an accelerator") << "Cancel"
-                                                    << "C&ancel"
-                                                    << "Cancel";
-        QTest::newRow("delete relabelled as the cancel caption") << "Delete"
-                                                                 << "Cancel"
-                                                                 << "Delete";
+                                                    << "C&ancel" << platform::Answer::Cancel;
+        QTest::newRow("delete relabelled as the cancel caption")
+            << "Delete"
+            << "Cancel" << platform::Answer::Action;
     }
-    void confirmationAnswersWithTheClickedButtonsCaption() {
+    void confirmationAnswersWithTheClickedButton() {
         QFETCH(QString, clicked);
         QFETCH(QString, shownText);
-        QFETCH(QString, expected);
+        QFETCH(platform::Answer, expected);
         platform::ConfirmRequest request;
         request.message = QStringLiteral("Are you sure?");
         request.explanation = QStringLiteral("This action cannot be undone.");
         request.actionCaption = QStringLiteral("Delete");
         request.cancelCaption = QStringLiteral("Cancel");
         platform::QtPerson person;
-        QString answer;
+        platform::Answer answer = platform::Answer::Cancel;
         bool found = false;
         const testsupport::ModalResult result = testsupport::runModal(
             [&] { answer = person.confirm(request); },

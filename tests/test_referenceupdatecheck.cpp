@@ -123,7 +123,7 @@ private slots:
         QVERIFY(!used.changed.isEmpty() && !used.deleted.isEmpty());
         QVERIFY(byName(used.before, used.changed));
         platform::ScriptedPersonGuard person;
-        person->choiceAnswers << ReferenceUpdate::kApply;
+        person->choiceAnswers << ReferenceUpdate::Apply;
 
         App::instance()->Event_Open();
 
@@ -168,7 +168,7 @@ private slots:
     void refusedWriteLeavesTheFileByteForByte() {
         UsedHome used;
         platform::ScriptedPersonGuard person;
-        person->choiceAnswers << ReferenceUpdate::kApply;
+        person->choiceAnswers << ReferenceUpdate::Apply;
         QVERIFY(RbDB::OpenRbDBWindow());
         const QByteArray bytes = testsupport::readAll(used.home.databaseFile());
         // Refuses the additions, which come after the updates; a trigger of
@@ -190,13 +190,13 @@ private slots:
     }
 
     void answersAndLaterStarts_data() {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("asksAgain");
-        QTest::newRow("later") << ReferenceUpdate::kLater << true;
-        QTest::newRow("not for this version") << ReferenceUpdate::kNotForThisVersion << false;
+        QTest::newRow("later") << int(ReferenceUpdate::Later) << true;
+        QTest::newRow("not for this version") << int(ReferenceUpdate::NotForThisVersion) << false;
     }
     void answersAndLaterStarts() {
-        QFETCH(QString, answer);
+        QFETCH(int, answer);
         QFETCH(bool, asksAgain);
         UsedHome used;
         platform::ScriptedPersonGuard person;
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), used.before);
 
         closeAll();
-        person->choiceAnswers << ReferenceUpdate::kLater;
+        person->choiceAnswers << ReferenceUpdate::Later;
         App::instance()->Event_Open();
         QCOMPARE(choices(*person), asksAgain ? 2 : 1);
 

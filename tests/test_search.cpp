@@ -9,6 +9,7 @@
 #include "referencewindow.h"
 #include "scriptedperson.h"
 #include "searchstatement.h"
+#include "windowcontrols.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -94,8 +95,8 @@ void choose(QComboBox* popup, const QString& item) {
 }
 
 QColor pixelOfRow(RbCmdRfcWin* window, const QImage& image, int row) {
-    const QRect rect = window->CommandLB->visualRect(
-        qobject_cast<reference::CommandListModel*>(window->CommandLB->model())->index(row, 0));
+    const QRect rect = CommandLB(window)->visualRect(
+        qobject_cast<reference::CommandListModel*>(CommandLB(window)->model())->index(row, 0));
     const qreal scale = image.devicePixelRatio();
     // Right of the text, clear of the focus frame.
     const QPoint point(rect.right() - 6, rect.center().y());
@@ -304,13 +305,13 @@ void TestSearch::listsRows() {
     QFETCH(QStringList, expected);
     platform::ScriptedPersonGuard person;
     ReferenceWindow window(searchFixture());
-    TAMSA_CHECKED(choose(window->SearchBy, field));
-    TAMSA_CHECKED(choose(window->SearchOption, mode));
-    window->CommandSearchFor->setText(typed);
+    TAMSA_CHECKED(choose(SearchBy(window), field));
+    TAMSA_CHECKED(choose(SearchOption(window), mode));
+    CommandSearchFor(window)->setText(typed);
     QCOMPARE(window.listedNames(), expected);
     // Every listed row carries its CommandID, and the table is untouched.
     for (int row = 0; row < window->rowCount(); ++row)
-        QCOMPARE(window->rowTag(row),
+        QCOMPARE(testsupport::rowTag(window, row),
                  QString::number(allFixtureNames().indexOf(window->rowText(row)) + 1));
     QCOMPARE(tableRowCount(window.databaseFile()), int(searchFixture().size()));
     QVERIFY(person->log.isEmpty());
@@ -320,8 +321,8 @@ void TestSearch::emptyTextListsAllWhateverThePopups() {
     ReferenceWindow window(searchFixture());
     for (const char* field : {"分類", "例"}) {
         for (const char* mode : {"一致", "末尾が"}) {
-            TAMSA_CHECKED(choose(window->SearchBy, QString::fromUtf8(field)));
-            TAMSA_CHECKED(choose(window->SearchOption, QString::fromUtf8(mode)));
+            TAMSA_CHECKED(choose(SearchBy(window), QString::fromUtf8(field)));
+            TAMSA_CHECKED(choose(SearchOption(window), QString::fromUtf8(mode)));
             QCOMPARE(window.listedNames(), allFixtureNames());
         }
     }
@@ -329,41 +330,41 @@ void TestSearch::emptyTextListsAllWhateverThePopups() {
 
 void TestSearch::popupChangeRebuilds() {
     ReferenceWindow window(searchFixture());
-    window->CommandSearchFor->setText(QStringLiteral("other"));
+    CommandSearchFor(window)->setText(QStringLiteral("other"));
     QCOMPARE(window.listedNames(), QStringList{});
-    TAMSA_CHECKED(choose(window->SearchBy, QStringLiteral("分類")));
+    TAMSA_CHECKED(choose(SearchBy(window), QStringLiteral("分類")));
     QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
-    TAMSA_CHECKED(choose(window->SearchOption, QStringLiteral("先頭が")));
+    TAMSA_CHECKED(choose(SearchOption(window), QStringLiteral("先頭が")));
     QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
-    window->CommandSearchFor->setText(QStringLiteral("ther"));
+    CommandSearchFor(window)->setText(QStringLiteral("ther"));
     QCOMPARE(window.listedNames(), QStringList{});
-    TAMSA_CHECKED(choose(window->SearchOption, QStringLiteral("末尾が")));
+    TAMSA_CHECKED(choose(SearchOption(window), QStringLiteral("末尾が")));
     QCOMPARE(window.listedNames(), (QStringList{"ABC", "A_C", "CAFÉ", "100%"}));
 }
 
 void TestSearch::rebuildClearsSelectionOnce() {
     ReferenceWindow window(searchFixture());
     QCOMPARE(window->selectedRow(), 0);
-    QCOMPARE(window->NameEF->text(), QStringLiteral("DIM...AS"));
-    QVERIFY(window->EditCmd->isEnabled());
-    QSignalSpy changes(window->CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged);
+    QCOMPARE(NameEF(window)->text(), QStringLiteral("DIM...AS"));
+    QVERIFY(EditCmd(window)->isEnabled());
+    QSignalSpy changes(CommandLB(window)->selectionModel(), &QItemSelectionModel::selectionChanged);
 
-    QTest::keyClick(window->CommandSearchFor, Qt::Key_D);
+    QTest::keyClick(CommandSearchFor(window), Qt::Key_D);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(window->selectedRow(), -1);
     QCOMPARE(window.listedNames(), QStringList{"DIM...AS"});
-    QVERIFY(window->NameEF->text().isEmpty());
-    QVERIFY(window->StatCommandNumber->text().isEmpty());
-    QVERIFY(!window->EditCmd->isEnabled());
+    QVERIFY(NameEF(window)->text().isEmpty());
+    QVERIFY(StatCommandNumber(window)->text().isEmpty());
+    QVERIFY(!EditCmd(window)->isEnabled());
 
     // Without a selection a rebuild changes no selection.
-    QTest::keyClick(window->CommandSearchFor, Qt::Key_I);
+    QTest::keyClick(CommandSearchFor(window), Qt::Key_I);
     QCOMPARE(changes.size(), 1);
-    QCOMPARE(window->CommandSearchFor->text(), QStringLiteral("di"));
+    QCOMPARE(CommandSearchFor(window)->text(), QStringLiteral("di"));
 
     window->selectRow(0);
     QCOMPARE(changes.size(), 2);
-    QTest::keyClick(window->CommandSearchFor, Qt::Key_Backspace);
+    QTest::keyClick(CommandSearchFor(window), Qt::Key_Backspace);
     QCOMPARE(changes.size(), 3);
     QCOMPARE(window->selectedRow(), -1);
     QCOMPARE(window.listedNames(), (QStringList{"DIM...AS"}));
@@ -372,22 +373,22 @@ void TestSearch::rebuildClearsSelectionOnce() {
 void TestSearch::typingDiscardsAnEdit() {
     ReferenceWindow window(searchFixture());
     window->EditableReferenceFields(true);
-    window->NameEF->setText(QStringLiteral("unsaved"));
-    window->SaveCmd->setEnabled(true);
-    QTest::keyClick(window->CommandSearchFor, Qt::Key_A);
-    QVERIFY(window->CmdEF->isVisibleTo(window.window()));
-    QVERIFY(!window->ReferenceGroupBox->isVisibleTo(window.window()));
-    QVERIFY(window->NameEF->isReadOnly());
-    QVERIFY(window->NameEF->text().isEmpty());
-    QVERIFY(!window->SaveCmd->isEnabled());
+    NameEF(window)->setText(QStringLiteral("unsaved"));
+    SaveCmd(window)->setEnabled(true);
+    QTest::keyClick(CommandSearchFor(window), Qt::Key_A);
+    QVERIFY(CmdEF(window)->isVisibleTo(window.window()));
+    QVERIFY(!ReferenceGroupBox(window)->isVisibleTo(window.window()));
+    QVERIFY(NameEF(window)->isReadOnly());
+    QVERIFY(NameEF(window)->text().isEmpty());
+    QVERIFY(!SaveCmd(window)->isEnabled());
 }
 
 void TestSearch::clearButtonEmptiesSearch() {
     ReferenceWindow window(searchFixture());
-    window->CommandSearchFor->setText(QStringLiteral("dim"));
+    CommandSearchFor(window)->setText(QStringLiteral("dim"));
     window->selectRow(0);
-    QTest::mouseClick(window->BevelButton1, Qt::LeftButton);
-    QVERIFY(window->CommandSearchFor->text().isEmpty());
+    QTest::mouseClick(BevelButton1(window), Qt::LeftButton);
+    QVERIFY(CommandSearchFor(window)->text().isEmpty());
     QCOMPARE(window.listedNames(), allFixtureNames());
     QCOMPARE(window->selectedRow(), -1);
 }
@@ -409,20 +410,20 @@ void TestSearch::failingQueryLeavesList() {
                              "insert into ROBOBASIC_COMMAND (Name, Classify) values ('DIM', 'x'), "
                              "('GOTO', 'y')"));
     });
-    window->CommandSearchFor->setText(QStringLiteral("o"));
+    CommandSearchFor(window)->setText(QStringLiteral("o"));
     QCOMPARE(window.listedNames(), QStringList{"GOTO"});
     window->selectRow(0);
-    QSignalSpy changes(window->CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged);
+    QSignalSpy changes(CommandLB(window)->selectionModel(), &QItemSelectionModel::selectionChanged);
     if (dropTable)
         QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral("DROP TABLE ROBOBASIC_COMMAND")));
     else
-        TAMSA_CHECKED(choose(window->SearchBy, QStringLiteral("例"))); // no Exsample column
-    QTest::keyClick(window->CommandSearchFor, Qt::Key_T);
-    QCOMPARE(window->CommandSearchFor->text(), QStringLiteral("ot"));
+        TAMSA_CHECKED(choose(SearchBy(window), QStringLiteral("例"))); // no Exsample column
+    QTest::keyClick(CommandSearchFor(window), Qt::Key_T);
+    QCOMPARE(CommandSearchFor(window)->text(), QStringLiteral("ot"));
     QCOMPARE(window.listedNames(), QStringList{"GOTO"});
     QCOMPARE(window->selectedRow(), 0);
     QCOMPARE(changes.size(), 0);
-    QVERIFY(window->EditCmd->isEnabled());
+    QVERIFY(EditCmd(window)->isEnabled());
     QVERIFY(person->log.isEmpty());
 }
 
@@ -467,20 +468,20 @@ void TestSearch::scanFailingHalfwayShowsNoPart() {
 
 void TestSearch::opensWithFirstRowSelected() {
     ReferenceWindow window(searchFixture());
-    QCOMPARE(window->CommandLB->model()->headerData(0, Qt::Horizontal).toString(),
+    QCOMPARE(CommandLB(window)->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("コマンド"));
     QCOMPARE(window.listedNames(), allFixtureNames());
     QCOMPARE(window->selectedRow(), 0);
-    QCOMPARE(window->rowTag(0), QStringLiteral("1"));
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("1"));
-    QVERIFY(window->CmdEF->toPlainText().contains(QStringLiteral("DIM...AS")));
+    QCOMPARE(testsupport::rowTag(window, 0), QStringLiteral("1"));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
+    QVERIFY(CmdEF(window)->toPlainText().contains(QStringLiteral("DIM...AS")));
 }
 
 void TestSearch::emptyTableSelectsNothing() {
     ReferenceWindow window(QList<CommandFixture>{});
     QCOMPARE(window->rowCount(), 0);
     QCOMPARE(window->selectedRow(), -1);
-    QVERIFY(!window->EditCmd->isEnabled());
+    QVERIFY(!EditCmd(window)->isEnabled());
 }
 
 void TestSearch::stripesUnderSelection() {
@@ -489,17 +490,17 @@ void TestSearch::stripesUnderSelection() {
     QVERIFY(QTest::qWaitForWindowExposed(window.window()));
     window->selectRow(2);
     QCoreApplication::processEvents();
-    const QImage image = window->CommandLB->viewport()->grab().toImage();
+    const QImage image = CommandLB(window)->viewport()->grab().toImage();
 
     const QColor stripe(0xED, 0xF3, 0xFE);
-    const QColor base = window->CommandLB->palette().color(QPalette::Base);
+    const QColor base = CommandLB(window)->palette().color(QPalette::Base);
     QVERIFY(base != stripe);
     QCOMPARE(pixelOfRow(window.window(), image, 0), stripe);
     QCOMPARE(pixelOfRow(window.window(), image, 1), base);
     QCOMPARE(pixelOfRow(window.window(), image, 3), base);
     QCOMPARE(pixelOfRow(window.window(), image, 4), stripe);
     const QColor selected = pixelOfRow(window.window(), image, 2);
-    const QPalette palette = window->CommandLB->palette();
+    const QPalette palette = CommandLB(window)->palette();
     QVERIFY2(selected == palette.color(QPalette::Active, QPalette::Highlight) ||
                  selected == palette.color(QPalette::Inactive, QPalette::Highlight),
              qPrintable(selected.name()));
@@ -529,26 +530,26 @@ void TestSearch::sortSurvivesRebuild() {
     QVERIFY(QTest::qWaitForWindowExposed(window.window()));
     QCOMPARE(window.listedNames(), (QStringList{"GOTO", "ABS", "RETURN", "DIM...AS", "END"}));
 
-    QHeaderView* header = window->CommandLB->header();
+    QHeaderView* header = CommandLB(window)->header();
     const QPoint heading(header->sectionViewportPosition(0) + 20, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
-    QVERIFY(qobject_cast<reference::CommandListModel*>(window->CommandLB->model())->isSorted());
+    QVERIFY(qobject_cast<reference::CommandListModel*>(CommandLB(window)->model())->isSorted());
     const QStringList ascending{"ABS", "DIM...AS", "END", "GOTO", "RETURN"};
     QCOMPARE(window.listedNames(), ascending);
 
-    window->CommandSearchFor->setText(QStringLiteral("t"));
+    CommandSearchFor(window)->setText(QStringLiteral("t"));
     QCOMPARE(window.listedNames(), (QStringList{"GOTO", "RETURN"}));
-    window->CommandSearchFor->setText(QString());
+    CommandSearchFor(window)->setText(QString());
     QCOMPARE(window.listedNames(), ascending);
 
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
     QCOMPARE(window.listedNames(), descending);
-    window->CommandSearchFor->setText(QStringLiteral("e"));
+    CommandSearchFor(window)->setText(QStringLiteral("e"));
     QCOMPARE(window.listedNames(), (QStringList{"RETURN", "END"}));
     // Tags follow their rows through the sort.
-    QCOMPARE(window->rowTag(0), QStringLiteral("3"));
+    QCOMPARE(testsupport::rowTag(window, 0), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestSearch)

@@ -5,6 +5,7 @@
 #include "rbcmdrfcwin.h"
 #include "referencewindow.h"
 #include "scriptedperson.h"
+#include "windowcontrols.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,8 +61,8 @@ private slots:
         CommandFixture command(QStringLiteral("CMD"), QStringLiteral("Other"));
         command.abstract = command.structure = command.explanation = command.exsample = text;
         ReferenceWindow window({command});
-        TAMSA_CHECKED(click(window->EditCmd));
-        TAMSA_CHECKED(click(window->SaveCmd));
+        TAMSA_CHECKED(click(EditCmd(window)));
+        TAMSA_CHECKED(click(SaveCmd(window)));
         QCOMPARE(person->log, QStringList());
         QCOMPARE(storedColumn(window, column), text);
     }
@@ -73,8 +74,8 @@ private slots:
         CommandFixture command(QStringLiteral("CMD"), QStringLiteral("Other"));
         command.explanation = QStringLiteral("one") + kParagraphSeparator + QStringLiteral("two");
         ReferenceWindow window({command});
-        TAMSA_CHECKED(click(window->EditCmd));
-        QPlainTextEdit* field = window->ExplanationEF;
+        TAMSA_CHECKED(click(EditCmd(window)));
+        QPlainTextEdit* field = ExplanationEF(window);
         QTextCursor cursor(field->document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QStringLiteral(" three"));
@@ -83,7 +84,7 @@ private slots:
         cursor.movePosition(QTextCursor::Start);
         cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 1);
         cursor.insertBlock();
-        TAMSA_CHECKED(click(window->SaveCmd));
+        TAMSA_CHECKED(click(SaveCmd(window)));
         QCOMPARE(storedColumn(window, QStringLiteral("Explanation")),
                  QStringLiteral("o\rne") + kParagraphSeparator + QStringLiteral("two three\rfour"));
     }
@@ -94,9 +95,9 @@ private slots:
         const QString name = QString(40000, u'N') + QStringLiteral("end");
         const QString classify = QString(40000, u'C') + QStringLiteral("end");
         ReferenceWindow window({CommandFixture(name, classify)});
-        QCOMPARE(window->NameEF->text(), name);
-        TAMSA_CHECKED(click(window->EditCmd));
-        TAMSA_CHECKED(click(window->SaveCmd));
+        QCOMPARE(NameEF(window)->text(), name);
+        TAMSA_CHECKED(click(EditCmd(window)));
+        TAMSA_CHECKED(click(SaveCmd(window)));
         QCOMPARE(storedColumn(window, QStringLiteral("Name")), name);
         QCOMPARE(storedColumn(window, QStringLiteral("Classify")), classify);
     }
@@ -105,9 +106,9 @@ private slots:
         platform::ScriptedPersonGuard person;
         ReferenceWindow window({CommandFixture(QStringLiteral("CMD"), QStringLiteral("Other"))});
         const QString search = QString(40000, u's') + QStringLiteral("end");
-        window->CommandSearchFor->setFocus();
-        window->CommandSearchFor->insert(search);
-        QCOMPARE(window->CommandSearchFor->text(), search);
+        CommandSearchFor(window)->setFocus();
+        CommandSearchFor(window)->insert(search);
+        QCOMPARE(CommandSearchFor(window)->text(), search);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "taggedtextparser.h"
 #include "taggedtextwriter.h"
 #include "testfiles.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QDir>
@@ -167,7 +168,7 @@ void TestTransfer::importAddsListsSelectsAndCounts() {
     QFETCH(QString, searchAfter);
     testsupport::ReferenceWindow window(kCommands);
     platform::ScriptedPersonGuard person;
-    window->CommandSearchFor->setText(search);
+    CommandSearchFor(window)->setText(search);
     const QString file = writeFile(window, "three.txt", entries(3).toUtf8());
     person->fileAnswers.enqueue(file);
 
@@ -181,13 +182,13 @@ void TestTransfer::importAddsListsSelectsAndCounts() {
     QCOMPARE(person->progresses[0].cancelCaption, QStringLiteral("キャンセル"));
     QCOMPARE(count(window.databaseFile()), QStringLiteral("5"));
 
-    QCOMPARE(window->CommandSearchFor->text(), searchAfter);
+    QCOMPARE(CommandSearchFor(window)->text(), searchAfter);
     const QStringList listed = window.listedNames();
     for (const char* name : {"IMPORTED0000", "IMPORTED0001", "IMPORTED0002"})
         QVERIFY2(listed.contains(QLatin1String(name)), name);
     QVERIFY(window->selectedRow() >= 0);
     QCOMPARE(window->rowText(window->selectedRow()), QStringLiteral("IMPORTED0000"));
-    QCOMPARE(window->StatCommandNumber->text(), QStringLiteral("3"));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("3"));
 }
 
 void TestTransfer::cancellingTheImportKeepsNothing_data() {
@@ -222,8 +223,8 @@ void TestTransfer::importWaitsForAnEditToBeSaved() {
     testsupport::ReferenceWindow window(kCommands);
     platform::ScriptedPersonGuard person;
     window->show();
-    window->NewCmd->click();
-    QVERIFY(!window->ReferenceGroupBox->isHidden());
+    NewCmd(window)->click();
+    QVERIFY(!ReferenceGroupBox(window)->isHidden());
     person->fileAnswers.enqueue(writeFile(window, "one.txt", entries(1).toUtf8()));
 
     TAMSA_CHECKED(chooseMenuItem(window.window(), "FileImport"));
@@ -231,7 +232,7 @@ void TestTransfer::importWaitsForAnEditToBeSaved() {
     QCOMPARE(person->log,
              QStringList{"message:編集中のコマンドを保存してから読み込んでください。"});
     QCOMPARE(count(window.databaseFile()), QStringLiteral("2"));
-    QVERIFY(!window->ReferenceGroupBox->isHidden());
+    QVERIFY(!ReferenceGroupBox(window)->isHidden());
 }
 
 void TestTransfer::importOfNothingKeepsTheShownCommand() {
@@ -278,22 +279,22 @@ void TestTransfer::exportReadsBackTheSame() {
 }
 
 void TestTransfer::exportOfTheListedCommands_data() {
-    QTest::addColumn<QString>("answer");
+    // The answer is the index of the button, from the left ("すべてのコマンド",
+    // "一覧のコマンド"), or the cancel button.
+    QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("written");
-    QTest::newRow("listed") << QStringLiteral("一覧のコマンド")
-                            << QStringList{"MOTOR", "MOVE", "MOVE24"};
-    QTest::newRow("all") << QStringLiteral("すべてのコマンド")
-                         << QStringList{"MOTOR", "ZZZ", "MOVE", "MOVE24"};
-    QTest::newRow("cancelled") << QStringLiteral("キャンセル") << QStringList();
+    QTest::newRow("listed") << 1 << QStringList{"MOTOR", "MOVE", "MOVE24"};
+    QTest::newRow("all") << 0 << QStringList{"MOTOR", "ZZZ", "MOVE", "MOVE24"};
+    QTest::newRow("cancelled") << platform::kChoiceCancelled << QStringList();
 }
 
 void TestTransfer::exportOfTheListedCommands() {
-    QFETCH(QString, answer);
+    QFETCH(int, answer);
     QFETCH(QStringList, written);
     testsupport::ReferenceWindow window(
         {{"MOTOR"}, {"ZZZ"}, {"MOVE"}, {"MOVE24", "c", "a", true, true, "s\r", "e\r", "x\r"}});
     platform::ScriptedPersonGuard person;
-    window->CommandSearchFor->setText("MO");
+    CommandSearchFor(window)->setText("MO");
     QCOMPARE(window.listedNames(), (QStringList{"MOTOR", "MOVE", "MOVE24"}));
     const QString file = QDir(folderOf(window)).filePath("out.txt");
     person->choiceAnswers.enqueue(answer);
@@ -379,8 +380,8 @@ void TestTransfer::exportNamesWhatItCannotCarry() {
     const QString file = QDir(folderOf(window)).filePath("out.txt");
     testsupport::writeAll(file, "what was there");
     person->saveFileAnswers.enqueue(file);
-    person->confirmAnswers.enqueue(writeOthers ? QStringLiteral("ほかを書き出す")
-                                               : QStringLiteral("キャンセル"));
+    person->confirmAnswers.enqueue(writeOthers ? platform::Answer::Action
+                                               : platform::Answer::Cancel);
 
     TAMSA_CHECKED(chooseMenuItem(window.window(), "FileExport"));
 

@@ -3,10 +3,12 @@
 // without edits nothing is asked.
 
 #include "checkedcall.h"
+#include "editsession.h"
 #include "menubar1.h"
 #include "rbcmdrfcwin.h"
 #include "referencewindow.h"
 #include "scriptedperson.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,25 +55,25 @@ QStringList storedRows(const QString& file) {
 
 void act(ReferenceWindow& w, const QString& action) {
     if (action == QLatin1String("click another row")) {
-        const QModelIndex index = w->CommandLB->model()->index(2, 0);
-        QTest::mouseClick(w->CommandLB->viewport(), Qt::LeftButton, {},
-                          w->CommandLB->visualRect(index).center());
+        const QModelIndex index = CommandLB(w)->model()->index(2, 0);
+        QTest::mouseClick(CommandLB(w)->viewport(), Qt::LeftButton, {},
+                          CommandLB(w)->visualRect(index).center());
     } else if (action == QLatin1String("down in the list")) {
-        w->CommandLB->setFocus();
-        QTest::keyClick(w->CommandLB, Qt::Key_Down);
+        CommandLB(w)->setFocus();
+        QTest::keyClick(CommandLB(w), Qt::Key_Down);
     } else if (action == QLatin1String("type a search")) {
-        w->CommandSearchFor->setFocus();
-        w->CommandSearchFor->end(false);
-        QTest::keyClicks(w->CommandSearchFor, QStringLiteral("U"));
+        CommandSearchFor(w)->setFocus();
+        CommandSearchFor(w)->end(false);
+        QTest::keyClicks(CommandSearchFor(w), QStringLiteral("U"));
     } else if (action == QLatin1String("choose a search field")) {
-        w->SearchBy->setCurrentIndex(1);
+        SearchBy(w)->setCurrentIndex(1);
     } else if (action == QLatin1String("choose a match mode")) {
-        w->SearchOption->setCurrentIndex(2);
+        SearchOption(w)->setCurrentIndex(2);
     } else if (action == QLatin1String("the X button")) {
-        QTest::mouseClick(w->BevelButton1, Qt::LeftButton);
+        QTest::mouseClick(BevelButton1(w), Qt::LeftButton);
     } else if (action == QLatin1String("escape in the search")) {
-        w->CommandSearchFor->setFocus();
-        QTest::keyClick(w->CommandSearchFor, Qt::Key_Escape);
+        CommandSearchFor(w)->setFocus();
+        QTest::keyClick(CommandSearchFor(w), Qt::Key_Escape);
     } else if (action == QLatin1String("close the window")) {
         w->close();
     } else if (action == QLatin1String("quit")) {
@@ -127,24 +129,25 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
         QPointer<RbCmdRfcWin> window = w.window();
-        w->CommandSearchFor->setText(QStringLiteral("O"));
+        CommandSearchFor(w)->setText(QStringLiteral("O"));
         QCOMPARE(w.listedNames(), (QStringList{"GOTO", "MOVE", "SOUND"}));
         w->selectRow(1);
-        QCOMPARE(w->NameEF->text(), QStringLiteral("MOVE"));
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("MOVE"));
         const QStringList storedBefore = storedRows(w.databaseFile());
 
-        QTest::mouseClick(edit == QLatin1String("new") ? w->NewCmd : w->EditCmd, Qt::LeftButton);
-        QVERIFY(w->ReferenceGroupBox->isVisible());
+        QTest::mouseClick(edit == QLatin1String("new") ? NewCmd(w) : EditCmd(w), Qt::LeftButton);
+        QVERIFY(ReferenceGroupBox(w)->isVisible());
         if (change == QLatin1String("name")) {
-            w->NameEF->setFocus();
-            QTest::keyClicks(w->NameEF, QStringLiteral("X"));
+            NameEF(w)->setFocus();
+            QTest::keyClicks(NameEF(w), QStringLiteral("X"));
         } else if (change == QLatin1String("check box")) {
-            QTest::mouseClick(w->Mrc2000CB, Qt::LeftButton);
+            QTest::mouseClick(Mrc2000CB(w), Qt::LeftButton);
         }
-        const reference::Command typed = w->fieldsCommand();
-        const QString searchBefore = w->CommandSearchFor->text();
+        const reference::Command typed = testsupport::typedCommand(w);
+        const QString searchBefore = CommandSearchFor(w)->text();
         if (!answer.isEmpty())
-            person->confirmAnswers.enqueue(answer);
+            person->confirmAnswers.enqueue(answer == kDiscard ? platform::Answer::Action
+                                                              : platform::Answer::Cancel);
 
         TAMSA_CHECKED(act(w, action));
 
@@ -168,18 +171,18 @@ private slots:
 
         if (!goesOn) {
             // Everything as it was: fields, selection, search, popups, mode.
-            QCOMPARE(w->fieldsCommand(), typed);
+            QCOMPARE(testsupport::typedCommand(w), typed);
             QCOMPARE(w->selectedRow(), 1);
-            QCOMPARE(w->CommandSearchFor->text(), searchBefore);
-            QCOMPARE(w->SearchBy->currentIndex(), 0);
-            QCOMPARE(w->SearchOption->currentIndex(), 0);
-            QVERIFY(w->ReferenceGroupBox->isVisible());
-            QVERIFY(!w->CmdEF->isVisible());
-            QVERIFY(w->SaveCmd->isEnabled());
+            QCOMPARE(CommandSearchFor(w)->text(), searchBefore);
+            QCOMPARE(SearchBy(w)->currentIndex(), 0);
+            QCOMPARE(SearchOption(w)->currentIndex(), 0);
+            QVERIFY(ReferenceGroupBox(w)->isVisible());
+            QVERIFY(!CmdEF(w)->isVisible());
+            QVERIFY(SaveCmd(w)->isEnabled());
             QCOMPARE(w.listedNames(), (QStringList{"GOTO", "MOVE", "SOUND"}));
             // And the edits can still be saved.
-            QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
-            QVERIFY(w->CmdEF->isVisible());
+            QTest::mouseClick(SaveCmd(w), Qt::LeftButton);
+            QVERIFY(CmdEF(w)->isVisible());
             QCOMPARE(storedRows(w.databaseFile()).size(),
                      storedBefore.size() + (edit == QLatin1String("new") ? 1 : 0));
             return;
@@ -187,25 +190,25 @@ private slots:
 
         // The action went on as it does without edits: browse mode, and the
         // edits are gone.
-        QVERIFY(!w->ReferenceGroupBox->isVisible());
-        QVERIFY(w->CmdEF->isVisible());
+        QVERIFY(!ReferenceGroupBox(w)->isVisible());
+        QVERIFY(CmdEF(w)->isVisible());
         if (action == QLatin1String("click another row") ||
             action == QLatin1String("down in the list")) {
             QCOMPARE(w->selectedRow(), 2);
-            QCOMPARE(w->NameEF->text(), QStringLiteral("SOUND"));
+            QCOMPARE(NameEF(w)->text(), QStringLiteral("SOUND"));
         } else {
             QCOMPARE(w->selectedRow(), -1);
-            QCOMPARE(w->NameEF->text(), QString());
+            QCOMPARE(NameEF(w)->text(), QString());
         }
         if (action == QLatin1String("type a search"))
-            QCOMPARE(w->CommandSearchFor->text(), QStringLiteral("OU"));
+            QCOMPARE(CommandSearchFor(w)->text(), QStringLiteral("OU"));
         if (action == QLatin1String("the X button") ||
             action == QLatin1String("escape in the search"))
-            QCOMPARE(w->CommandSearchFor->text(), QString());
+            QCOMPARE(CommandSearchFor(w)->text(), QString());
         if (action == QLatin1String("choose a search field"))
-            QCOMPARE(w->SearchBy->currentIndex(), 1);
+            QCOMPARE(SearchBy(w)->currentIndex(), 1);
         if (action == QLatin1String("choose a match mode"))
-            QCOMPARE(w->SearchOption->currentIndex(), 2);
+            QCOMPARE(SearchOption(w)->currentIndex(), 2);
     }
 
     void editsUndoneByHandAreNotAskedAbout() {
@@ -213,22 +216,22 @@ private slots:
         ReferenceWindow w(unsavedFixture());
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
-        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
-        w->NameEF->setFocus();
-        QTest::keyClicks(w->NameEF, QStringLiteral("X"));
-        QVERIFY(w->hasUnsavedEdits());
-        QTest::keyClick(w->NameEF, Qt::Key_Backspace);
-        QTest::mouseClick(w->Mrc3000CB, Qt::LeftButton);
-        QTest::mouseClick(w->Mrc3000CB, Qt::LeftButton);
-        QVERIFY(!w->hasUnsavedEdits());
+        QTest::mouseClick(EditCmd(w), Qt::LeftButton);
+        NameEF(w)->setFocus();
+        QTest::keyClicks(NameEF(w), QStringLiteral("X"));
+        QVERIFY(w->editSession().hasUnsavedEdits());
+        QTest::keyClick(NameEF(w), Qt::Key_Backspace);
+        QTest::mouseClick(Mrc3000CB(w), Qt::LeftButton);
+        QTest::mouseClick(Mrc3000CB(w), Qt::LeftButton);
+        QVERIFY(!w->editSession().hasUnsavedEdits());
         // "編集" again keeps measuring against what was loaded.
-        QTest::keyClicks(w->NameEF, QStringLiteral("Y"));
-        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
-        QVERIFY(w->hasUnsavedEdits());
-        QTest::keyClick(w->NameEF, Qt::Key_Backspace);
+        QTest::keyClicks(NameEF(w), QStringLiteral("Y"));
+        QTest::mouseClick(EditCmd(w), Qt::LeftButton);
+        QVERIFY(w->editSession().hasUnsavedEdits());
+        QTest::keyClick(NameEF(w), Qt::Key_Backspace);
         w->selectRow(2);
         QVERIFY(person->log.isEmpty());
-        QCOMPARE(w->NameEF->text(), w->rowText(2));
+        QCOMPARE(NameEF(w)->text(), w->rowText(2));
     }
 
     void savedAndDeletedEditsAreNotAskedAbout() {
@@ -236,14 +239,14 @@ private slots:
         ReferenceWindow w(unsavedFixture());
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
-        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
-        QTest::keyClicks(w->NameEF, QStringLiteral("X"));
-        QTest::mouseClick(w->SaveCmd, Qt::LeftButton);
-        QCOMPARE(w->NameEF->text(), QStringLiteral("XGOTO"));
-        QTest::mouseClick(w->EditCmd, Qt::LeftButton);
-        QTest::keyClicks(w->NameEF, QStringLiteral("Z"));
-        person->confirmAnswers.enqueue(QStringLiteral("Delete"));
-        QTest::mouseClick(w->DeleteCmd, Qt::LeftButton);
+        QTest::mouseClick(EditCmd(w), Qt::LeftButton);
+        QTest::keyClicks(NameEF(w), QStringLiteral("X"));
+        QTest::mouseClick(SaveCmd(w), Qt::LeftButton);
+        QCOMPARE(NameEF(w)->text(), QStringLiteral("XGOTO"));
+        QTest::mouseClick(EditCmd(w), Qt::LeftButton);
+        QTest::keyClicks(NameEF(w), QStringLiteral("Z"));
+        person->confirmAnswers.enqueue(platform::Answer::Action);
+        QTest::mouseClick(DeleteCmd(w), Qt::LeftButton);
         QCOMPARE(w->selectedRow(), -1);
         QCOMPARE(person->log,
                  QStringList{QStringLiteral(
@@ -257,9 +260,9 @@ private slots:
         platform::ScriptedPersonGuard person;
         ReferenceWindow w(unsavedFixture());
         w->show();
-        QTest::mouseClick(w->NewCmd, Qt::LeftButton);
-        QTest::keyClicks(w->NameEF, QStringLiteral("NEW"));
-        QVERIFY(!w->askToDiscardEdits());
+        QTest::mouseClick(NewCmd(w), Qt::LeftButton);
+        QTest::keyClicks(NameEF(w), QStringLiteral("NEW"));
+        QVERIFY(!w->editSession().askToDiscardEdits());
         QCOMPARE(person->confirmations.size(), 1);
         const platform::ConfirmRequest& asked = person->confirmations.first();
         QCOMPARE(asked.message, QStringLiteral("変更が保存されていません。変更を破棄しますか？"));

@@ -2,8 +2,10 @@
 #include "app.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
+#include "referencefields.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QCheckBox>
 #include <QChildEvent>
@@ -143,10 +145,10 @@ private slots:
         QCOMPARE(created, expected);
         // Later controls lie above earlier ones: the page covers the group.
         QWidget* content = m_window->content();
-        QVERIFY(content->children().indexOf(m_window->CmdEF) >
-                content->children().indexOf(m_window->ReferenceGroupBox));
-        QCOMPARE(m_window->NameEF->parentWidget(), m_window->ReferenceGroupBox);
-        QCOMPARE(m_window->StaticText5->parentWidget(), content);
+        QVERIFY(content->children().indexOf(CmdEF(m_window)) >
+                content->children().indexOf(ReferenceGroupBox(m_window)));
+        QCOMPARE(NameEF(m_window)->parentWidget(), ReferenceGroupBox(m_window));
+        QCOMPARE(StaticText5(m_window)->parentWidget(), content);
     }
 
     void placesAtCreationAndAfterResizing() {
@@ -190,10 +192,10 @@ private slots:
         QFETCH(QSize, size);
         m_window->resizeContent(size);
         QCOMPARE(m_window->content()->size(), size);
-        QCOMPARE(m_window->CmdEF->geometry(), m_window->ReferenceGroupBox->geometry());
-        QCOMPARE(m_window->StaticText5->y(), -58);
-        QCOMPARE(m_window->StatCommandNumber->y(), -58);
-        QCOMPARE(m_window->StatCommandNumber->width(), 208 + size.width() - 619);
+        QCOMPARE(CmdEF(m_window)->geometry(), ReferenceGroupBox(m_window)->geometry());
+        QCOMPARE(StaticText5(m_window)->y(), -58);
+        QCOMPARE(StatCommandNumber(m_window)->y(), -58);
+        QCOMPARE(StatCommandNumber(m_window)->width(), 208 + size.width() - 619);
     }
 
     void sizeLimits() {
@@ -201,10 +203,10 @@ private slots:
         QCOMPARE(m_window->content()->size(), QSize(500, 400));
         // At the minimum height the explanation has no room left: the example
         // and its label move up over where it stood.
-        QCOMPARE(m_window->anchorLayout()->currentGeometry(m_window->ExplanationEF).height(), -50);
-        QCOMPARE(m_window->ExplanationEF->height(), 0);
-        QCOMPARE(placeInContent(m_window, m_window->ExsampleEF).top(), 395 - 170);
-        QCOMPARE(placeInContent(m_window, m_window->StaticText4).top(), 375 - 170);
+        QCOMPARE(m_window->anchorLayout()->currentGeometry(ExplanationEF(m_window)).height(), -50);
+        QCOMPARE(ExplanationEF(m_window)->height(), 0);
+        QCOMPARE(placeInContent(m_window, ExsampleEF(m_window)).top(), 395 - 170);
+        QCOMPARE(placeInContent(m_window, StaticText4(m_window)).top(), 375 - 170);
     }
 
     void anchoringIsAPureFunction_data() {
@@ -234,34 +236,34 @@ private slots:
     }
 
     void textsAfterOpening() {
-        QCOMPARE(m_window->StaticText1->text(), QStringLiteral("Name: "));
-        QCOMPARE(m_window->StaticText6->text(), QStringLiteral("Classify: "));
-        QCOMPARE(m_window->StaticText7->text(), QStringLiteral("Abstract: "));
-        QCOMPARE(m_window->StaticText2->text(), QStringLiteral("Structure: "));
-        QCOMPARE(m_window->StaticText3->text(), QStringLiteral("Explanation: "));
-        QCOMPARE(m_window->StaticText4->text(), QStringLiteral("Exsample: "));
-        QCOMPARE(m_window->StaticText5->text(), QStringLiteral("Number: "));
-        QCOMPARE(m_window->Mrc3000CB->text(), QStringLiteral("MR-C3000 系"));
-        QCOMPARE(m_window->Mrc2000CB->text(), QStringLiteral("MR-C2000 系"));
-        QCOMPARE(m_window->NewCmd->text(), QStringLiteral("新規"));
-        QCOMPARE(m_window->EditCmd->text(), QStringLiteral("編集"));
-        QCOMPARE(m_window->SaveCmd->text(), QStringLiteral("保存"));
-        QCOMPARE(m_window->DeleteCmd->text(), QStringLiteral("削除"));
-        QCOMPARE(m_window->BevelButton1->text(), QStringLiteral("X"));
-        QCOMPARE(m_window->PushButton1->text(), QStringLiteral("Load"));
-        QVERIFY(!m_window->PushButton1->isVisibleTo(m_window));
-        QCOMPARE(m_window->BevelButton1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(StaticText1(m_window)->text(), QStringLiteral("Name: "));
+        QCOMPARE(StaticText6(m_window)->text(), QStringLiteral("Classify: "));
+        QCOMPARE(StaticText7(m_window)->text(), QStringLiteral("Abstract: "));
+        QCOMPARE(StaticText2(m_window)->text(), QStringLiteral("Structure: "));
+        QCOMPARE(StaticText3(m_window)->text(), QStringLiteral("Explanation: "));
+        QCOMPARE(StaticText4(m_window)->text(), QStringLiteral("Exsample: "));
+        QCOMPARE(StaticText5(m_window)->text(), QStringLiteral("Number: "));
+        QCOMPARE(Mrc3000CB(m_window)->text(), QStringLiteral("MR-C3000 系"));
+        QCOMPARE(Mrc2000CB(m_window)->text(), QStringLiteral("MR-C2000 系"));
+        QCOMPARE(NewCmd(m_window)->text(), QStringLiteral("新規"));
+        QCOMPARE(EditCmd(m_window)->text(), QStringLiteral("編集"));
+        QCOMPARE(SaveCmd(m_window)->text(), QStringLiteral("保存"));
+        QCOMPARE(DeleteCmd(m_window)->text(), QStringLiteral("削除"));
+        QCOMPARE(BevelButton1(m_window)->text(), QStringLiteral("X"));
+        QCOMPARE(PushButton1(m_window)->text(), QStringLiteral("Load"));
+        QVERIFY(!PushButton1(m_window)->isVisibleTo(m_window));
+        QCOMPARE(BevelButton1(m_window)->focusPolicy(), Qt::NoFocus);
         QStringList fields, modes;
-        for (int i = 0; i < m_window->SearchBy->count(); ++i)
-            fields << m_window->SearchBy->itemText(i);
-        for (int i = 0; i < m_window->SearchOption->count(); ++i)
-            modes << m_window->SearchOption->itemText(i);
+        for (int i = 0; i < SearchBy(m_window)->count(); ++i)
+            fields << SearchBy(m_window)->itemText(i);
+        for (int i = 0; i < SearchOption(m_window)->count(); ++i)
+            modes << SearchOption(m_window)->itemText(i);
         QCOMPARE(fields, (QStringList{"名称", "分類", "要約", "構文", "説明", "例"}));
         QCOMPARE(modes, (QStringList{"含む", "一致", "先頭が", "末尾が"}));
-        QCOMPARE(m_window->SearchBy->currentIndex(), 0);
-        QCOMPARE(m_window->SearchOption->currentIndex(), 0);
-        for (QPushButton* button : {m_window->NewCmd, m_window->EditCmd, m_window->SaveCmd,
-                                    m_window->DeleteCmd, m_window->PushButton1})
+        QCOMPARE(SearchBy(m_window)->currentIndex(), 0);
+        QCOMPARE(SearchOption(m_window)->currentIndex(), 0);
+        for (QPushButton* button : {NewCmd(m_window), EditCmd(m_window), SaveCmd(m_window),
+                                    DeleteCmd(m_window), PushButton1(m_window)})
             QVERIFY(!button->autoDefault() && !button->isDefault());
     }
 
@@ -295,9 +297,9 @@ private slots:
 
     void editModeAndBrowseMode() {
         m_window->EditableReferenceFields(true);
-        const QList<QWidget*> fields = {m_window->NameEF,        m_window->ClassifyEF,
-                                        m_window->AbstractEF,    m_window->StructureEF,
-                                        m_window->ExplanationEF, m_window->ExsampleEF};
+        const QList<QWidget*> fields = {NameEF(m_window),        ClassifyEF(m_window),
+                                        AbstractEF(m_window),    StructureEF(m_window),
+                                        ExplanationEF(m_window), ExsampleEF(m_window)};
         auto readOnly = [](QWidget* w) {
             if (auto* line = qobject_cast<QLineEdit*>(w))
                 return line->isReadOnly();
@@ -305,35 +307,35 @@ private slots:
         };
         for (QWidget* field : fields)
             QVERIFY(!readOnly(field));
-        QVERIFY(m_window->ReferenceGroupBox->isVisibleTo(m_window));
-        QVERIFY(!m_window->CmdEF->isVisibleTo(m_window));
-        QVERIFY(m_window->Mrc3000CB->isEnabled() && m_window->Mrc2000CB->isEnabled());
-        const bool newEnabled = m_window->NewCmd->isEnabled();
+        QVERIFY(ReferenceGroupBox(m_window)->isVisibleTo(m_window));
+        QVERIFY(!CmdEF(m_window)->isVisibleTo(m_window));
+        QVERIFY(Mrc3000CB(m_window)->isEnabled() && Mrc2000CB(m_window)->isEnabled());
+        const bool newEnabled = NewCmd(m_window)->isEnabled();
 
         m_window->EditableReferenceFields(false);
         for (QWidget* field : fields)
             QVERIFY(readOnly(field));
-        QVERIFY(!m_window->ReferenceGroupBox->isVisibleTo(m_window));
-        QVERIFY(m_window->CmdEF->isVisibleTo(m_window));
+        QVERIFY(!ReferenceGroupBox(m_window)->isVisibleTo(m_window));
+        QVERIFY(CmdEF(m_window)->isVisibleTo(m_window));
         // Only the read-only flags and the two visibilities change.
-        QVERIFY(m_window->Mrc3000CB->isEnabled() && m_window->Mrc2000CB->isEnabled());
-        QCOMPARE(m_window->NewCmd->isEnabled(), newEnabled);
-        QVERIFY(m_window->CommandSearchFor->isEnabled() &&
-                !m_window->CommandSearchFor->isReadOnly());
+        QVERIFY(Mrc3000CB(m_window)->isEnabled() && Mrc2000CB(m_window)->isEnabled());
+        QCOMPARE(NewCmd(m_window)->isEnabled(), newEnabled);
+        QVERIFY(CommandSearchFor(m_window)->isEnabled() &&
+                !CommandSearchFor(m_window)->isReadOnly());
     }
 
     void clearReferenceFields() {
-        m_window->NameEF->setText(QStringLiteral("x"));
-        RbCmdRfcWin::setFieldText(m_window->ExsampleEF, QStringLiteral("a\rb"));
-        QCOMPARE(RbCmdRfcWin::fieldText(m_window->ExsampleEF), QStringLiteral("a\rb"));
-        m_window->StatCommandNumber->setText(QStringLiteral("7"));
-        m_window->Mrc3000CB->setChecked(false);
-        m_window->Mrc2000CB->setChecked(false);
+        NameEF(m_window)->setText(QStringLiteral("x"));
+        reference::setFieldText(ExsampleEF(m_window), QStringLiteral("a\rb"));
+        QCOMPARE(reference::fieldText(ExsampleEF(m_window)), QStringLiteral("a\rb"));
+        StatCommandNumber(m_window)->setText(QStringLiteral("7"));
+        Mrc3000CB(m_window)->setChecked(false);
+        Mrc2000CB(m_window)->setChecked(false);
         m_window->ClearReferenceFields();
-        QCOMPARE(m_window->NameEF->text(), QString());
-        QCOMPARE(RbCmdRfcWin::fieldText(m_window->ExsampleEF), QString());
-        QCOMPARE(m_window->StatCommandNumber->text(), QString());
-        QVERIFY(m_window->Mrc3000CB->isChecked() && m_window->Mrc2000CB->isChecked());
+        QCOMPARE(NameEF(m_window)->text(), QString());
+        QCOMPARE(reference::fieldText(ExsampleEF(m_window)), QString());
+        QCOMPARE(StatCommandNumber(m_window)->text(), QString());
+        QVERIFY(Mrc3000CB(m_window)->isChecked() && Mrc2000CB(m_window)->isChecked());
     }
 
     void closingClosesTheDatabase_data() {

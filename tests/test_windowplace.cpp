@@ -5,6 +5,7 @@
 #include "rbdb.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QGroupBox>
 #include <QMenuBar>
@@ -74,8 +75,8 @@ private slots:
         QCOMPARE(m_window->content()->size(), content);
         QCOMPARE(m_window->geometry(), left);
         // The controls follow the remembered size as they follow any other.
-        QCOMPARE(m_window->CmdEF->geometry(), m_window->ReferenceGroupBox->geometry());
-        QCOMPARE(m_window->ReferenceGroupBox->width(), 439 + content.width() - 619);
+        QCOMPARE(CmdEF(m_window)->geometry(), ReferenceGroupBox(m_window)->geometry());
+        QCOMPARE(ReferenceGroupBox(m_window)->width(), 439 + content.width() - 619);
     }
 
     void quittingRemembersTheWindowToo() {

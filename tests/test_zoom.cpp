@@ -7,6 +7,7 @@
 #include "rbdb.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -76,7 +77,7 @@ class TestZoom : public QObject {
         QCOMPARE(m_window->selectedRow(), 0);
     }
     RbCmdRfcWin* window() const { return m_window; }
-    QTextEdit* page() const { return window()->CmdEF; }
+    QTextEdit* page() const { return CmdEF(window()); }
 
     // Every size on the page at `percent` of its composed size, the
     // colourings in place.
@@ -140,7 +141,7 @@ private slots:
         verifyPageAt(from);
         // The keys work wherever the focus is in the window.
         for (QWidget* focus :
-             {static_cast<QWidget*>(window()->CmdEF), static_cast<QWidget*>(window()->CommandLB)}) {
+             {static_cast<QWidget*>(CmdEF(window())), static_cast<QWidget*>(CommandLB(window()))}) {
             window()->pageZoom()->setPercent(from);
             focus->setFocus();
             QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));

@@ -100,12 +100,13 @@ void CheckForReferenceUpdate(bool fromMenu) {
                               .arg(plan.additions.size())
                               .arg(plan.updates.size());
     request.captions = {kApply, kLater, kNotForThisVersion};
-    const QString answer = platform::person().choose(request);
-    if (answer == kNotForThisVersion) {
+    // The captions in the order of the Choice values.
+    const int answer = platform::person().choose(request);
+    if (answer == NotForThisVersion) {
         settings.setValue(kDismissedKey, version);
         return;
     }
-    if (answer != kApply)
+    if (answer != Apply)
         return;
     if (!store::applyReferenceUpdate(*database, plan)) {
         // The whole update has been rolled back; the report tells why.

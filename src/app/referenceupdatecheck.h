@@ -13,6 +13,9 @@ namespace ReferenceUpdate {
 inline const QString kApply = QStringLiteral("適用");
 inline const QString kLater = QStringLiteral("後で");
 inline const QString kNotForThisVersion = QStringLiteral("このバージョンでは表示しない");
+// The answers of the update question, in the order of their buttons.
+enum Choice { Apply, Later, NotForThisVersion };
+
 inline const QString kUpToDate = QStringLiteral("参照データは最新です。更新する項目はありません。");
 
 // The settings keys: the shipped version whose question the user turned

@@ -84,7 +84,7 @@ Utf8Command encodedCommand(const Command& command);
 // One row of the command list: the command's Name as the row's text and its
 // CommandID, as text, in the row's tag.
 struct CommandRow {
-    QString tag;
+    qint64 commandId = 0;
     QString text;
 };
 using CommandRows = QVector<CommandRow>;

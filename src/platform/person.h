@@ -39,6 +39,14 @@ struct ProgressRequest {
 // A progress dialog for a task that may take a while. It shows only when the
 // task is still running some time after it began, so a quick task shows
 // nothing. Handing it a value lets the person press cancel.
+// What a person answered to a confirmation: the action button, or the
+// cancel button (Escape too). Decided by which button was pressed, never by
+// its caption, which a translation or a desktop's access keys may change.
+enum class Answer { Action, Cancel };
+
+// The answer to a choice that was cancelled (its cancel button or Escape).
+inline constexpr int kChoiceCancelled = -1;
+
 class Progress {
 public:
     virtual ~Progress();
@@ -55,21 +63,20 @@ public:
 
     // A modal message box with a single OK button.
     virtual void message(const QString& text) = 0;
-    // A modal question; returns the caption of the button that dismissed it
-    // (the cancel caption for Escape).
-    virtual QString confirm(const ConfirmRequest& request) = 0;
+    // A modal question; the action button is the default, Escape cancels.
+    virtual Answer confirm(const ConfirmRequest& request) = 0;
     // A modal question before changes the user has not saved are thrown
-    // away; returns the caption of the button that dismissed it. Unlike
-    // confirm(), the cancel button is the default, so that Return keeps the
-    // changes (the cancel caption for Escape too).
-    virtual QString confirmDiscard(const ConfirmRequest& request) = 0;
+    // away. Unlike confirm(), the cancel button is the default, so that
+    // Return keeps the changes; Escape cancels too.
+    virtual Answer confirmDiscard(const ConfirmRequest& request) = 0;
     // The open-file dialog for the named file type; empty when cancelled.
     virtual QString chooseFile(const QString& fileType) = 0;
     // The save-file dialog, offering a file name; empty when cancelled.
     virtual QString chooseSaveFile(const QString& suggestedName) = 0;
-    // A modal question with several answers; returns the caption of the
-    // answer (Escape as said at ChoiceRequest).
-    virtual QString choose(const ChoiceRequest& request) = 0;
+    // A modal question with several answers; returns the index of the
+    // answer in the request's captions, or kChoiceCancelled for its cancel
+    // button (Escape as said at ChoiceRequest).
+    virtual int choose(const ChoiceRequest& request) = 0;
     // A progress dialog for a task that begins now.
     virtual std::unique_ptr<Progress> startProgress(const ProgressRequest& request) = 0;
     virtual void beep() = 0;

@@ -18,7 +18,7 @@ void QtPerson::message(const QString& text) {
     box.exec();
 }
 
-QString QtPerson::confirm(const ConfirmRequest& request) {
+Answer QtPerson::confirm(const ConfirmRequest& request) {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setText(request.message);
@@ -31,10 +31,10 @@ QString QtPerson::confirm(const ConfirmRequest& request) {
     // Which button, not its text: desktops may add keyboard accelerators to
     // button texts ("&Delete"), which must not turn a confirmation into a
     // cancel.
-    return box.clickedButton() == action ? request.actionCaption : request.cancelCaption;
+    return box.clickedButton() == action ? Answer::Action : Answer::Cancel;
 }
 
-QString QtPerson::confirmDiscard(const ConfirmRequest& request) {
+Answer QtPerson::confirmDiscard(const ConfirmRequest& request) {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(QMessageBox::Warning);
@@ -42,13 +42,11 @@ QString QtPerson::confirmDiscard(const ConfirmRequest& request) {
     box.setInformativeText(request.explanation);
     QPushButton* discard = box.addButton(request.actionCaption, QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(request.cancelCaption, QMessageBox::RejectRole);
-    Q_UNUSED(discard);
     // Return keeps what was typed; only a deliberate choice throws it away.
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
-    auto* clicked = qobject_cast<QPushButton*>(box.clickedButton());
-    return clicked ? clicked->text() : request.cancelCaption;
+    return box.clickedButton() == discard ? Answer::Action : Answer::Cancel;
 }
 
 QString QtPerson::chooseFile(const QString& fileType) {
@@ -61,7 +59,7 @@ QString QtPerson::chooseSaveFile(const QString& suggestedName) {
     return QFileDialog::getSaveFileName(nullptr, QString(), suggestedName, QString());
 }
 
-QString QtPerson::choose(const ChoiceRequest& request) {
+int QtPerson::choose(const ChoiceRequest& request) {
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setText(request.message);
@@ -83,10 +81,10 @@ QString QtPerson::choose(const ChoiceRequest& request) {
     // buttons' texts.
     const qsizetype index = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     if (index >= 0)
-        return request.captions[index];
+        return int(index);
     if (cancel || request.captions.isEmpty())
-        return request.cancelCaption;
-    return request.captions.last();
+        return kChoiceCancelled;
+    return int(request.captions.size() - 1);
 }
 
 namespace {

@@ -9,11 +9,11 @@ namespace platform {
 class QtPerson final : public Person {
 public:
     void message(const QString& text) override;
-    QString confirm(const ConfirmRequest& request) override;
-    QString confirmDiscard(const ConfirmRequest& request) override;
+    Answer confirm(const ConfirmRequest& request) override;
+    Answer confirmDiscard(const ConfirmRequest& request) override;
     QString chooseFile(const QString& fileType) override;
     QString chooseSaveFile(const QString& suggestedName) override;
-    QString choose(const ChoiceRequest& request) override;
+    int choose(const ChoiceRequest& request) override;
     std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;
     void beep() override;
     void openUrl(const QUrl& url) override;

@@ -8,16 +8,16 @@ void ScriptedPerson::message(const QString& text) {
         onMessage(text);
 }
 
-QString ScriptedPerson::confirm(const ConfirmRequest& request) {
+Answer ScriptedPerson::confirm(const ConfirmRequest& request) {
     log << QStringLiteral("confirm:") + request.message;
     confirmations << request;
-    return confirmAnswers.isEmpty() ? request.cancelCaption : confirmAnswers.dequeue();
+    return confirmAnswers.isEmpty() ? Answer::Cancel : confirmAnswers.dequeue();
 }
 
-QString ScriptedPerson::confirmDiscard(const ConfirmRequest& request) {
+Answer ScriptedPerson::confirmDiscard(const ConfirmRequest& request) {
     log << QStringLiteral("confirmDiscard:") + request.message;
     confirmations << request;
-    return confirmAnswers.isEmpty() ? request.cancelCaption : confirmAnswers.dequeue();
+    return confirmAnswers.isEmpty() ? Answer::Cancel : confirmAnswers.dequeue();
 }
 
 QString ScriptedPerson::chooseFile(const QString& fileType) {
@@ -30,14 +30,14 @@ QString ScriptedPerson::chooseSaveFile(const QString& suggestedName) {
     return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
 }
 
-QString ScriptedPerson::choose(const ChoiceRequest& request) {
+int ScriptedPerson::choose(const ChoiceRequest& request) {
     log << QStringLiteral("choose:") + request.message;
     choices << request;
     if (!choiceAnswers.isEmpty())
         return choiceAnswers.dequeue();
     if (!request.cancelCaption.isEmpty() || request.captions.isEmpty())
-        return request.cancelCaption;
-    return request.captions.last();
+        return kChoiceCancelled;
+    return int(request.captions.size() - 1);
 }
 
 namespace {

@@ -13,18 +13,18 @@ namespace platform {
 // ("beep", "message:<text>", "confirm:<message>", "chooseFile:<type>",
 // "openUrl:<url>", "quit:<code>", "chooseSaveFile:<name>",
 // "choose:<message>", "progress:<label>") and answers from queues. An unscripted
-// confirmation answers with the cancel caption, an unscripted file choice
+// confirmation answers with its cancel button, an unscripted file choice
 // with cancel.
 class ScriptedPerson final : public Person {
 public:
     void message(const QString& text) override;
-    QString confirm(const ConfirmRequest& request) override;
+    Answer confirm(const ConfirmRequest& request) override;
     // Logged as "confirmDiscard:<message>"; answers from confirmAnswers too,
     // so a script answers the questions in the order they come.
-    QString confirmDiscard(const ConfirmRequest& request) override;
+    Answer confirmDiscard(const ConfirmRequest& request) override;
     QString chooseFile(const QString& fileType) override;
     QString chooseSaveFile(const QString& suggestedName) override;
-    QString choose(const ChoiceRequest& request) override;
+    int choose(const ChoiceRequest& request) override;
     std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;
     void beep() override;
     void openUrl(const QUrl& url) override;
@@ -32,12 +32,14 @@ public:
 
     QStringList log;
     QList<ConfirmRequest> confirmations;
-    QQueue<QString> confirmAnswers;
+    QQueue<Answer> confirmAnswers;
     QQueue<QString> fileAnswers;
     QQueue<QString> saveFileAnswers;
     QList<ChoiceRequest> choices;
     // An unscripted choice answers as Escape does.
-    QQueue<QString> choiceAnswers;
+    // The index of the answer among the request's captions, or
+    // kChoiceCancelled.
+    QQueue<int> choiceAnswers;
     QList<ProgressRequest> progresses;
     // The values handed to the progress dialogs, in order.
     QList<qint64> progressValues;

@@ -34,8 +34,8 @@ QVariant CommandListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return row.text;
-    case TagRole:
-        return row.tag;
+    case CommandIdRole:
+        return row.commandId;
     default:
         return {};
     }
@@ -58,18 +58,17 @@ void CommandListModel::sort(int column, Qt::SortOrder order) {
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    QVector<QString> tags;
-    tags.reserve(before.size());
+    QVector<qint64> ids;
+    ids.reserve(before.size());
     for (const QModelIndex& index : before)
-        tags << m_rows[index.row()].tag;
+        ids << m_rows[index.row()].commandId;
     m_sortColumn = column;
     m_sortOrder = order;
     if (column < 0) {
         // Back to the order of the query: ascending CommandID.
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [](const CommandRow& a, const CommandRow& b) {
-                             return a.tag.toLongLong() < b.tag.toLongLong();
-                         });
+        std::stable_sort(
+            m_rows.begin(), m_rows.end(),
+            [](const CommandRow& a, const CommandRow& b) { return a.commandId < b.commandId; });
     } else {
         sortRows();
     }
@@ -78,7 +77,7 @@ void CommandListModel::sort(int column, Qt::SortOrder order) {
     for (int i = 0; i < before.size(); ++i) {
         int found = -1;
         for (int r = 0; r < m_rows.size(); ++r) {
-            if (m_rows[r].tag == tags[i]) {
+            if (m_rows[r].commandId == ids[i]) {
                 found = r;
                 break;
             }

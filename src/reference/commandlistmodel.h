@@ -14,8 +14,8 @@ namespace reference {
 class CommandListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Qt's role for the tag of a row's cell.
-    static constexpr int TagRole = Qt::UserRole + 1;
+    // The role that gives a row's CommandID, the tag of its cell.
+    static constexpr int CommandIdRole = Qt::UserRole + 1;
 
     explicit CommandListModel(QObject* parent = nullptr);
 

@@ -2,7 +2,6 @@
 
 #include "menucommands.h"
 #include "person.h"
-#include "rbcmdrfcwin.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -144,9 +143,7 @@ void MenuBar1::runCommand(const QString& name) {
     if (platform::dispatchMenuCommand(name))
         return;
     if (name == QLatin1String("FileQuit")) {
-        // Quitting ends the program without closing the reference window, so
-        // it asks here about edits not yet saved.
-        if (RbCmdRfcWin* window = RbCmdRfcWin::existing(); window && !window->askToDiscardEdits())
+        if (m_quitGuard && !m_quitGuard())
             return;
         platform::person().quit(0);
         return;

@@ -2,6 +2,8 @@
 
 #include <QMenuBar>
 
+#include <functional>
+
 // The program's one menu bar, with the File and Edit menus. Its one instance
 // serves both the application and the reference window.
 class MenuBar1 : public QMenuBar {
@@ -16,6 +18,11 @@ public:
     // Builds the Edit menu.
     void Untitled1();
 
+    // Asked before Quit ends the program, which it does without closing
+    // the windows: false keeps the program running (the reference window
+    // asks here about edits not yet saved). None: nothing to ask.
+    void setQuitGuard(std::function<bool()> guard) { m_quitGuard = std::move(guard); }
+
 private:
     MenuBar1();
     QMenu* appendMenu(const char* name, const QString& caption);
@@ -23,4 +30,6 @@ private:
                         const QString& shortcut, QAction::MenuRole role = QAction::NoRole);
     QAction* appendSeparator(const char* menuName, const char* name);
     void runCommand(const QString& name);
+
+    std::function<bool()> m_quitGuard;
 };

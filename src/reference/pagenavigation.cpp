@@ -1,16 +1,11 @@
 #include "pagenavigation.h"
 
-#include "commandstore.h"
-#include "rbcmdrfcwin.h"
-#include "rbdb.h"
-#include "searchstatement.h"
-
+#include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QTreeView>
 
 namespace reference {
 
@@ -28,12 +23,13 @@ QList<QKeySequence> withPlatformKeys(QKeyCombination keys, QKeySequence::Standar
 
 } // namespace
 
-PageNavigation::PageNavigation(RbCmdRfcWin* window)
-    : QObject(window), m_window(window), m_view(window->CmdEF),
-      m_viewport(window->CmdEF->viewport()) {
+PageNavigation::PageNavigation(QWidget* window, QTextEdit* view, QAbstractItemView* list,
+                               CommandLister commands, CommandShower show)
+    : QObject(window), m_view(view), m_commands(std::move(commands)), m_show(std::move(show)),
+      m_viewport(view->viewport()) {
     m_viewport->installEventFilter(this);
     m_view->viewport()->setMouseTracking(true);
-    m_window->CommandLB->viewport()->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
     m_viewCursor = m_view->viewport()->cursor();
 
     m_back = new QAction(window);
@@ -52,16 +48,12 @@ PageNavigation::PageNavigation(RbCmdRfcWin* window)
 }
 
 const CommandLinkIndex& PageNavigation::index() {
-    if (!m_indexValid && RbDB::gRbDB) {
-        // Every command, whatever the search lists: a link may lead to one
-        // the list hides.
+    if (!m_indexValid) {
         QVector<LinkTarget> targets;
-        if (std::optional<CommandRows> rows =
-                store::CommandStore(*RbDB::gRbDB)
-                    .list(searchStatement(QString(), QString(), QString()))) {
+        if (std::optional<CommandRows> rows = m_commands()) {
             targets.reserve(rows->size());
             for (const CommandRow& row : std::as_const(*rows))
-                targets.push_back({row.tag.toLongLong(), row.text});
+                targets.push_back({row.commandId, row.text});
         }
         m_index = CommandLinkIndex(targets);
         m_indexValid = true;
@@ -124,7 +116,7 @@ bool PageNavigation::followLinkAt(int position) {
     const std::optional<PageLink> link = linkAt(position);
     if (!link)
         return false;
-    m_window->showCommandById(link->commandId);
+    m_show(link->commandId);
     return true;
 }
 
@@ -132,7 +124,7 @@ void PageNavigation::goTo(int step) {
     qsizetype target = m_current + step;
     while (target >= 0 && target < m_history.size()) {
         m_travelling = true;
-        const bool shown = m_window->showCommandById(m_history[target]);
+        const bool shown = m_show(m_history[target]);
         m_travelling = false;
         if (shown) {
             m_current = target;
@@ -184,7 +176,7 @@ bool PageNavigation::eventFilter(QObject* watched, QEvent* event) {
                 linkAt(positionAt(mouse->position().toPoint()));
             const std::optional<PageLink> pressed = std::exchange(m_pressed, std::nullopt);
             if (released == pressed)
-                m_window->showCommandById(released->commandId);
+                m_show(released->commandId);
             return true;
         }
         break;

@@ -7,11 +7,12 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
+class QAbstractItemView;
 class QAction;
 class QTextEdit;
-class RbCmdRfcWin;
 
 namespace reference {
 
@@ -22,7 +23,16 @@ namespace reference {
 class PageNavigation : public QObject {
     Q_OBJECT
 public:
-    explicit PageNavigation(RbCmdRfcWin* window);
+    // Every command of the table (none when it cannot be read), for the
+    // index of names the links are found with.
+    using CommandLister = std::function<std::optional<CommandRows>()>;
+    // Shows the command with this CommandID; false when there is none.
+    using CommandShower = std::function<bool(qint64 commandId)>;
+
+    // Links on `view`'s page; the back and forward keys act in `window`, and
+    // the mouse's back and forward buttons over `view` and `list` too.
+    PageNavigation(QWidget* window, QTextEdit* view, QAbstractItemView* list,
+                   CommandLister commands, CommandShower show);
 
     // The page of this command (none: an empty page) is now shown.
     void pageShown(const CommandPage& page, std::optional<qint64> commandId);
@@ -54,8 +64,9 @@ private:
     void setHovered(std::optional<PageLink> link);
     void goTo(int step);
 
-    RbCmdRfcWin* m_window;
     QTextEdit* m_view;
+    CommandLister m_commands;
+    CommandShower m_show;
     // The page's viewport, kept apart from the view: while the view is being
     // destroyed its viewport still sends events, and the view may no longer
     // be asked for it.

@@ -2,12 +2,16 @@
 
 #include "commandlistdelegate.h"
 #include "commandlistmodel.h"
+#include "commandstore.h"
+#include "editsession.h"
 #include "layoutfont.h"
 #include "menubar1.h"
 #include "onelinetextedit.h"
+#include "pagenavigation.h"
 #include "pagezoom.h"
 #include "person.h"
 #include "rbdb.h"
+#include "referencefields.h"
 #include "searchstatement.h"
 
 #include <QAction>
@@ -115,16 +119,32 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     // Before the first page is composed, so that it comes at the zoom the
     // user left it at.
     m_pageZoom = new reference::PageZoom(this, CmdEF);
+    m_editSession = std::make_unique<reference::EditSession>([this] { return fieldsCommand(); });
+    m_pageNavigation = new reference::PageNavigation(
+        this, CmdEF, CommandLB,
+        [this] {
+            // Every command, whatever the search lists: a link may lead to
+            // one the list hides.
+            store::Database* db = database();
+            return db ? store::CommandStore(*db).list(
+                            reference::searchStatement(QString(), QString(), QString()))
+                      : std::nullopt;
+        },
+        [this](qint64 commandId) { return showCommandById(commandId); });
     runOpenHandlers();
     setUpKeyboard();
     rememberSearchSettings();
     restorePlace();
-    // Quitting from the menu ends the program without closing the window.
+    // Quitting from the menu ends the program without closing the window,
+    // so the menu asks here about edits not yet saved.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &RbCmdRfcWin::savePlace);
+    MenuBar1::instance()->setQuitGuard([this] { return m_editSession->askToDiscardEdits(); });
 }
 
 RbCmdRfcWin::~RbCmdRfcWin() {
     platform::ImplicitInstance<RbCmdRfcWin>::release(this);
+    if (MenuBar1* bar = MenuBar1::existing())
+        bar->setQuitGuard(nullptr);
     // The menu bar is shared with the application and outlives the window.
     if (QMenuBar* bar = MenuBar1::existing(); bar && bar->parentWidget() == this) {
         bar->setParent(nullptr);
@@ -369,12 +389,12 @@ void RbCmdRfcWin::Event_Open() {
 
 void RbCmdRfcWin::ClearReferenceFields() {
     StatCommandNumber->setText(QString());
-    setLineText(NameEF, QString());
-    setLineText(ClassifyEF, QString());
-    setFieldText(AbstractEF, QString());
-    setFieldText(StructureEF, QString());
-    setFieldText(ExplanationEF, QString());
-    setFieldText(ExsampleEF, QString());
+    reference::setLineText(NameEF, QString());
+    reference::setLineText(ClassifyEF, QString());
+    reference::setFieldText(AbstractEF, QString());
+    reference::setFieldText(StructureEF, QString());
+    reference::setFieldText(ExplanationEF, QString());
+    reference::setFieldText(ExsampleEF, QString());
     Mrc3000CB->setChecked(true);
     Mrc2000CB->setChecked(true);
 }
@@ -421,7 +441,7 @@ void RbCmdRfcWin::savePlace() {
 }
 
 void RbCmdRfcWin::closeEvent(QCloseEvent* event) {
-    if (!m_closed && !askToDiscardEdits()) {
+    if (!m_closed && !m_editSession->askToDiscardEdits()) {
         event->ignore();
         return;
     }
@@ -492,65 +512,6 @@ QAction* RbCmdRfcWin::FileQuit() const {
     return menuItem("FileQuit");
 }
 
-namespace {
-// Marks a block of a multi-line field that began at a paragraph separator
-// (U+2029) of the stored text rather than at a line end. The document turns
-// both into a block boundary, so without the mark the character would come
-// back as a carriage return. The mark sits on the block after the boundary:
-// a block split by a new line end keeps its state in its first part, so the
-// mark stays with the boundary it belongs to.
-constexpr int kBeginsAtParagraphSeparator = 0x2029;
-} // namespace
-
-QString RbCmdRfcWin::fieldText(const QPlainTextEdit* field) {
-    // The blocks' own text, not toPlainText(): that turns no-break spaces
-    // into spaces and line and paragraph separators into line ends.
-    QString text;
-    const QTextDocument* document = field->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block != document->begin())
-            text += block.userState() == kBeginsAtParagraphSeparator
-                        ? QChar(QChar::ParagraphSeparator)
-                        : QChar(u'\r');
-        text += block.text();
-    }
-    return text;
-}
-
-void RbCmdRfcWin::setLineText(QLineEdit* field, const QString& text) {
-    field->setText(text);
-    // The caret at the start: a text longer than the field shows its start.
-    field->setCursorPosition(0);
-}
-
-void RbCmdRfcWin::setFieldText(QPlainTextEdit* field, const QString& text) {
-    // The document ends a block at CR LF, CR, LF and U+2029 alike; note which
-    // boundaries were U+2029 so that fieldText gives it back.
-    QList<bool> paragraphEnds;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QChar::ParagraphSeparator)
-            paragraphEnds << true;
-        else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            paragraphEnds << false;
-        }
-    }
-    QString lines = text;
-    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    field->setPlainText(lines);
-    qsizetype boundary = -1;
-    for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
-        block.setUserState(boundary >= 0 && boundary < paragraphEnds.size() &&
-                                   paragraphEnds[boundary]
-                               ? kBeginsAtParagraphSeparator
-                               : -1);
-        ++boundary;
-    }
-}
-
 reference::Command RbCmdRfcWin::fieldsCommand() const {
     reference::Command command;
     bool numbered = false;
@@ -559,25 +520,25 @@ reference::Command RbCmdRfcWin::fieldsCommand() const {
         command.commandId = id;
     command.name = NameEF->text();
     command.classify = ClassifyEF->text();
-    command.abstract = fieldText(AbstractEF);
+    command.abstract = reference::fieldText(AbstractEF);
     command.mrc3000 = Mrc3000CB->isChecked();
     command.mrc2000 = Mrc2000CB->isChecked();
-    command.structure = fieldText(StructureEF);
-    command.explanation = fieldText(ExplanationEF);
-    command.exsample = fieldText(ExsampleEF);
+    command.structure = reference::fieldText(StructureEF);
+    command.explanation = reference::fieldText(ExplanationEF);
+    command.exsample = reference::fieldText(ExsampleEF);
     return command;
 }
 
 void RbCmdRfcWin::setFieldsCommand(const reference::Command& command) {
     StatCommandNumber->setText(command.commandId ? QString::number(*command.commandId) : QString());
-    setLineText(NameEF, command.name);
-    setLineText(ClassifyEF, command.classify);
-    setFieldText(AbstractEF, command.abstract);
+    reference::setLineText(NameEF, command.name);
+    reference::setLineText(ClassifyEF, command.classify);
+    reference::setFieldText(AbstractEF, command.abstract);
     Mrc3000CB->setChecked(command.mrc3000);
     Mrc2000CB->setChecked(command.mrc2000);
-    setFieldText(StructureEF, command.structure);
-    setFieldText(ExplanationEF, command.explanation);
-    setFieldText(ExsampleEF, command.exsample);
+    reference::setFieldText(StructureEF, command.structure);
+    reference::setFieldText(ExplanationEF, command.explanation);
+    reference::setFieldText(ExsampleEF, command.exsample);
 }
 
 int RbCmdRfcWin::rowCount() const {
@@ -601,10 +562,23 @@ void RbCmdRfcWin::selectRow(int row) {
     CommandLB->scrollTo(index);
 }
 
-QString RbCmdRfcWin::rowTag(int row) const {
+std::optional<qint64> RbCmdRfcWin::commandIdAt(int row) const {
     if (row < 0 || row >= m_commandModel->rowCount())
-        return {};
-    return m_commandModel->row(row).tag;
+        return std::nullopt;
+    return m_commandModel->row(row).commandId;
+}
+
+int RbCmdRfcWin::rowOfCommand(qint64 commandId) const {
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (m_commandModel->row(row).commandId == commandId)
+            return row;
+    }
+    return -1;
+}
+
+store::Database* RbCmdRfcWin::database() const {
+    return RbDB::gRbDB.get();
 }
 
 QString RbCmdRfcWin::rowText(int row) const {

@@ -7,6 +7,9 @@
 
 #include <QMainWindow>
 
+#include <memory>
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -24,8 +27,13 @@ class QTreeView;
 class QAction;
 class QMenu;
 
+namespace store {
+class Database;
+}
+
 namespace reference {
 class CommandListModel;
+class EditSession;
 class PageNavigation;
 class PageZoom;
 } // namespace reference
@@ -62,6 +70,10 @@ public:
     // The command page's zoom, which Ctrl and plus, minus, 0 and the wheel
     // change.
     reference::PageZoom* pageZoom() const { return m_pageZoom; }
+    // The page's cross-references and the way back and forward.
+    reference::PageNavigation* pageNavigation() const { return m_pageNavigation; }
+    // Edit mode: what is being edited and whether it changed.
+    reference::EditSession& editSession() const { return *m_editSession; }
 
     // Window events.
     void Event_Open();
@@ -113,61 +125,25 @@ public:
     void AddRecord();
     void DeleteRecord();
     bool ConfirmDelete(const QString& objectName);
-    // A command being edited was deleted meanwhile: asks whether to save
-    // the typed values as a new command, and does so.
-    bool confirmSaveAsNew(const QString& commandId);
-    void insertAsNew(reference::Command command);
 
-    // Import.
+    // Import: the Load button and the File menu's import and export.
     void PushButton1_Action();
-
-    // The File menu's import and export: an import that reports what it
-    // added and shows it, and an export to a tagged text file.
     bool FileImport_Action();
     bool FileExport_Action();
+
     // Shows the command with this CommandID: selected in the list, the
     // search emptied first when the list does not hold it. False when the
     // table has no such command.
     bool showCommandById(qint64 commandId);
-    // The list row whose tag holds this CommandID, or -1.
-    int rowOfCommand(qint64 commandId) const;
-    // The page's cross-references and the way back and forward.
-    reference::PageNavigation* pageNavigation();
 
-    // Keys of the search field and the list (rbcmdrfcwin_keyboard.cpp).
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-    // Unsaved edits (rbcmdrfcwin_unsaved.cpp): in edit mode, a field or check
-    // box that differs from what it held when editing began.
-    bool hasUnsavedEdits() const;
-    // Asks whether to throw the unsaved edits away; true when there are none
-    // or the user chose to discard them.
-    bool askToDiscardEdits();
-
-    // The list's selected row (-1 for none), and selecting one (-1 or an
-    // index past the end clears the selection). Selecting raises
-    // CommandLB_Change whenever the selection actually changes.
+    // The list's rows: how many, the selected one (-1 for none) and
+    // selecting one (-1 or an index past the end clears the selection).
+    // Selecting raises CommandLB_Change whenever the selection actually
+    // changes.
+    int rowCount() const;
     int selectedRow() const;
     void selectRow(int row);
-    int rowCount() const;
-    // The CommandID in the tag of a row's first cell.
-    QString rowTag(int row) const;
     QString rowText(int row) const;
-
-    // The program's line end is the carriage return. Qt's text fields keep
-    // line breaks as "\n", so the texts of the multi-line reference fields
-    // are read with carriage returns and set from them through these.
-    static QString fieldText(const QPlainTextEdit* field);
-    static void setFieldText(QPlainTextEdit* field, const QString& text);
-    // Sets a one-line field's text with the caret at its start, so that a
-    // text longer than the field shows its beginning.
-    static void setLineText(QLineEdit* field, const QString& text);
-
-    // The command as the reference fields and StatCommandNumber hold it (no
-    // CommandID while a new command is entered), and putting a command into
-    // them.
-    reference::Command fieldsCommand() const;
-    void setFieldsCommand(const reference::Command& command);
 
     // Menu item accessors: the items of the window's menu bar by name.
     QMenu* EditMenu() const;
@@ -183,6 +159,46 @@ public:
     QAction* EditUndo() const;
     QMenu* FileMenu() const;
     QAction* FileQuit() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Keys of the search field and the list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    RbCmdRfcWin();
+    friend class platform::ImplicitInstance<RbCmdRfcWin>;
+
+    void Layout();
+    void CreateControls();
+    void CreateControls0();
+    void runOpenHandlers();
+    void setUpKeyboard();
+    bool searchFieldKey(QKeyEvent* key);
+    bool listKey(QKeyEvent* key);
+    void listSelectionChanged(const QItemSelection& deselected);
+    // False, with the search settings put back, when the user keeps the
+    // edits that a rebuild of the list would discard.
+    bool acceptSearchChange();
+    void rememberSearchSettings();
+    // The window's size and place as the user left them in an earlier run.
+    void restorePlace();
+    void savePlace();
+    template <class T>
+    T* place(T* control, const char* name, const QRect& rect, platform::Anchors anchors,
+             int pointSize = 0, bool bold = false);
+    QAction* menuItem(const char* name) const;
+    QMenu* menuNamed(const char* name) const;
+    // The CommandID of a row, and the row of a CommandID (-1 for none).
+    std::optional<qint64> commandIdAt(int row) const;
+    int rowOfCommand(qint64 commandId) const;
+    // The command as the reference fields and StatCommandNumber hold it (no
+    // CommandID while a new command is entered), and putting one into them.
+    reference::Command fieldsCommand() const;
+    void setFieldsCommand(const reference::Command& command);
+    // The database's store, if a database is open.
+    store::Database* database() const;
 
     // The 28 controls, in creation order.
     QGroupBox* ReferenceGroupBox = nullptr;
@@ -214,37 +230,6 @@ public:
     QPushButton* PushButton1 = nullptr;
     QTextEdit* CmdEF = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    RbCmdRfcWin();
-    friend class platform::ImplicitInstance<RbCmdRfcWin>;
-
-    void Layout();
-    void CreateControls();
-    void CreateControls0();
-    void runOpenHandlers();
-    void setUpKeyboard();
-    bool searchFieldKey(QKeyEvent* key);
-    bool listKey(QKeyEvent* key);
-    void beginEdits();
-    void forgetUnsavedEdits();
-    void listSelectionChanged(const QItemSelection& deselected);
-    // False, with the search settings put back, when the user keeps the
-    // edits that a rebuild of the list would discard.
-    bool acceptSearchChange();
-    void rememberSearchSettings();
-    // The window's size and place as the user left them in an earlier run.
-    void restorePlace();
-    void savePlace();
-    template <class T>
-    T* place(T* control, const char* name, const QRect& rect, platform::Anchors anchors,
-             int pointSize = 0, bool bold = false);
-    QAction* menuItem(const char* name) const;
-    QMenu* menuNamed(const char* name) const;
-
     QWidget* m_content = nullptr;
     platform::AnchorLayout* m_anchors = nullptr;
     platform::MenuHandlerTable m_menuHandlers;
@@ -253,18 +238,14 @@ private:
     bool m_shown = false;
     reference::PageZoom* m_pageZoom = nullptr;
     reference::PageNavigation* m_pageNavigation = nullptr;
-    // The outcome of the last AddRecord: the CommandID written, or empty
-    // when the write failed and the typed command is still in the fields.
-    QString m_savedCommandId;
+    std::unique_ptr<reference::EditSession> m_editSession;
     // True while the list handles a key: a selection made with the keyboard
     // keeps the focus in the list.
     bool m_keyboardSelection = false;
-    // Edit mode, and the command the fields held when it began.
-    bool m_editing = false;
-    reference::Command m_editsFrom;
-    bool m_revertingSelection = false;
-    // Set while a key in the list runs, once the user chose to keep the edits.
+    // Set while a key in the list runs, once the user chose to keep the
+    // edits: the rest of that key is put back unasked.
     bool m_editsKept = false;
+    bool m_revertingSelection = false;
     // The search settings the list was last built with.
     int m_searchByIndex = 0;
     int m_searchOptionIndex = 0;

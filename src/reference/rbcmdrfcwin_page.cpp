@@ -4,8 +4,8 @@
 #include "commandpage.h"
 #include "commandpageview.h"
 #include "commandstore.h"
+#include "editsession.h"
 #include "pagenavigation.h"
-#include "rbdb.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,14 +15,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-reference::PageNavigation* RbCmdRfcWin::pageNavigation() {
-    if (!m_pageNavigation)
-        m_pageNavigation = new reference::PageNavigation(this);
-    return m_pageNavigation;
-}
-
 void RbCmdRfcWin::CommandLB_Change() {
-    m_editing = false;
+    m_editSession->end();
     ClearReferenceFields();
     const int row = selectedRow();
     const bool selected = row >= 0;
@@ -31,22 +25,21 @@ void RbCmdRfcWin::CommandLB_Change() {
     DeleteCmd->setEnabled(false);
     SaveCmd->setEnabled(false);
     EditableReferenceFields(false);
-    if (!selected || !RbDB::gRbDB)
+    store::Database* db = database();
+    if (!selected || !db)
         return;
 
-    store::Database& database = *RbDB::gRbDB;
-    const store::CommandStore::Found found =
-        store::CommandStore(database).find(rowTag(row).toLongLong());
+    const store::CommandStore::Found found = store::CommandStore(*db).find(*commandIdAt(row));
     switch (found.outcome) {
     case store::CommandStore::Outcome::Failed:
-        BelDbUtil::DisplayDatabaseError(false, database);
+        BelDbUtil::DisplayDatabaseError(false, *db);
         return;
     case store::CommandStore::Outcome::Missing:
         // The command went away behind the window's back: show it as gone,
         // not a page of some other command, and offer nothing to edit.
         EditCmd->setEnabled(false);
         reference::clearCommandPage(CmdEF);
-        pageNavigation()->pageShown({}, std::nullopt);
+        m_pageNavigation->pageShown({}, std::nullopt);
         return;
     case store::CommandStore::Outcome::Done:
         break;
@@ -56,7 +49,7 @@ void RbCmdRfcWin::CommandLB_Change() {
     // The page shows what the fields now hold, not the query's values.
     const reference::CommandPage page = reference::composeCommandPage(fieldsCommand());
     reference::showCommandPage(CmdEF, page);
-    pageNavigation()->pageShown(page, found.command.commandId);
+    m_pageNavigation->pageShown(page, found.command.commandId);
 
     // A row chosen with the keys keeps the focus in the list, so that the
     // next key moves on from it.
@@ -65,4 +58,20 @@ void RbCmdRfcWin::CommandLB_Change() {
     QTextCursor caret(CmdEF->document());
     caret.setPosition(0);
     CmdEF->setTextCursor(caret);
+}
+
+bool RbCmdRfcWin::showCommandById(qint64 commandId) {
+    int row = rowOfCommand(commandId);
+    if (row < 0 && !CommandSearchFor->text().isEmpty()) {
+        // The search hides it: emptying the search text lists every command.
+        CommandSearchFor->setText(QString());
+        row = rowOfCommand(commandId);
+    }
+    if (row < 0)
+        return false;
+    if (selectedRow() == row)
+        CommandLB_Change();
+    else
+        selectRow(row);
+    return true;
 }

@@ -2,14 +2,15 @@
 
 #include "commandlistmodel.h"
 #include "commandstore.h"
+#include "editsession.h"
 #include "pagenavigation.h"
-#include "rbdb.h"
 #include "searchstatement.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTreeView>
 
 void RbCmdRfcWin::CommandLB_Open() {
@@ -47,12 +48,12 @@ void RbCmdRfcWin::UpdateCommandList() {
     // store reads every row before the list changes, so a scan that fails
     // half way (a damaged file) leaves the rows of the last good query
     // rather than part of a result.
-    if (!RbDB::gRbDB)
+    store::Database* db = database();
+    if (!db)
         return;
     const QString statement = reference::searchStatement(
         SearchBy->currentText(), SearchOption->currentText(), CommandSearchFor->text());
-    std::optional<reference::CommandRows> result =
-        store::CommandStore(*RbDB::gRbDB).list(statement);
+    std::optional<reference::CommandRows> result = store::CommandStore(*db).list(statement);
     if (!result)
         return;
     PopulateListBox(CommandLB, &*result);
@@ -72,9 +73,60 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     model->setRows(std::move(rows));
     // The table may have changed: the page's links look their names up
     // afresh.
-    pageNavigation()->commandsChanged();
+    m_pageNavigation->commandsChanged();
 }
 
 QString RbCmdRfcWin::EscapeSQLData(const QString& text) {
     return reference::escapeSqlData(text);
+}
+
+// Edits not yet saved are never thrown away without a word: whatever would
+// take the window out of edit mode (another row, a change of the search, the
+// window closing, quitting) first asks, and a refusal leaves everything as
+// it was.
+void RbCmdRfcWin::listSelectionChanged(const QItemSelection& deselected) {
+    if (m_revertingSelection)
+        return;
+    // A key the list handles can change the selection more than once; once
+    // the user has kept the edits, the rest of that key is put back unasked.
+    const bool kept = m_keyboardSelection && m_editsKept;
+    if (kept || !m_editSession->askToDiscardEdits()) {
+        if (m_keyboardSelection)
+            m_editsKept = true;
+        // Put the row back without running the selection handler, which
+        // would leave edit mode.
+        m_revertingSelection = true;
+        QItemSelectionModel* selection = CommandLB->selectionModel();
+        const QModelIndexList before = deselected.indexes();
+        if (before.isEmpty())
+            selection->clearSelection();
+        else
+            selection->setCurrentIndex(before.first(), QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+        m_revertingSelection = false;
+        return;
+    }
+    CommandLB_Change();
+}
+
+bool RbCmdRfcWin::acceptSearchChange() {
+    if (!m_editSession->askToDiscardEdits()) {
+        // Back to the settings the list was built with; blocked, so that
+        // nothing is rebuilt.
+        const QSignalBlocker by(SearchBy);
+        const QSignalBlocker option(SearchOption);
+        const QSignalBlocker text(CommandSearchFor);
+        SearchBy->setCurrentIndex(m_searchByIndex);
+        SearchOption->setCurrentIndex(m_searchOptionIndex);
+        CommandSearchFor->setText(m_searchText);
+        return false;
+    }
+    rememberSearchSettings();
+    return true;
+}
+
+void RbCmdRfcWin::rememberSearchSettings() {
+    m_searchByIndex = SearchBy->currentIndex();
+    m_searchOptionIndex = SearchOption->currentIndex();
+    m_searchText = CommandSearchFor->text();
 }

@@ -124,7 +124,7 @@ std::optional<reference::CommandRows> CommandStore::list(const QString& searchSt
         return std::nullopt;
     reference::CommandRows listed;
     while (!rows->eof()) {
-        listed.push_back({rows->idxField(1).stringValue(), rows->idxField(2).stringValue()});
+        listed.push_back({rows->idxField(1).integerValue(), rows->idxField(2).stringValue()});
         rows->moveNext();
     }
     // A scan that failed half way (a damaged file) gives no partial list.

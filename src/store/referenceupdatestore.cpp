@@ -16,11 +16,7 @@ std::optional<QList<reference::Command>> readAllCommands(Database& database) {
     QList<reference::Command> all;
     all.reserve(rows->size());
     for (const reference::CommandRow& row : *rows) {
-        bool ok = false;
-        const qint64 id = row.tag.toLongLong(&ok);
-        if (!ok)
-            continue;
-        CommandStore::Found found = commands.find(id);
+        CommandStore::Found found = commands.find(row.commandId);
         if (found.outcome == CommandStore::Outcome::Failed)
             return std::nullopt;
         if (found.outcome == CommandStore::Outcome::Done)

@@ -23,6 +23,7 @@
 #include "rbdbwindow.h"
 #include "resourcefolder.h"
 #include "scriptedperson.h"
+#include "windowcontrols.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,7 +120,7 @@ int importFile(int argc, char** argv, const char* path, const char* file) {
     RbCmdRfcWin* window = RbCmdRfcWin::instance();
     person->fileAnswers.enqueue(QString::fromLocal8Bit(file));
     say(QStringLiteral("importing"));
-    window->PushButton1->click();
+    PushButton1(window)->click();
     sayLog(*person);
     say(QStringLiteral("imported"));
     // Still alive, so that the test can kill it right after the import.
@@ -145,12 +146,12 @@ int startAsUser(int argc, char** argv, const char* uidText, const char* resource
     }
     RbCmdRfcWin* window = RbCmdRfcWin::existing();
     say(QStringLiteral("window %1").arg(window && window->isVisible() ? "shown" : "missing"));
-    window->NewCmd->click();
-    window->NameEF->setText(QStringLiteral("TYPED BY THE USER"));
-    window->SaveCmd->click();
-    say(QStringLiteral("name field %1").arg(window->NameEF->text()));
+    NewCmd(window)->click();
+    NameEF(window)->setText(QStringLiteral("TYPED BY THE USER"));
+    SaveCmd(window)->click();
+    say(QStringLiteral("name field %1").arg(NameEF(window)->text()));
     say(QStringLiteral("save button %1")
-            .arg(window->SaveCmd->isEnabled() ? "enabled" : "disabled"));
+            .arg(SaveCmd(window)->isEnabled() ? "enabled" : "disabled"));
     sayLog(*person);
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "command.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -36,5 +38,12 @@ private:
     QString m_databaseFile;
     QPointer<RbCmdRfcWin> m_window;
 };
+
+// The CommandID in the tag of a list row's first cell, as text.
+QString rowTag(const QWidget* window, int row);
+QString rowTag(const ReferenceWindow& window, int row);
+
+// The command the reference fields hold, read off the controls.
+reference::Command typedCommand(const ReferenceWindow& window);
 
 } // namespace testsupport

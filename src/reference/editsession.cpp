@@ -1,0 +1,126 @@
+#include "editsession.h"
+
+#include "beldbutil.h"
+#include "commandstore.h"
+#include "person.h"
+#include "transaction.h"
+
+namespace reference {
+
+namespace {
+
+// Follows the database's own lines when a save is refused.
+const QString kNotSavedLine =
+    QStringLiteral("The command was not saved. What you typed is still in the fields.");
+
+// A command being edited was deleted meanwhile: whether to save the typed
+// values as a new command.
+bool confirmSaveAsNew(qint64 commandId) {
+    platform::ConfirmRequest request;
+    request.message = QStringLiteral("This command (number %1) no longer exists in the database, "
+                                     "so your changes could not be saved.")
+                          .arg(commandId);
+    request.explanation = QStringLiteral("You can save what you typed as a new command, or keep "
+                                         "editing. What you typed stays in the fields either way.");
+    request.actionCaption = QStringLiteral("Save as New");
+    request.cancelCaption = QStringLiteral("Keep Editing");
+    return platform::person().confirm(request) == platform::Answer::Action;
+}
+
+} // namespace
+
+void EditSession::begin() {
+    if (m_editing)
+        return;
+    m_editing = true;
+    m_loaded = m_fields();
+}
+
+bool EditSession::hasUnsavedEdits() const {
+    return m_editing && m_fields() != m_loaded;
+}
+
+bool EditSession::askToDiscardEdits() {
+    if (!hasUnsavedEdits())
+        return true;
+    platform::ConfirmRequest request;
+    request.message = QStringLiteral("変更が保存されていません。変更を破棄しますか？");
+    request.actionCaption = QStringLiteral("破棄");
+    request.cancelCaption = QStringLiteral("キャンセル");
+    if (platform::person().confirmDiscard(request) != platform::Answer::Action)
+        return false;
+    forgetUnsavedEdits();
+    return true;
+}
+
+void EditSession::forgetUnsavedEdits() {
+    m_loaded = m_fields();
+}
+
+std::optional<qint64> EditSession::save(store::Database& database) {
+    store::CommandStore commands(database);
+    const Command command = m_fields();
+    if (!command.commandId) {
+        const std::optional<qint64> id = commands.insert(command);
+        if (!id) {
+            BelDbUtil::DisplayDatabaseError(true, database, kNotSavedLine);
+            return std::nullopt;
+        }
+        forgetUnsavedEdits();
+        return id;
+    }
+
+    switch (commands.update(command)) {
+    case store::CommandStore::Outcome::Failed:
+        BelDbUtil::DisplayDatabaseError(true, database, kNotSavedLine);
+        return std::nullopt;
+    case store::CommandStore::Outcome::Missing:
+        // Deleted behind the window's back: writing nothing must not pass
+        // for a save. What was typed can still become a new command.
+        if (!confirmSaveAsNew(*command.commandId))
+            return std::nullopt;
+        return insertAsNew(database, command);
+    case store::CommandStore::Outcome::Done:
+        break;
+    }
+    forgetUnsavedEdits();
+    return command.commandId;
+}
+
+std::optional<qint64> EditSession::insertAsNew(store::Database& database, Command command) {
+    command.commandId.reset();
+    const std::optional<qint64> id = store::CommandStore(database).insert(command);
+    if (!id) {
+        BelDbUtil::DisplayDatabaseError(true, database, kNotSavedLine);
+        return std::nullopt;
+    }
+    // Saved: what follows has nothing left to ask about.
+    forgetUnsavedEdits();
+    return id;
+}
+
+bool EditSession::remove(store::Database& database, qint64 commandId) {
+    // A deletion is committed on its own; a transaction that did not begin
+    // would leave nothing to commit, so it is reported rather than ignored.
+    // Left unfinished, the guard rolls back when this ends; the error
+    // report rolls back first, after its message.
+    store::Transaction transaction(database);
+    if (!transaction.begun()) {
+        BelDbUtil::DisplayDatabaseError(true, database);
+        return false;
+    }
+    if (!store::CommandStore(database).remove(commandId)) {
+        BelDbUtil::DisplayDatabaseError(true, database);
+        return false;
+    }
+    if (!transaction.commit()) {
+        // A deletion that did not reach the file is not done.
+        BelDbUtil::DisplayDatabaseError(true, database);
+        return false;
+    }
+    // The command is gone, and with it whatever was typed into it.
+    forgetUnsavedEdits();
+    return true;
+}
+
+} // namespace reference
