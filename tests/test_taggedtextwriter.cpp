@@ -228,6 +228,15 @@ void TestTaggedTextWriter::fileLinesMatchTheWholeFile_data() {
     QTest::newRow("UTF-16LE") << QByteArray(le.encode(text));
     QStringEncoder be(QStringConverter::Utf16BE, QStringEncoder::Flag::WriteBom);
     QTest::newRow("UTF-16BE") << QByteArray(be.encode(text));
+    // Shift_JIS is transcoded a piece at a time too: over several pieces,
+    // and with a line longer than a piece.
+    QStringEncoder shiftJis("Shift_JIS");
+    QString japanese = text;
+    japanese.replace(QStringLiteral("😀"), QStringLiteral("～①"));
+    QTest::newRow("Shift_JIS over several pieces") << QByteArray(shiftJis.encode(japanese));
+    QTest::newRow("Shift_JIS line longer than a piece")
+        << QByteArray(shiftJis.encode(QStringLiteral("<COMMAND>\r\n") +
+                                      QString(700000, QChar(u'説')) + QStringLiteral("\r\nc\r\n")));
     QTest::newRow("not UTF-8") << QByteArray("<COMMAND>\nA\x82\xa0\nc\na\n<STRACTURE>\n"
                                              "<EXPLANATION>\n<EXSAMPLE>\n<----");
     QTest::newRow("UTF-8 cut short at the end") << utf8 + QByteArray("\xE6\x97");
