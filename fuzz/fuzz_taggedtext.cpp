@@ -95,9 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const reference::Command& entry : entries)
         checkEntry(entry);
 
-    // The import's reader, a piece at a time and without decoding UTF-8,
-    // takes a file exactly when it decodes cleanly, and then gives the
-    // same entries.
+    // The import's reader, a piece at a time and in UTF-8, takes a file
+    // exactly when it decodes cleanly, and then gives the same entries.
     QBuffer buffer;
     buffer.setData(bytes.toByteArray());
     buffer.open(QIODevice::ReadOnly);
@@ -105,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool clean = reference::decodeTextCleanly(bytes).has_value();
     check(file.decodesCleanly() == clean, "the import takes exactly the clean files");
     QList<reference::Command> read;
-    while (std::optional<reference::Command> entry = file.next())
-        read << *entry;
+    while (std::optional<reference::Utf8Command> entry = file.next())
+        read << reference::decodedCommand(*entry);
     check(read == (clean ? entries : QList<reference::Command>()),
           "the import reads what decoding the whole file reads");
     return 0;

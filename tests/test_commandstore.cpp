@@ -106,11 +106,10 @@ private slots:
         entries[2].setHasValue(Column::Explanation, false);
         entries[2].setHasValue(Column::Exsample, false);
 
-        store::CommandImport asText(*m_db);
-        QVERIFY(asText.begin());
+        // As text, the way the editor writes a command.
+        CommandStore asText(*m_db);
         for (const Command& entry : entries)
-            QVERIFY(asText.add(entry));
-        QVERIFY(asText.finish());
+            QVERIFY(asText.insert(entry));
         store::CommandImport asUtf8(*m_db);
         QVERIFY(asUtf8.begin());
         for (const Command& entry : entries)
@@ -207,10 +206,10 @@ private slots:
         const store::ImportOutcome outcome = store::importCommands(*m_db, [&] {
             reads << 0;
             const qsizetype reader = reads.size() - 1;
-            return [&, reader]() -> std::optional<Command> {
+            return [&, reader]() -> std::optional<reference::Utf8Command> {
                 if (reads[reader] >= entries.size())
                     return std::nullopt;
-                return entries[reads[reader]++];
+                return reference::encodedCommand(entries[reads[reader]++]);
             };
         });
 
@@ -232,8 +231,8 @@ private slots:
         {
             store::CommandImport import(*m_db);
             QVERIFY(import.begin());
-            QVERIFY(import.add(command(QStringLiteral("A"))));
-            QVERIFY(import.add(command(QStringLiteral("B"))));
+            QVERIFY(import.add(reference::encodedCommand(command(QStringLiteral("A")))));
+            QVERIFY(import.add(reference::encodedCommand(command(QStringLiteral("B")))));
             QCOMPARE(import.written(), 2);
             import.cancel();
         }
@@ -241,14 +240,14 @@ private slots:
             // Left unfinished, it rolls back as well.
             store::CommandImport import(*m_db);
             QVERIFY(import.begin());
-            QVERIFY(import.add(command(QStringLiteral("C"))));
+            QVERIFY(import.add(reference::encodedCommand(command(QStringLiteral("C")))));
         }
         QVERIFY(!m_db->inTransaction());
         QCOMPARE(rowsOf(m_path), QStringList{QStringLiteral("1|GOTO|1|1|")});
 
         store::CommandImport import(*m_db);
         QVERIFY(import.begin());
-        QVERIFY(import.add(command(QStringLiteral("D"))));
+        QVERIFY(import.add(reference::encodedCommand(command(QStringLiteral("D")))));
         QVERIFY(import.finish());
         QCOMPARE(rowsOf(m_path).last(), QStringLiteral("2|D|1|0|"));
     }

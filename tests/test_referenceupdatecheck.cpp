@@ -74,10 +74,10 @@ struct UsedHome {
         if (!database.createDatabaseFile() || !database.sqlExecute(store::kCreateTableStatement))
             return;
         qsizetype next = 0;
-        if (store::importCommands(database, [&]() -> std::optional<Command> {
+        if (store::importCommands(database, [&]() -> std::optional<reference::Utf8Command> {
                 if (next == version100.size())
                     return std::nullopt;
-                return version100[next++];
+                return reference::encodedCommand(version100[next++]);
             }).failed)
             return;
         store::CommandStore commands(database);

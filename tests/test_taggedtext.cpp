@@ -49,20 +49,20 @@ QStringList describeAll(const QList<Command>& entries) {
 // A line source that counts how often it is read.
 class CountingSource final : public reference::LineSource {
 public:
-    explicit CountingSource(QStringList lines) : m_lines(std::move(lines)) {}
-    QStringView readLine() override {
+    explicit CountingSource(QList<QByteArray> lines) : m_lines(std::move(lines)) {}
+    QByteArrayView readLine() override {
         ++reads;
-        return m_next < m_lines.size() ? QStringView(m_lines[m_next++]) : QStringView();
+        return m_next < m_lines.size() ? QByteArrayView(m_lines[m_next++]) : QByteArrayView();
     }
     bool atEnd() const override { return m_next >= m_lines.size(); }
     int reads = 0;
 
 private:
-    QStringList m_lines;
+    QList<QByteArray> m_lines;
     qsizetype m_next = 0;
 };
 
-class Utf8ListSource final : public reference::Utf8LineSource {
+class Utf8ListSource final : public reference::LineSource {
 public:
     explicit Utf8ListSource(QList<QByteArray> lines) : m_lines(std::move(lines)) {}
     QByteArrayView readLine() override {
@@ -312,7 +312,7 @@ void TestTaggedText::parsesEntries() {
     for (const QString& line : lines)
         utf8Lines << line.toUtf8();
     Utf8ListSource source(utf8Lines);
-    reference::Utf8TaggedTextParser parser(source);
+    reference::TaggedTextParser parser(source);
     QList<reference::Utf8Command> utf8Entries;
     while (std::optional<reference::Utf8Command> entry = parser.next())
         utf8Entries << *entry;
@@ -328,14 +328,14 @@ void TestTaggedText::stopsAfterEachCompletedEntry() {
     testsupport::StringListLineSource source(lines);
     reference::TaggedTextParser parser(source);
 
-    std::optional<Command> first = parser.next();
+    std::optional<reference::Utf8Command> first = parser.next();
     QVERIFY(first);
-    QCOMPARE(first->name, QStringLiteral("A"));
+    QCOMPARE(QString::fromUtf8(first->name), QStringLiteral("A"));
     QCOMPARE(source.linesRead(), 8); // up to and including A's end marker
 
-    std::optional<Command> second = parser.next();
+    std::optional<reference::Utf8Command> second = parser.next();
     QVERIFY(second);
-    QCOMPARE(second->name, QStringLiteral("B"));
+    QCOMPARE(QString::fromUtf8(second->name), QStringLiteral("B"));
     QCOMPARE(source.linesRead(), 15);
 
     QVERIFY(!parser.next());

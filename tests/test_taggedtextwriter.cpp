@@ -82,11 +82,11 @@ QList<Command> readFromDevice(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    reference::FileLineSource source(buffer);
+    reference::FileLineSource source(buffer, reference::detectTextEncoding(bytes));
     reference::TaggedTextParser parser(source);
     QList<Command> entries;
-    while (std::optional<Command> entry = parser.next())
-        entries << *entry;
+    while (std::optional<reference::Utf8Command> entry = parser.next())
+        entries << reference::decodedCommand(*entry);
     return entries;
 }
 
@@ -228,6 +228,15 @@ void TestTaggedTextWriter::fileLinesMatchTheWholeFile_data() {
     QTest::newRow("UTF-16LE") << QByteArray(le.encode(text));
     QStringEncoder be(QStringConverter::Utf16BE, QStringEncoder::Flag::WriteBom);
     QTest::newRow("UTF-16BE") << QByteArray(be.encode(text));
+    // Shift_JIS is transcoded a piece at a time too: over several pieces,
+    // and with a line longer than a piece.
+    QStringEncoder shiftJis("Shift_JIS");
+    QString japanese = text;
+    japanese.replace(QStringLiteral("😀"), QStringLiteral("～①"));
+    QTest::newRow("Shift_JIS over several pieces") << QByteArray(shiftJis.encode(japanese));
+    QTest::newRow("Shift_JIS line longer than a piece")
+        << QByteArray(shiftJis.encode(QStringLiteral("<COMMAND>\r\n") +
+                                      QString(700000, QChar(u'説')) + QStringLiteral("\r\nc\r\n")));
     QTest::newRow("not UTF-8") << QByteArray("<COMMAND>\nA\x82\xa0\nc\na\n<STRACTURE>\n"
                                              "<EXPLANATION>\n<EXSAMPLE>\n<----");
     QTest::newRow("UTF-8 cut short at the end") << utf8 + QByteArray("\xE6\x97");
@@ -287,10 +296,10 @@ void TestTaggedTextWriter::fileLinesMatchTheWholeFile() {
     QBuffer buffer;
     buffer.setData(bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    reference::FileLineSource source(buffer);
+    reference::FileLineSource source(buffer, reference::detectTextEncoding(bytes));
     QStringList pieces;
     while (!source.atEnd())
-        pieces << source.readLine().toString();
+        pieces << reference::decodedText(source.readLine());
     QCOMPARE(pieces.size(), whole.size());
     QCOMPARE(pieces, whole);
     QCOMPARE(source.bytesRead(), qint64(bytes.size()));
@@ -298,8 +307,8 @@ void TestTaggedTextWriter::fileLinesMatchTheWholeFile() {
 }
 
 // The import's reader agrees with decoding the whole file: on whether it is
-// to be read at all, and on every entry; a UTF-8 file gives the entries'
-// texts as its bytes, which are those entries encoded.
+// to be read at all, and on every entry, which come in UTF-8: those
+// entries encoded.
 void TestTaggedTextWriter::taggedTextFileReadsAsTheWholeFile() {
     QFETCH(QByteArray, bytes);
     const std::optional<QString> clean = reference::decodeTextCleanly(bytes);
@@ -314,8 +323,8 @@ void TestTaggedTextWriter::taggedTextFileReadsAsTheWholeFile() {
     QVERIFY(!file.failed());
     QCOMPARE(file.decodesCleanly(), clean.has_value());
     QList<Command> read;
-    while (std::optional<Command> entry = file.next())
-        read << *entry;
+    while (std::optional<reference::Utf8Command> entry = file.next())
+        read << reference::decodedCommand(*entry);
     QVERIFY(!file.failed());
     if (!clean) {
         QVERIFY(read.isEmpty());
@@ -326,15 +335,13 @@ void TestTaggedTextWriter::taggedTextFileReadsAsTheWholeFile() {
     QCOMPARE(read, whole);
     QCOMPARE(file.bytesRead(), qint64(bytes.size()));
 
-    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    // Every file, whatever its encoding, gives its entries in UTF-8: the
+    // entries above, encoded.
     QBuffer again;
     QVERIFY(open(again));
     reference::TaggedTextFile utf8File(again);
-    QCOMPARE(utf8File.isUtf8(), !utf16 && QByteArrayView(bytes).isValidUtf8());
-    if (!utf8File.isUtf8())
-        return;
     QList<reference::Utf8Command> asBytes;
-    while (std::optional<reference::Utf8Command> entry = utf8File.nextUtf8())
+    while (std::optional<reference::Utf8Command> entry = utf8File.next())
         asBytes << *entry;
     QCOMPARE(asBytes.size(), whole.size());
     for (qsizetype i = 0; i < whole.size(); ++i)

@@ -109,9 +109,9 @@ QStringList importedIntoEmpty(const QString& folder, const QString& file) {
             reference::parseTaggedText(testsupport::readAll(file));
         qsizetype next = 0;
         const store::ImportOutcome outcome =
-            store::importCommands(database, [&]() -> std::optional<reference::Command> {
+            store::importCommands(database, [&]() -> std::optional<reference::Utf8Command> {
                 if (next < entries.size())
-                    return entries[next++];
+                    return reference::encodedCommand(entries[next++]);
                 return std::nullopt;
             });
         if (outcome.failed)

@@ -11,8 +11,7 @@
 #include "commandimport.h"
 #include "commandstore.h"
 #include "database.h"
-#include "taggedtextparser.h"
-#include "textfiledecoding.h"
+#include "taggedtextfile.h"
 
 #include <QFile>
 #include <QString>
@@ -45,11 +44,11 @@ int main(int argc, char** argv) {
     QFile text(textPath);
     if (!text.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot read %1: %2").arg(textPath, text.errorString()));
-    const QByteArray bytes = text.readAll();
-    if (text.error() != QFileDevice::NoError)
+    reference::TaggedTextFile entries(text);
+    if (entries.failed())
         return fail(QStringLiteral("cannot read %1: %2").arg(textPath, text.errorString()));
-
-    const QString decoded = reference::decodeText(bytes);
+    if (!entries.decodesCleanly())
+        return fail(QStringLiteral("%1 is neither valid UTF-8 nor valid Shift_JIS").arg(textPath));
 
     // A leftover from an interrupted run would be opened, not replaced.
     QFile::remove(temporaryPath);
@@ -63,14 +62,24 @@ int main(int argc, char** argv) {
             return failDatabase(database, QStringLiteral("cannot create the table"));
         // The same import as the program's Load button.
         QString lastName;
-        const store::ImportOutcome outcome = store::importCommands(database, [&decoded, &lastName] {
-            return [read = reference::entryReader(decoded), &lastName] {
-                std::optional<reference::Command> entry = read();
-                if (entry)
-                    lastName = entry->name;
-                return entry;
-            };
-        });
+        bool first = true;
+        const store::ImportOutcome outcome =
+            store::importCommands(database, [&]() -> store::EntryReader {
+                if (!first)
+                    return reference::fileEntryReader(textPath);
+                first = false;
+                return [&entries, &lastName] {
+                    std::optional<reference::Utf8Command> entry = entries.next();
+                    if (entry)
+                        lastName = QString::fromUtf8(entry->name);
+                    return entry;
+                };
+            });
+        if (!outcome.failed && entries.failed()) {
+            database.close();
+            QFile::remove(temporaryPath);
+            return fail(QStringLiteral("cannot read %1: %2").arg(textPath, text.errorString()));
+        }
         if (outcome.failed) {
             const int status =
                 failDatabase(database, outcome.written == 0 && lastName.isEmpty()

@@ -85,17 +85,16 @@ To converted(const From& from, const Convert& convert) {
 }
 } // namespace
 
+QString decodedText(QByteArrayView utf8) {
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return QString(decoder.decode(utf8));
+}
+
 Command decodedCommand(const Utf8Command& command) {
-    return converted<Command>(command, [](const QByteArray& text) {
-        // QString::fromUtf8 drops a byte-order mark at the start; in a
-        // command's text it is a character like any other.
-        if (!text.startsWith("\xEF\xBB\xBF"))
-            return QString::fromUtf8(text);
-        QStringDecoder decoder(QStringConverter::Utf8,
-                               QStringConverter::Flag::Stateless |
-                                   QStringConverter::Flag::ConvertInitialBom);
-        return QString(decoder.decode(text));
-    });
+    return converted<Command>(command, [](const QByteArray& text) { return decodedText(text); });
 }
 
 Utf8Command encodedCommand(const Command& command) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
 #include <QVector>
@@ -37,9 +38,10 @@ inline constexpr std::array<Column, 8> kValueColumns{
 // The column's name in the table; the only place the names are written.
 QLatin1StringView columnName(Column column);
 
-// The texts are QString for the program's use; an import of a UTF-8 file
-// reads them as the file's bytes (Utf8Command) and stores them as they
-// are, so a large file is not decoded and encoded again on its way in.
+// The texts are QString (Command) for the editor, the page and the
+// reference update; the import and export carry them as UTF-8 bytes
+// (Utf8Command), the form the file and the table hold, so a large file is
+// not decoded and encoded again on its way in or out.
 template <typename Text> struct BasicCommand {
     // Given by the database; absent for a command not yet written.
     std::optional<qint64> commandId;
@@ -76,6 +78,10 @@ extern template struct BasicCommand<QByteArray>;
 using Command = BasicCommand<QString>;
 // A command whose texts are UTF-8 bytes.
 using Utf8Command = BasicCommand<QByteArray>;
+
+// A text in UTF-8 as text, every character kept: a leading U+FEFF is a
+// character like any other (QString::fromUtf8 would drop it).
+QString decodedText(QByteArrayView utf8);
 
 // The same command with its texts decoded from, or encoded as, UTF-8.
 Command decodedCommand(const Utf8Command& command);

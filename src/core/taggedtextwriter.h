@@ -4,11 +4,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QStringList>
 
 // The writer of tagged text files, the reader's counterpart: each command
-// becomes one entry that the reader turns back into the same command. Needs
-// nothing but QtCore.
+// becomes one entry that the reader turns back into the same command. It
+// writes UTF-8 commands, as the export reads them from the table, with the
+// grammar the reader reads (taggedtextformat.h). Needs nothing but QtCore.
 namespace reference {
 
 // Why a command cannot be written so that it reads back the same; each is a
@@ -30,17 +30,16 @@ enum class TaggedTextFault : unsigned {
     UnencodableCharacter = 1u << 5,
 };
 
-// The faults of a command, or 0 when it can be written.
-unsigned taggedTextFaults(const Command& command);
-// The same for a command in UTF-8, whose texts are written as they are:
-// they must be valid UTF-8.
+// The faults of a command in UTF-8, or 0 when it can be written. Its texts
+// are written as they are: they must be valid UTF-8.
 unsigned taggedTextFaults(const Utf8Command& command);
+// The same for a command as text, which may also hold what UTF-8 cannot.
+unsigned taggedTextFaults(const Command& command);
 
-// Appends the command's entry, encoded as UTF-8 with a line feed after each
-// line. The multi-line texts are written line by line, as the reader reads
-// them back: every line then ends with one carriage return. The command must
-// have no faults.
-void appendTaggedEntry(QByteArray& out, const Command& command);
+// Appends the command's entry, with a line feed after each line. The
+// multi-line texts are written line by line, as the reader reads them back:
+// every line then ends with one carriage return. The command must have no
+// faults.
 void appendTaggedEntry(QByteArray& out, const Utf8Command& command);
 
 // The whole file for these commands, in their order.

@@ -120,29 +120,6 @@ std::optional<QString> decodeTextCleanly(QByteArrayView bytes) {
     return valid ? std::optional<QString>(std::move(text)) : std::nullopt;
 }
 
-qsizetype LineScanner::nextAtOrAfter(char16_t c, qsizetype& cached, qsizetype from) const {
-    if (cached < from) {
-        cached = m_text.indexOf(QChar(c), from);
-        if (cached < 0)
-            cached = m_text.size();
-    }
-    return cached;
-}
-
-QStringView LineScanner::nextLine() {
-    const qsizetype size = m_text.size();
-    if (m_next >= size)
-        return {};
-    const qsizetype start = m_next;
-    const qsizetype lf = nextAtOrAfter(u'\n', m_nextLf, start);
-    const qsizetype cr = nextAtOrAfter(u'\r', m_nextCr, start);
-    const qsizetype end = std::min(lf, cr);
-    m_next = end + 1;
-    if (end == cr && cr + 1 == lf)
-        ++m_next;
-    return m_text.sliced(start, end - start);
-}
-
 QString unreadableFileMessage(const QString& path, const QString& reason) {
     return QStringLiteral("The file \"%1\" could not be read.\n\n%2")
         .arg(QDir::toNativeSeparators(path), reason);

@@ -36,26 +36,4 @@ QString undecodableFileMessage(const QString& path);
 // What the import says of a file it cannot read, with the system's reason.
 QString unreadableFileMessage(const QString& path, const QString& reason);
 
-// Takes a text's lines one at a time, without their line ends. LF, CR LF
-// and a lone CR each end a line; a last line without a line end is a line
-// too, and an empty text has no lines. The lines are views into the text,
-// which must outlive them.
-class LineScanner {
-public:
-    explicit LineScanner(QStringView text) : m_text(text) {}
-    bool atEnd() const { return m_next >= m_text.size(); }
-    // The next line; an empty view once the end has been reached.
-    QStringView nextLine();
-
-private:
-    // Where the next LF and CR are, found by a fast search and searched
-    // again only once passed: each character is looked at once per kind.
-    qsizetype nextAtOrAfter(char16_t c, qsizetype& cached, qsizetype from) const;
-
-    QStringView m_text;
-    qsizetype m_next = 0;
-    qsizetype m_nextLf = -1;
-    qsizetype m_nextCr = -1;
-};
-
 } // namespace reference

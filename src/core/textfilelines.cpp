@@ -1,8 +1,7 @@
 #include "textfilelines.h"
 
-#include "textfiledecoding.h"
-
 #include <QIODevice>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +11,7 @@ namespace reference {
 
 namespace {
 
-// Large enough that reading and decoding cost next to nothing per piece,
+// Large enough that reading and transcoding cost next to nothing per piece,
 // small enough that the text held at once stays a few megabytes.
 constexpr qint64 kPieceSize = 1 << 20;
 
@@ -20,14 +19,41 @@ const QByteArrayView kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArrayView kUtf16LEBom("\xFF\xFE", 2);
 const QByteArrayView kUtf16BEBom("\xFE\xFF", 2);
 
-bool startsWith(QByteArrayView bytes, QByteArrayView prefix) {
-    return bytes.size() >= prefix.size() && bytes.first(prefix.size()) == prefix;
+bool isUtf8(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom;
+}
+bool isUtf16(TextEncoding encoding) {
+    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
+QByteArrayView byteOrderMarkOf(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithBom:
+        return kUtf8Bom;
+    case TextEncoding::Utf16LE:
+        return kUtf16LEBom;
+    case TextEncoding::Utf16BE:
+        return kUtf16BEBom;
+    case TextEncoding::ShiftJis:
+        break;
+    }
+    return {};
+}
+
+// Where the next byte `c` is at or after `from`, remembered in `cached` so
+// that each byte is looked at once per kind; the text's size when none.
+qsizetype nextAtOrAfter(QByteArrayView text, char c, qsizetype& cached, qsizetype from) {
+    if (cached < from) {
+        const qsizetype size = text.size();
+        const void* found = std::memchr(text.data() + from, c, std::size_t(size - from));
+        cached = found ? static_cast<const char*>(found) - text.data() : size;
+    }
+    return cached;
 }
 
 // Where the last UTF-8 sequence of a piece begins when the piece ends before
 // that sequence does; the piece's size when it ends on a whole sequence.
-// Cutting only in front of a lead byte decodes each piece exactly as the
-// same bytes decode within the whole file.
 qsizetype utf8Cut(QByteArrayView piece) {
     const qsizetype size = piece.size();
     for (qsizetype i = size - 1; i >= 0 && i >= size - 4; --i) {
@@ -40,10 +66,77 @@ qsizetype utf8Cut(QByteArrayView piece) {
     return size;
 }
 
+// How much of the bytes read of a UTF-16 or Shift_JIS file decodes on its
+// own exactly as within the whole file. UTF-16: whole code units, and not a
+// high surrogate last, whose partner may follow. Shift_JIS: up to the last
+// CR or LF, which no character's second byte can be.
+qsizetype wholeCharacters(TextEncoding encoding, QByteArrayView bytes) {
+    if (isUtf16(encoding)) {
+        qsizetype whole = bytes.size() & ~qsizetype(1);
+        if (whole >= 2) {
+            const auto hi =
+                quint8(bytes[encoding == TextEncoding::Utf16LE ? whole - 1 : whole - 2]);
+            if ((hi & 0xFC) == 0xD8)
+                whole -= 2;
+        }
+        return whole;
+    }
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i) {
+        if (bytes[i] == '\n' || bytes[i] == '\r')
+            return i + 1;
+    }
+    return 0;
+}
+
+// Stateless: an incomplete sequence at the very end is reported and
+// replaced instead of being held back for input that never comes.
+constexpr QStringConverter::Flags kFirstFlags = QStringConverter::Flag::Stateless;
+// Past the first piece a U+FEFF is text like any other character.
+constexpr QStringConverter::Flags kLaterFlags =
+    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
+// Makes the decoder decodeText() uses for the encoding, in place: Qt's ICU
+// decoders report no faults once moved. Qt's ICU backend reads "Shift_JIS"
+// with the code page 932 extensions; a Qt built without ICU may not know
+// the name, and UTF-8 with replacement characters then keeps at least the
+// ASCII text.
+void makeDecoder(std::optional<QStringDecoder>& decoder, TextEncoding encoding,
+                 QStringConverter::Flags flags) {
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+        decoder.emplace(QStringConverter::Utf16LE, flags);
+        return;
+    case TextEncoding::Utf16BE:
+        decoder.emplace(QStringConverter::Utf16BE, flags);
+        return;
+    case TextEncoding::ShiftJis:
+        decoder.emplace("Shift_JIS", flags);
+        if (decoder->isValid())
+            return;
+        break;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithBom:
+        break;
+    }
+    decoder.emplace(QStringConverter::Utf8, flags);
+}
+
 // A surrogate without its partner becomes a replacement character, as
-// decodeText() does for a UTF-16 file; line ends never split a pair.
-void replaceLoneSurrogates(QChar* data, qsizetype size) {
-    for (qsizetype i = 0; i < size; ++i) {
+// decodeText() does for a UTF-16 file.
+void replaceLoneSurrogates(QString& text) {
+    const qsizetype size = text.size();
+    const QChar* units = text.constData();
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate())
+            ++i;
+        else if (units[i].isSurrogate())
+            break;
+    }
+    if (i == size)
+        return;
+    QChar* data = text.data();
+    for (; i < size; ++i) {
         if (data[i].isHighSurrogate() && i + 1 < size && data[i + 1].isLowSurrogate())
             ++i;
         else if (data[i].isSurrogate())
@@ -51,174 +144,100 @@ void replaceLoneSurrogates(QChar* data, qsizetype size) {
     }
 }
 
-constexpr QStringConverter::Flags kFirstFlags = QStringConverter::Flag::Stateless;
-// Past the first piece a U+FEFF is text like any other character.
-constexpr QStringConverter::Flags kLaterFlags =
-    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-
-// The next line of a text read a piece at a time, split as both line
-// sources split it: from `pos` up to the next CR or LF, which
-// `findBreak(from)` gives (the text's size when there is none). While the
-// line may go on into the next piece (no line end yet, or a CR last whose LF
-// may come next) `refill` takes that piece in, moving what is left of the
-// text to its start. Gives where the line starts and ends in the text as it
-// then is, and leaves `pos` past the line's end.
-template <typename Text, typename FindBreak, typename Refill>
-std::pair<qsizetype, qsizetype> splitNextLine(const Text& text, qsizetype& pos, const bool& drained,
-                                              FindBreak findBreak, Refill refill) {
-    // How far from the line's start there is surely no line end.
-    qsizetype scanned = 0;
-    for (;;) {
-        const qsizetype size = text.size();
-        const qsizetype i = findBreak(pos + scanned);
-        if (i < size) {
-            if (text[i] == u'\r' && i + 1 == size && !drained) {
-                scanned = i - pos;
-                refill();
-                continue;
-            }
-            const qsizetype start = pos;
-            pos = i + 1;
-            if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-                ++pos;
-            return {start, i};
-        }
-        if (drained) {
-            const qsizetype start = pos;
-            pos = size;
-            return {start, size};
-        }
-        scanned = size - pos;
-        refill();
-    }
+void appendUtf8(QByteArray& out, QStringView text) {
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype at = out.size();
+    out.resize(at + encoder.requiredSpace(text.size()));
+    char* end = encoder.appendToBuffer(out.data() + at, text);
+    out.resize(end - out.constData());
 }
 
 } // namespace
 
-FileLineSource::FileLineSource(QIODevice& device) : m_device(device) {
-    const QByteArray head = m_device.peek(3);
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    if (startsWith(head, kUtf8Bom)) {
-        m_bytesRead = m_device.skip(kUtf8Bom.size());
-    } else if (startsWith(head, kUtf16LEBom)) {
-        m_mode = Mode::Utf16LE;
-        encoding = QStringConverter::Utf16LE;
-        m_bytesRead = m_device.skip(kUtf16LEBom.size());
-    } else if (startsWith(head, kUtf16BEBom)) {
-        m_mode = Mode::Utf16BE;
-        encoding = QStringConverter::Utf16BE;
-        m_bytesRead = m_device.skip(kUtf16BEBom.size());
-    } else {
-        // Without a mark the whole file decides: valid UTF-8 throughout, or
-        // Shift_JIS. One pass to tell, then back to the start.
-        const bool valid = restIsValidUtf8(m_device);
-        if (!valid || !m_device.seek(0))
-            m_mode = Mode::Whole;
-    }
-    if (m_mode == Mode::Whole) {
-        m_device.seek(0);
-        const QByteArray bytes = m_device.readAll();
-        m_bytesRead = bytes.size();
-        m_text = decodeText(bytes);
-        m_drained = true;
-        return;
-    }
-    m_firstDecoder = QStringDecoder(encoding, kFirstFlags);
-    m_decoder = QStringDecoder(encoding, kLaterFlags);
-    refill();
-}
-
-QByteArray FileLineSource::nextPiece() {
-    QByteArray piece = std::exchange(m_carry, QByteArray());
-    while (!m_deviceAtEnd) {
-        const QByteArray more = m_device.read(kPieceSize);
-        if (more.isEmpty()) {
-            m_deviceAtEnd = true;
-            if (!m_device.atEnd())
-                m_failed = true;
-            break;
-        }
-        m_bytesRead += more.size();
-        piece += more;
-        qsizetype keep = piece.size();
-        if (m_mode == Mode::Utf8 || m_mode == Mode::Whole)
-            keep = utf8Cut(piece);
-        else
-            keep = piece.size() & ~qsizetype(1);
-        m_carry = piece.sliced(keep);
-        piece.truncate(keep);
-        if (!piece.isEmpty())
-            break;
-        piece = std::exchange(m_carry, QByteArray());
-    }
-    return piece;
-}
-
-void FileLineSource::refill() {
-    m_spare.resize(0);
-    m_spare.append(QStringView(m_text).sliced(m_pos));
-    while (!m_drained) {
-        const QByteArray piece = nextPiece();
-        if (piece.isEmpty()) {
-            m_drained = true;
-            break;
-        }
-        QStringDecoder& decoder = m_firstPiece ? m_firstDecoder : m_decoder;
-        m_firstPiece = false;
-        const qsizetype before = m_spare.size();
-        m_spare.resize(before + decoder.requiredSpace(piece.size()));
-        QChar* end = decoder.appendToBuffer(m_spare.data() + before, piece);
-        m_spare.resize(end - m_spare.constData());
-        if (m_spare.size() > before)
-            break;
-    }
-    std::swap(m_text, m_spare);
-    m_pos = 0;
-}
-
-QStringView FileLineSource::readLine() {
-    if (atEnd())
+QByteArrayView TextLineSource::readLine() {
+    const qsizetype size = m_text.size();
+    if (m_pos >= size)
         return {};
-    const auto [start, end] = splitNextLine(
-        m_text, m_pos, m_drained,
-        [this](qsizetype from) {
-            const qsizetype size = m_text.size();
-            const QChar* data = m_text.constData();
-            while (from < size && data[from] != u'\r' && data[from] != u'\n')
-                ++from;
-            return from;
-        },
-        [this] { refill(); });
-    if (m_mode == Mode::Utf16LE || m_mode == Mode::Utf16BE)
-        replaceLoneSurrogates(m_text.data() + start, end - start);
-    const QStringView line = QStringView(m_text).sliced(start, end - start);
-    // Knowing whether another line follows may need the next piece; the
-    // line handed out stays in the buffer that refilling sets aside.
-    if (m_pos >= m_text.size() && !m_drained)
-        refill();
-    return line;
+    const qsizetype start = m_pos;
+    const qsizetype end = std::min(nextAtOrAfter(m_text, '\n', m_nextLf, start),
+                                   nextAtOrAfter(m_text, '\r', m_nextCr, start));
+    m_pos = std::min(end + 1, size);
+    if (end + 1 < size && m_text[end] == '\r' && m_text[end + 1] == '\n')
+        ++m_pos;
+    return m_text.sliced(start, end - start);
 }
 
-Utf8FileLineSource::Utf8FileLineSource(QIODevice& device) : m_device(device) {
-    if (startsWith(m_device.peek(kUtf8Bom.size()), kUtf8Bom))
-        m_bytesRead = m_device.skip(kUtf8Bom.size());
+FileLineSource::FileLineSource(QIODevice& device, TextEncoding encoding)
+    : m_device(device), m_encoding(encoding) {
+    const QByteArrayView mark = byteOrderMarkOf(encoding);
+    if (!mark.isEmpty() && m_device.peek(mark.size()).startsWith(mark)) {
+        m_bytesRead = m_device.skip(mark.size());
+        // Decoding drops a second mark right after the first, as the
+        // decoders of the other encodings do below: the file reads as
+        // decodeText() reads it.
+        if (isUtf8(encoding) && m_device.peek(mark.size()).startsWith(mark))
+            m_bytesRead += m_device.skip(mark.size());
+    }
+    if (!isUtf8(encoding)) {
+        makeDecoder(m_firstDecoder, encoding, kFirstFlags);
+        makeDecoder(m_decoder, encoding, kLaterFlags);
+    }
     refill();
 }
 
-void Utf8FileLineSource::refill() {
-    m_spare.resize(0);
-    m_spare.append(QByteArrayView(m_text).sliced(m_pos));
-    if (!m_drained) {
+bool FileLineSource::appendNextPiece() {
+    if (isUtf8(m_encoding)) {
+        // Taken as it is: the caller has made sure that it is valid UTF-8.
         const qsizetype before = m_spare.size();
         m_spare.resize(before + kPieceSize);
         const qint64 got = m_device.read(m_spare.data() + before, kPieceSize);
         m_spare.resize(before + std::max<qint64>(got, 0));
         if (got > 0) {
             m_bytesRead += got;
-        } else {
-            m_drained = true;
-            m_failed = got < 0 || !m_device.atEnd();
+            return true;
         }
+        m_failed = got < 0 || !m_device.atEnd();
+        return false;
+    }
+    qsizetype whole = 0;
+    while (whole == 0) {
+        if (m_deviceAtEnd) {
+            // The rest, however it ends, is decoded as the end of the whole
+            // file is.
+            if (m_raw.isEmpty())
+                return false;
+            whole = m_raw.size();
+            break;
+        }
+        const qsizetype before = m_raw.size();
+        m_raw.resize(before + kPieceSize);
+        const qint64 got = m_device.read(m_raw.data() + before, kPieceSize);
+        m_raw.resize(before + std::max<qint64>(got, 0));
+        if (got <= 0) {
+            m_deviceAtEnd = true;
+            m_failed = got < 0 || !m_device.atEnd();
+            continue;
+        }
+        m_bytesRead += got;
+        whole = wholeCharacters(m_encoding, m_raw);
+    }
+    QStringDecoder& decoder = m_firstPiece ? *m_firstDecoder : *m_decoder;
+    m_firstPiece = false;
+    QString text = decoder.decode(QByteArrayView(m_raw).first(whole));
+    if (isUtf16(m_encoding))
+        replaceLoneSurrogates(text);
+    appendUtf8(m_spare, text);
+    m_raw.remove(0, whole);
+    return true;
+}
+
+void FileLineSource::refill() {
+    m_spare.resize(0);
+    m_spare.append(QByteArrayView(m_text).sliced(m_pos));
+    const qsizetype kept = m_spare.size();
+    while (!m_drained && m_spare.size() == kept) {
+        if (!appendNextPiece())
+            m_drained = true;
     }
     std::swap(m_text, m_spare);
     m_pos = 0;
@@ -226,52 +245,98 @@ void Utf8FileLineSource::refill() {
     m_nextCr = -1;
 }
 
-qsizetype Utf8FileLineSource::nextAtOrAfter(char c, qsizetype& cached, qsizetype from) const {
-    if (cached < from) {
-        const qsizetype size = m_text.size();
-        const void* found = std::memchr(m_text.constData() + from, c, std::size_t(size - from));
-        cached = found ? static_cast<const char*>(found) - m_text.constData() : size;
-    }
-    return cached;
+qsizetype FileLineSource::nextAtOrAfter(char c, qsizetype& cached, qsizetype from) const {
+    return reference::nextAtOrAfter(m_text, c, cached, from);
 }
 
-QByteArrayView Utf8FileLineSource::readLine() {
+QByteArrayView FileLineSource::readLine() {
     if (atEnd())
         return {};
-    const auto [start, end] = splitNextLine(
-        m_text, m_pos, m_drained,
-        [this](qsizetype from) {
-            return std::min(nextAtOrAfter('\n', m_nextLf, from),
-                            nextAtOrAfter('\r', m_nextCr, from));
-        },
-        [this] { refill(); });
+    // How far from the line's start there is surely no line end.
+    qsizetype scanned = 0;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    for (;;) {
+        const qsizetype size = m_text.size();
+        const qsizetype from = m_pos + scanned;
+        const qsizetype i =
+            std::min(nextAtOrAfter('\n', m_nextLf, from), nextAtOrAfter('\r', m_nextCr, from));
+        if (i < size) {
+            // A CR last may have its LF in the next piece.
+            if (m_text[i] == '\r' && i + 1 == size && !m_drained) {
+                scanned = i - m_pos;
+                refill();
+                continue;
+            }
+            start = m_pos;
+            end = i;
+            m_pos = i + 1;
+            if (m_text[i] == '\r' && i + 1 < size && m_text[i + 1] == '\n')
+                ++m_pos;
+            break;
+        }
+        if (m_drained) {
+            start = m_pos;
+            end = size;
+            m_pos = size;
+            break;
+        }
+        scanned = size - m_pos;
+        refill();
+    }
     const QByteArrayView line = QByteArrayView(m_text).sliced(start, end - start);
-    // As in FileLineSource::readLine.
+    // Knowing whether another line follows may need the next piece; the
+    // line handed out stays in the buffer that refilling sets aside.
     if (m_pos >= m_text.size() && !m_drained)
         refill();
     return line;
 }
 
-bool restIsValidUtf8(QIODevice& device, bool* failed) {
+bool restReadsCleanly(QIODevice& device, TextEncoding encoding, bool* failed) {
+    if (failed)
+        *failed = false;
+    if (isUtf16(encoding))
+        return true;
+    std::optional<QStringDecoder> decoder;
+    if (encoding == TextEncoding::ShiftJis) {
+        decoder.emplace("Shift_JIS", kFirstFlags);
+        if (!decoder->isValid())
+            return false;
+    }
+    // A piece is checked up to where it can be on its own (see utf8Cut and
+    // wholeCharacters); the rest is carried into the next one.
+    const auto cut = [encoding](QByteArrayView bytes, bool last) {
+        if (last)
+            return bytes.size();
+        return isUtf8(encoding) ? utf8Cut(bytes) : wholeCharacters(encoding, bytes);
+    };
+    const auto clean = [&decoder, encoding](QByteArrayView bytes) {
+        if (isUtf8(encoding))
+            return bytes.isValidUtf8();
+        // Code page 932 has no code for U+FFFD, so one in the text stands
+        // for bytes that were not read, whether or not the backend said so.
+        const QString text = decoder->decode(bytes);
+        return !decoder->hasError() && !text.contains(QChar::ReplacementCharacter);
+    };
     QByteArray piece;
     qsizetype carried = 0;
     for (;;) {
         piece.resize(carried + kPieceSize);
         const qint64 got = device.read(piece.data() + carried, kPieceSize);
-        if (got <= 0) {
-            if (failed)
-                *failed = got < 0 || !device.atEnd();
-            // Whatever is carried is a sequence the file ends in the middle of.
+        const bool last = got <= 0;
+        if (last && failed)
+            *failed = got < 0 || !device.atEnd();
+        const qsizetype size = carried + std::max<qsizetype>(qsizetype(got), 0);
+        const QByteArrayView bytes(piece.constData(), size);
+        // UTF-8 that the file ends in the middle of is a fault.
+        if (last && isUtf8(encoding))
             return carried == 0;
-        }
-        const qsizetype size = carried + qsizetype(got);
-        const qsizetype whole = utf8Cut(QByteArrayView(piece.constData(), size));
+        const qsizetype whole = cut(bytes, last);
         // A fault anywhere decides it: the rest need not be read.
-        if (!QByteArrayView(piece.constData(), whole).isValidUtf8()) {
-            if (failed)
-                *failed = false;
+        if (!clean(bytes.first(whole)))
             return false;
-        }
+        if (last)
+            return true;
         carried = size - whole;
         std::memmove(piece.data(), piece.constData() + whole, std::size_t(carried));
     }

@@ -1,25 +1,58 @@
 #pragma once
 
-#include "taggedtextparser.h"
+#include "textfiledecoding.h"
 
-#include <QString>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QStringDecoder>
+
+#include <optional>
 
 class QIODevice;
 
+// The lines of a text file, in the one form the import and export handle:
+// UTF-8 bytes. Needs nothing but QtCore.
 namespace reference {
 
-// The lines of a text file read from a device a piece at a time, decoded as
-// decodeText() decodes the whole file and split as LineScanner splits it,
-// so a large file is never held whole, neither as bytes nor as text. Only a
-// file without a byte-order mark that is not valid UTF-8 (Shift_JIS, small
-// files of an older time) is read whole. The device must be open for reading
-// and able to seek back to its start. A line read stays valid until the
-// next line is read.
+// Where the tagged-text parser takes its lines from: like a text file read
+// line by line, reading at the end gives an empty line and atEnd() tells
+// whether the last line has been read. A line is UTF-8 without its line end
+// and stays valid until the next line is read.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual QByteArrayView readLine() = 0;
+    virtual bool atEnd() const = 0;
+};
+
+// The lines of a UTF-8 text held whole, without copying them: LF, CR LF
+// and a lone CR each end a line; a last line without a line end is a line
+// too, and an empty text has no lines. The text must outlive the source.
+class TextLineSource final : public LineSource {
+public:
+    explicit TextLineSource(QByteArrayView text) : m_text(text) {}
+    QByteArrayView readLine() override;
+    bool atEnd() const override { return m_pos >= m_text.size(); }
+
+private:
+    QByteArrayView m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_nextLf = -1;
+    qsizetype m_nextCr = -1;
+};
+
+// The lines of a text file read from a device a piece at a time and turned
+// into UTF-8 as they are read, split as TextLineSource splits them, so a
+// large file is never held whole. The encoding is given (see
+// detectTextEncoding): a byte-order mark at the device's position is
+// skipped; UTF-8 is taken as it is, UTF-16 and Shift_JIS are transcoded
+// piece by piece exactly as decodeText() decodes the whole file (a
+// surrogate without its partner, or a sequence the encoding cannot read,
+// becomes a replacement character).
 class FileLineSource final : public LineSource {
 public:
-    explicit FileLineSource(QIODevice& device);
-    QStringView readLine() override;
+    FileLineSource(QIODevice& device, TextEncoding encoding);
+    QByteArrayView readLine() override;
     bool atEnd() const override { return m_pos >= m_text.size() && m_drained; }
 
     // How many bytes of the device have been taken in so far.
@@ -28,70 +61,42 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    enum class Mode { Utf8, Utf16LE, Utf16BE, Whole };
-
-    // Bytes of the device, cut so that no UTF-8 or UTF-16 sequence is split
-    // across two pieces; empty at the end.
-    QByteArray nextPiece();
-    // Decodes the next piece behind what is left of the text, into the
-    // spare buffer, which then becomes the text: the line handed out last
-    // stays in place until the next refill.
+    // Moves what is left of the text, and the next piece of the device in
+    // UTF-8 behind it, into the spare buffer, which then becomes the text:
+    // the line handed out last stays in place until the next refill.
     void refill();
-    void refillUntilTextOrEnd();
-
-    QIODevice& m_device;
-    Mode m_mode = Mode::Utf8;
-    QStringDecoder m_firstDecoder;
-    QStringDecoder m_decoder;
-    bool m_firstPiece = true;
-    QByteArray m_carry;
-    QString m_text;
-    QString m_spare;
-    qsizetype m_pos = 0;
-    qint64 m_bytesRead = 0;
-    bool m_drained = false;
-    bool m_deviceAtEnd = false;
-    bool m_failed = false;
-};
-
-// The lines of a UTF-8 file as its bytes, read from a device a piece at a
-// time and split as LineScanner splits text (LF, CR LF or a lone CR); a
-// byte-order mark at the start is skipped. Nothing is decoded, and nothing
-// checked: the caller has made sure that the file is valid UTF-8. A line
-// read stays valid until the next line is read.
-class Utf8FileLineSource final : public Utf8LineSource {
-public:
-    explicit Utf8FileLineSource(QIODevice& device);
-    QByteArrayView readLine() override;
-    bool atEnd() const override { return m_pos >= m_text.size() && m_drained; }
-
-    qint64 bytesRead() const { return m_bytesRead; }
-    bool failed() const { return m_failed; }
-
-private:
-    // Moves what is left of the bytes, and the next piece of the device
-    // behind it, into the spare buffer, which then becomes the bytes: the
-    // line handed out last stays in place until the next refill.
-    void refill();
+    // Appends the next piece of the device, in UTF-8, to the spare buffer;
+    // false at the end of the device.
+    bool appendNextPiece();
     // Where the next byte `c` is at or after `from`, found by a fast search
     // and searched again only once passed; the end when there is none.
     qsizetype nextAtOrAfter(char c, qsizetype& cached, qsizetype from) const;
 
     QIODevice& m_device;
+    TextEncoding m_encoding;
+    // For the encodings that are transcoded: the bytes read that may end in
+    // the middle of a character, kept for the next piece.
+    QByteArray m_raw;
+    std::optional<QStringDecoder> m_firstDecoder;
+    std::optional<QStringDecoder> m_decoder;
+    bool m_firstPiece = true;
     QByteArray m_text;
     QByteArray m_spare;
     qsizetype m_pos = 0;
     qsizetype m_nextLf = -1;
     qsizetype m_nextCr = -1;
     qint64 m_bytesRead = 0;
+    bool m_deviceAtEnd = false;
     bool m_drained = false;
     bool m_failed = false;
 };
 
-// Whether the bytes from the device's position to its end are valid UTF-8
-// (as decodeTextCleanly reads UTF-8: an incomplete sequence at the end is
-// a fault), read a piece at a time and not decoded. Reading stops at the
-// first fault; `failed` tells a device that could not be read.
-bool restIsValidUtf8(QIODevice& device, bool* failed = nullptr);
+// Whether the bytes from the device's position to its end read without a
+// fault in the encoding (as decodeTextCleanly reads them: for UTF-8 an
+// incomplete sequence at the end is a fault; a Shift_JIS text must hold no
+// sequence that code page 932 cannot read; UTF-16 has no faults), read a
+// piece at a time and not kept. Reading stops at the first fault; `failed`
+// tells a device that could not be read.
+bool restReadsCleanly(QIODevice& device, TextEncoding encoding, bool* failed = nullptr);
 
 } // namespace reference

@@ -16,7 +16,7 @@ bool CommandImport::begin() {
     return m_transaction->begun();
 }
 
-template <typename C> bool CommandImport::write(const C& entry) {
+bool CommandImport::add(const reference::Utf8Command& entry) {
     if (!m_transaction || !m_transaction->begun() || m_failed)
         return false;
     const std::optional<qint64> id = m_inserter.insert(entry);
@@ -30,22 +30,8 @@ template <typename C> bool CommandImport::write(const C& entry) {
     return true;
 }
 
-bool CommandImport::add(const reference::Command& entry) {
-    return write(entry);
-}
-
-bool CommandImport::add(const reference::Utf8Command& entry) {
-    return write(entry);
-}
-
 CommandImport::Step CommandImport::addNextFrom(reference::TaggedTextFile& file) {
-    if (file.isUtf8()) {
-        const std::optional<reference::Utf8Command> entry = file.nextUtf8();
-        if (!entry)
-            return Step::End;
-        return add(*entry) ? Step::Added : Step::Failed;
-    }
-    const std::optional<reference::Command> entry = file.next();
+    const std::optional<reference::Utf8Command> entry = file.next();
     if (!entry)
         return Step::End;
     return add(*entry) ? Step::Added : Step::Failed;
@@ -60,7 +46,7 @@ bool CommandImport::writeAgain(const std::function<EntryReader()>& reopen) {
         return false;
     m_firstId.reset();
     for (qsizetype i = 0; i < m_written; ++i) {
-        const std::optional<reference::Command> entry = replay();
+        const std::optional<reference::Utf8Command> entry = replay();
         const std::optional<qint64> id = entry ? m_inserter.insert(*entry) : std::nullopt;
         if (!id)
             return false;
@@ -100,7 +86,7 @@ ImportOutcome importCommands(Database& database, const std::function<EntryReader
         return outcome;
     }
     const EntryReader next = open();
-    while (std::optional<reference::Command> entry = next()) {
+    while (std::optional<reference::Utf8Command> entry = next()) {
         if (!import.add(*entry))
             break;
     }
@@ -110,19 +96,19 @@ ImportOutcome importCommands(Database& database, const std::function<EntryReader
 }
 
 ImportOutcome importCommands(Database& database, const EntryReader& next) {
-    auto seen = std::make_shared<QList<reference::Command>>();
+    auto seen = std::make_shared<QList<reference::Utf8Command>>();
     bool first = true;
     return importCommands(database, [&]() -> EntryReader {
         if (first) {
             first = false;
-            return [&next, seen]() -> std::optional<reference::Command> {
-                std::optional<reference::Command> entry = next();
+            return [&next, seen]() -> std::optional<reference::Utf8Command> {
+                std::optional<reference::Utf8Command> entry = next();
                 if (entry)
                     seen->push_back(*entry);
                 return entry;
             };
         }
-        return [seen, i = qsizetype(0)]() mutable -> std::optional<reference::Command> {
+        return [seen, i = qsizetype(0)]() mutable -> std::optional<reference::Utf8Command> {
             if (i >= seen->size())
                 return std::nullopt;
             return seen->at(i++);

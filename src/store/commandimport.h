@@ -15,13 +15,15 @@ namespace store {
 
 class Database;
 
-// Where an import takes its entries: each call gives the next entry, or
-// nothing once the entries are exhausted.
-using EntryReader = std::function<std::optional<reference::Command>()>;
+// Where an import takes its entries, in UTF-8 as the tagged-text reader
+// gives them: each call gives the next entry, or nothing once the entries
+// are exhausted.
+using EntryReader = std::function<std::optional<reference::Utf8Command>()>;
 
 // One import into the command table, driven by its caller so that entries
 // can come one at a time (from a reader, a progress loop): begin() opens one
-// transaction for the whole import, add() writes an entry, finish() commits.
+// transaction for the whole import, add() writes an entry (in UTF-8, as the
+// file's reader gives it), finish() commits.
 // Leaving it unfinished, or cancel(), rolls the whole import back.
 class CommandImport {
 public:
@@ -32,10 +34,8 @@ public:
     [[nodiscard]] bool begin();
     // Inserts one entry. After a failure add nothing more: finish() then
     // keeps the entries before the failing one.
-    [[nodiscard]] bool add(const reference::Command& entry);
     [[nodiscard]] bool add(const reference::Utf8Command& entry);
-    // Reads the file's next entry and adds it, in UTF-8 as the file has it
-    // when it is a UTF-8 file.
+    // Reads the file's next entry and adds it.
     enum class Step { Added, End, Failed };
     [[nodiscard]] Step addNextFrom(reference::TaggedTextFile& file);
     // Commits what was written. After a failed add, the entries before it
@@ -43,9 +43,9 @@ public:
     // engine usually undoes only the failed statement; after some failures
     // (a full disk, a trigger's rollback) it has rolled the whole
     // transaction back, and those entries are written once more from a
-    // reader that `reopen` gives from the first entry again (without one
-    // they are lost). The error state then still tells the failure of the
-    // add, and finish() returns false.
+    // reader that `reopen` gives from the first entry again, through the
+    // same parser (fileEntryReader for a file; without one they are lost). The error state then
+    // still tells the failure of the add, and finish() returns false.
     [[nodiscard]] bool finish(const std::function<EntryReader()>& reopen = {});
     // Nothing of this import stays.
     void cancel();
@@ -56,7 +56,6 @@ public:
 
 private:
     bool writeAgain(const std::function<EntryReader()>& reopen);
-    template <typename C> bool write(const C& entry);
 
     Database& m_database;
     CommandInserter m_inserter{m_database};

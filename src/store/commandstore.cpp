@@ -76,23 +76,13 @@ CommandStore::Found CommandStore::find(qint64 commandId) {
         found.outcome = m_database.error() ? Outcome::Failed : Outcome::Missing;
         return found;
     }
-    Command& command = found.command;
-    command.commandId = statement.value(reference::columnName(Column::CommandID)).integerValue();
-    for (Column column : reference::kValueColumns) {
-        const FieldValue value = statement.value(reference::columnName(column));
-        if (isFlag(column)) {
-            (column == Column::MRC3000 ? command.mrc3000 : command.mrc2000) = value.booleanValue();
-        } else {
-            command.setText(column, value.stringValue());
-            command.setHasValue(column, !value.isNull());
-        }
-    }
+    found.command = CommandRowReader(statement).command();
     found.outcome = Outcome::Done;
     return found;
 }
 
 std::optional<qint64> CommandStore::insert(const Command& command) {
-    return CommandInserter(m_database).insert(command);
+    return CommandInserter(m_database).insert(reference::encodedCommand(command));
 }
 
 CommandStore::Outcome CommandStore::update(const Command& command) {
@@ -139,13 +129,6 @@ CommandInserter::~CommandInserter() = default;
 
 namespace {
 
-void bindColumnText(Statement& statement, int position, const QString& text) {
-    statement.bindText(position, text);
-}
-void bindColumnText(Statement& statement, int position, const QByteArray& utf8) {
-    statement.bindUtf8(position, utf8);
-}
-
 QString insertStatement(unsigned leftOut) {
     QString names;
     QString places;
@@ -165,7 +148,7 @@ QString insertStatement(unsigned leftOut) {
 
 } // namespace
 
-template <typename C> std::optional<qint64> CommandInserter::write(const C& command) {
+std::optional<qint64> CommandInserter::insert(const reference::Utf8Command& command) {
     // Entries of one file nearly always have the same columns: the statement
     // is prepared again only when they change.
     unsigned leftOut = 0;
@@ -186,19 +169,53 @@ template <typename C> std::optional<qint64> CommandInserter::write(const C& comm
         if (isFlag(column))
             statement.bindBoolean(position++, flagOf(command, column));
         else if (command.hasValue(column))
-            bindColumnText(statement, position++, command.text(column));
+            statement.bindUtf8(position++, command.text(column));
     }
     if (!statement.execute())
         return std::nullopt;
     return m_database.lastInsertRowId();
 }
 
-std::optional<qint64> CommandInserter::insert(const Command& command) {
-    return write(command);
+CommandRowReader::CommandRowReader(const Statement& rows) : m_rows(rows) {
+    for (int i = 0; i < 9; ++i)
+        m_positions[i] = rows.position(reference::columnName(Column(i)));
 }
 
-std::optional<qint64> CommandInserter::insert(const reference::Utf8Command& command) {
-    return write(command);
+Command CommandRowReader::command() const {
+    Command command;
+    command.commandId = m_rows.value(positionOf(Column::CommandID)).integerValue();
+    for (Column column : reference::kValueColumns) {
+        const FieldValue value = m_rows.value(positionOf(column));
+        if (isFlag(column)) {
+            (column == Column::MRC3000 ? command.mrc3000 : command.mrc2000) = value.booleanValue();
+        } else {
+            command.setText(column, value.stringValue());
+            command.setHasValue(column, !value.isNull());
+        }
+    }
+    return command;
+}
+
+bool CommandRowReader::readUtf8(reference::Utf8Command& command) const {
+    command.commandId = m_rows.value(positionOf(Column::CommandID)).integerValue();
+    command.mrc3000 = m_rows.value(positionOf(Column::MRC3000)).booleanValue();
+    command.mrc2000 = m_rows.value(positionOf(Column::MRC2000)).booleanValue();
+    command.withoutValue = 0;
+    for (Column column : reference::kValueColumns) {
+        if (isFlag(column))
+            continue;
+        const Statement::StoredText stored = m_rows.storedText(positionOf(column));
+        if (stored.kind == Statement::StoredText::Kind::Null) {
+            command.setText(column, QByteArray());
+            command.setHasValue(column, false);
+            continue;
+        }
+        if (stored.kind != Statement::StoredText::Kind::Text || !stored.bytes.isValidUtf8())
+            return false;
+        // Not copied: the row's bytes stay put until the next step.
+        command.setText(column, QByteArray::fromRawData(stored.bytes.data(), stored.bytes.size()));
+    }
+    return true;
 }
 
 } // namespace store

@@ -56,8 +56,8 @@ private:
 // Writes new rows one after another through one prepared statement, as an
 // import writes its entries; CommandStore::insert() writes one. A column
 // that the command holds no value for is left out of the row, so the table
-// gives it none. A command in UTF-8 is written as its bytes are, unchecked:
-// the caller has them from valid UTF-8.
+// gives it none. The texts are written as their bytes are, unchecked: the
+// caller has them as valid UTF-8.
 class CommandInserter {
 public:
     explicit CommandInserter(Database& database);
@@ -66,16 +66,36 @@ public:
     CommandInserter& operator=(const CommandInserter&) = delete;
 
     // The new row's CommandID, nothing when the write failed.
-    [[nodiscard]] std::optional<qint64> insert(const reference::Command& command);
     [[nodiscard]] std::optional<qint64> insert(const reference::Utf8Command& command);
 
 private:
-    template <typename C> std::optional<qint64> write(const C& command);
-
     Database& m_database;
     std::unique_ptr<Statement> m_statement;
     // The columns without value that the prepared statement leaves out.
     unsigned m_leftOut = 0;
+};
+
+// The commands of a statement that selects whole rows of the command table,
+// read from its current row: the one mapping of a row to a command. The
+// columns are found by name once, not on every row; a table that lacks one
+// still gives the others.
+class CommandRowReader {
+public:
+    explicit CommandRowReader(const Statement& rows);
+
+    // The current row as text.
+    reference::Command command() const;
+    // The current row with its texts in UTF-8 as the table holds them, not
+    // copied: valid until the statement steps again. False, and the command
+    // left half set, when a text is held as a number or as bytes that are
+    // not valid UTF-8: command() then reads the row as the program does.
+    bool readUtf8(reference::Utf8Command& command) const;
+
+private:
+    int positionOf(reference::Column column) const { return m_positions[int(column)]; }
+
+    const Statement& m_rows;
+    int m_positions[9] = {};
 };
 
 } // namespace store

@@ -2,6 +2,7 @@
 
 #include "taggedtextparser.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QStringList>
@@ -11,11 +12,12 @@
 // fuzz target's oracle) write their inputs.
 namespace testsupport {
 
-// The lines of a list, which must outlive the source.
+// The lines of a list, handed to the reader in UTF-8; the list must outlive
+// the source.
 class StringListLineSource final : public reference::LineSource {
 public:
     explicit StringListLineSource(const QStringList& lines) : m_lines(lines) {}
-    QStringView readLine() override;
+    QByteArrayView readLine() override;
     bool atEnd() const override { return m_next >= m_lines.size(); }
     // How many lines have been taken so far.
     qsizetype linesRead() const { return m_next; }
@@ -23,12 +25,13 @@ public:
 private:
     const QStringList& m_lines;
     qsizetype m_next = 0;
+    QByteArray m_line;
 };
 
 // Every complete entry of the lines, in file order.
 QList<reference::Command> parseTaggedLines(const QStringList& lines);
 
-// Every line of the text, as the line scanner takes them.
+// Every line of the text, as the reader's line sources take them.
 QStringList splitLines(QStringView text);
 // decodeText, then splitLines.
 QStringList decodeTextLines(QByteArrayView bytes);
