@@ -83,11 +83,18 @@ void CheckForReferenceUpdate(bool fromMenu) {
         BelDbUtil::DisplayDatabaseError(false, *database);
         return;
     }
-    // Once the database has taken this version, a name new in it that the
-    // user no longer has was deleted by the user.
-    const bool taken = settings.value(kTakenKey).toString() == version;
-    const reference::ReferenceUpdatePlan plan = reference::planReferenceUpdate(
-        *user, *shipped, reference::fingerprintsUpTo(fingerprints, version, taken));
+    // A name that the version the database has taken already had, and that
+    // the user no longer has, was deleted by the user; a name new since then
+    // is offered. A database from before the program recorded its version is
+    // told by its entries.
+    QString taken = settings.value(kTakenKey).toString();
+    if (!versions.contains(taken))
+        taken = reference::shippedVersionOf(*user, fingerprints);
+    const QList<reference::ShippedFingerprint> earlier =
+        taken.isEmpty() ? reference::fingerprintsUpTo(fingerprints, version, false)
+                        : reference::fingerprintsUpTo(fingerprints, taken, true);
+    const reference::ReferenceUpdatePlan plan =
+        reference::planReferenceUpdate(*user, *shipped, earlier);
     if (plan.isEmpty()) {
         settings.setValue(kTakenKey, version);
         return tellUpToDate(fromMenu);
