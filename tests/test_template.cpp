@@ -323,6 +323,7 @@ namespace {
 // by classification finds every entry of a kind.
 const QStringList kClassifications{
     QStringLiteral("概要"),
+    QStringLiteral("使い方"),
     QStringLiteral("文法"),
     QStringLiteral("宣言"),
     QStringLiteral("分岐"),
@@ -336,8 +337,8 @@ const QStringList kClassifications{
     QStringLiteral("ジャイロ設定"),
     QStringLiteral("サウンド"),
     QStringLiteral("外部通信"),
-    QStringLiteral("アナログ・センサ入力"),
-    QStringLiteral("コンパイラ指示"),
+    QStringLiteral("アナログ・センサー入力"),
+    QStringLiteral("コンパイラー指示"),
     QStringLiteral("その他"),
 };
 
@@ -362,7 +363,12 @@ private slots:
     void servoCheckFindsMovesOfDisabledServos();
     void binHasAnEntryOfItsOwn();
     void classificationsComeFromOneList();
+    void classificationsAreTheTextsOwnList();
     void explanationsEndWithRelatedEntries();
+    void oneWayOfWriting();
+    void familySpecificEntriesSaySo();
+    void taskPagesShowWholePrograms_data();
+    void taskPagesShowWholePrograms();
 
 private:
     QList<TemplateEntry> m_entries;
@@ -515,6 +521,10 @@ void TestTemplate::coversKeyword_data() {
         {"'", Both},
         {"'$DEVICE", Both},
         {"'$LIMIT", OnlyMrc3000},
+        // seen in programs, outside the manual
+        {"MOTORMODE", OnlyMrc3000},
+        {"FILL", OnlyMrc3000},
+        {"OFFSET", OnlyMrc3000},
     };
     for (const auto& [keyword, family] : keywords)
         QTest::newRow(keyword) << QString::fromUtf8(keyword) << int(family);
@@ -712,6 +722,92 @@ void TestTemplate::explanationsEndWithRelatedEntries() {
             seen << name;
         }
     }
+}
+
+// The header of the text names the classifications for whoever writes an
+// entry; it must be the list the entries are checked against.
+void TestTemplate::classificationsAreTheTextsOwnList() {
+    const QString text = QString::fromUtf8(testsupport::readAll(kReferenceText));
+    const QString prefix = QStringLiteral("# 分類には次のいずれかを使います: ");
+    QString list;
+    bool inList = false;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("<COMMAND>")))
+            break;
+        if (line.startsWith(prefix)) {
+            inList = true;
+            list = line.mid(prefix.size());
+        } else if (inList && line.startsWith(QStringLiteral("# "))) {
+            list += line.mid(2);
+        }
+        if (inList && list.endsWith(QChar(0x3002))) // 。
+            break;
+    }
+    QVERIFY2(list.endsWith(QChar(0x3002)), "the header names no classifications");
+    list.chop(1);
+    QStringList named = list.split(kRelatedSeparator);
+    for (QString& name : named)
+        name = name.trimmed();
+    QCOMPARE(named, kClassifications);
+}
+
+// One spelling throughout, so that a search finds every page that speaks of
+// a thing: the ASCII "..." that the names use, and the long vowel on the
+// katakana words from English -er, -or and -ar.
+void TestTemplate::oneWayOfWriting() {
+    static const QRegularExpression shortVowel(QStringLiteral(
+        "(センサ|モータ|コントローラ|コンパイラ|カウンタ|ブザ|トリガ|ユーザ)(?!ー)"));
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        for (const QString& text : {entry.name, entry.classify, entry.abstract, entry.structure,
+                                    entry.explanation, entry.exsample}) {
+            QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(entry.name + ": \u2026 in " + text));
+            const QRegularExpressionMatch match = shortVowel.match(text);
+            QVERIFY2(!match.hasMatch(),
+                     qPrintable(entry.name + ": " + match.captured(1) + " without the long vowel"));
+        }
+    }
+}
+
+// The page shows "MR-C3000 系のみ" from the flags; the explanation says it
+// in the same words, first, so that the text read alone says it too.
+void TestTemplate::familySpecificEntriesSaySo() {
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        if (entry.mrc3000 == entry.mrc2000)
+            continue;
+        const QString sentence = entry.mrc3000 ? QStringLiteral("MR-C3000 系のみで使えます。")
+                                               : QStringLiteral("MR-C2000 系のみで使えます。");
+        QVERIFY2(entry.explanation.startsWith(sentence), qPrintable(entry.name));
+    }
+}
+
+void TestTemplate::taskPagesShowWholePrograms_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"人型ロボットを歩かせる", "リモコンとシリアル通信で操作する",
+                             "コントローラーのポート", "サーボ番号と角度"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+// A task page's example is a program to copy whole: it names its controller,
+// moves servos only after enabling them and sets them up in the usual order
+// (the servo checks above read every example; this one makes sure the page
+// is there and is such a program).
+void TestTemplate::taskPagesShowWholePrograms() {
+    QFETCH(QString, name);
+    const TemplateEntry* page = nullptr;
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        if (entry.name == name)
+            page = &entry;
+    }
+    QVERIFY2(page, "no such page");
+    QCOMPARE(page->classify, QStringLiteral("使い方"));
+    bool named = false;
+    for (const QString& line : page->exsample.split(QLatin1Char('\r')))
+        named = named || servos::deviceOf(line).has_value();
+    QVERIFY2(named, "the example names no controller");
+    const servos::Analysis analysis = servos::analyse(page->exsample);
+    QVERIFY2(analysis.fault.isEmpty(), qPrintable(analysis.fault));
+    QVERIFY(analysis.moves);
+    QVERIFY(servos::startUpOutOfOrder(page->exsample).isEmpty());
 }
 
 QTEST_MAIN(TestTemplate)
