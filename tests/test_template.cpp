@@ -5,6 +5,7 @@
 #include "commandpage.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
+#include "taggedtextparser.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -356,6 +357,7 @@ private slots:
     void everyEntryIsComplete();
     void isReproducibleFromTheText();
     void firstRunCopiesItUnchanged();
+    void taggedTextLiesBesideIt();
 
     void examplesEnableServosBeforeMoving();
     void startUpFollowsTheUsualOrder();
@@ -613,6 +615,31 @@ void TestTemplate::firstRunCopiesItUnchanged() {
     const QByteArray copied = testsupport::readAll(home.databaseFile());
     QVERIFY(!copied.isEmpty());
     QVERIFY(copied == testsupport::readAll(kTemplate));
+}
+
+// The tagged text the template is made from lies in the resource folder
+// too, where a user can read it in again with the File menu's import: it
+// gives exactly the template's entries.
+void TestTemplate::taggedTextLiesBesideIt() {
+    const QString besides =
+        QStringLiteral(TAMSA_BUILD_RESOURCES) + QStringLiteral("/robobasic_reference_jp.txt");
+    const QByteArray text = testsupport::readAll(besides);
+    QVERIFY2(!text.isEmpty(), qPrintable(besides + " is missing: build tamsa_resources"));
+    QVERIFY(text == testsupport::readAll(kReferenceText));
+    const QList<reference::Command> read = reference::parseTaggedText(text);
+    QCOMPARE(read.size(), m_entries.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const TemplateEntry& stored = m_entries.at(i);
+        const reference::Command& entry = read.at(i);
+        QCOMPARE(entry.name, stored.name);
+        QCOMPARE(entry.classify, stored.classify);
+        QCOMPARE(entry.abstract, stored.abstract);
+        QCOMPARE(entry.mrc3000, stored.mrc3000);
+        QCOMPARE(entry.mrc2000, stored.mrc2000);
+        QCOMPARE(entry.structure, stored.structure);
+        QCOMPARE(entry.explanation, stored.explanation);
+        QCOMPARE(entry.exsample, stored.exsample);
+    }
 }
 
 void TestTemplate::examplesEnableServosBeforeMoving() {
