@@ -8,6 +8,8 @@
 #include "referenceupdate.h"
 #include "referenceupdatestore.h"
 #include "resourcefolder.h"
+#include "restoredialog.h"
+#include "shippedentryrestore.h"
 #include "shippedfingerprints.h"
 
 #include <QDir>
@@ -122,6 +124,25 @@ void CheckForReferenceUpdate(bool fromMenu) {
     settings.setValue(kTakenKey, version);
     if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
         window->UpdateCommandList();
+}
+
+void RestoreShippedEntries() {
+    store::Database* database = RbDB::gRbDB.get();
+    if (!database || !database->isConnected())
+        return;
+    const std::optional<QList<reference::Command>> shipped =
+        store::ShippedEntryRestore::readShipped(templateFile());
+    if (!shipped || shipped->isEmpty()) {
+        platform::person().message(kNoShippedReference);
+        return;
+    }
+    store::ShippedEntryRestore restore(*database, *shipped, shippedFingerprints());
+    RestoreDialog dialog(*database, restore, RbCmdRfcWin::existing());
+    QObject::connect(&dialog, &RestoreDialog::restored, &dialog, [] {
+        if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
+            window->UpdateCommandList();
+    });
+    dialog.exec();
 }
 
 } // namespace ReferenceUpdate
