@@ -316,6 +316,65 @@ QString startUpOutOfOrder(const QString& exsample) {
     return QString();
 }
 
+// On a humanoid the legs are servos 0-5 and 18-23 (G6A and G6D by the
+// programs' wiring). In a program for the MR-C3000 family, a move of a leg
+// servo comes after a DIR and a GETMOTORSET (or INIT) that cover it, so that
+// the leg turns the right way and does not jump at power-on. Returns the
+// first line that moves a leg servo before that.
+QString legMovedUnprepared(const QString& exsample) {
+    static const QRegularExpression pose(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*):\\s*POS\\s+(.*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const ServoSet legs = range(0, 6) | range(18, 6);
+    const QStringList lines = exsample.split(QLatin1Char('\r'));
+    QHash<QString, QStringList> poses;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = pose.match(codeOf(line));
+        if (match.hasMatch())
+            poses.insert(match.captured(1).toUpper(), match.captured(2).split(QLatin1Char(',')));
+    }
+    std::optional<Family> family;
+    ServoSet directed = 0;
+    ServoSet positioned = 0;
+    for (const QString& line : lines) {
+        if (const auto device = deviceOf(line)) {
+            family = device;
+            directed = positioned = 0;
+            continue;
+        }
+        if (family != Family::Mrc3000)
+            continue;
+        for (const QString& text : statementsOf(line)) {
+            const Statement statement = parse(text);
+            const QString& keyword = statement.keyword;
+            const QStringList& arguments = statement.arguments;
+            const auto servos = arguments.isEmpty() ? std::nullopt : group(arguments.first());
+            if (servos && keyword == QLatin1String("DIR"))
+                directed |= range(servos->first, servos->second);
+            if (servos &&
+                (keyword == QLatin1String("GETMOTORSET") || keyword == QLatin1String("INIT")))
+                positioned |= range(servos->first, servos->second);
+            ServoSet moved = 0;
+            if (keyword == QLatin1String("MOVE") && servos)
+                moved = movedBy(arguments.mid(1), servos->first);
+            else if (keyword == QLatin1String("MOVE24"))
+                moved = movedBy(arguments, 0);
+            else if (keyword == QLatin1String("SERVO") && !arguments.isEmpty())
+                moved = number(arguments.first()).has_value() ? range(*number(arguments.first()), 1)
+                                                              : ServoSet(0);
+            else if (keyword == QLatin1String("MOVEPOS") && arguments.size() == 1) {
+                const QStringList stored = poses.value(arguments.first().trimmed().toUpper());
+                if (const auto posed = stored.isEmpty() ? std::nullopt : group(stored.first()))
+                    moved = movedBy(stored.mid(1), posed->first);
+            }
+            const ServoSet leg = moved & legs;
+            if ((leg & directed) != leg || (leg & positioned) != leg)
+                return line;
+        }
+    }
+    return QString();
+}
+
 } // namespace servos
 
 namespace {
@@ -361,6 +420,9 @@ private slots:
 
     void examplesEnableServosBeforeMoving();
     void startUpFollowsTheUsualOrder();
+    void legMovesComeAfterDirectionAndStartPosition();
+    void legCheckFindsUnpreparedLegs_data();
+    void legCheckFindsUnpreparedLegs();
     void servoCheckFindsMovesOfDisabledServos_data();
     void servoCheckFindsMovesOfDisabledServos();
     void binHasAnEntryOfItsOwn();
@@ -658,6 +720,48 @@ void TestTemplate::startUpFollowsTheUsualOrder() {
         const QString line = servos::startUpOutOfOrder(entry.exsample);
         QVERIFY2(line.isEmpty(), qPrintable(entry.name + ": out of the start-up order: " + line));
     }
+}
+
+void TestTemplate::legMovesComeAfterDirectionAndStartPosition() {
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        const QString line = servos::legMovedUnprepared(entry.exsample);
+        QVERIFY2(line.isEmpty(),
+                 qPrintable(entry.name + ": a leg moves before DIR and GETMOTORSET: " + line));
+    }
+}
+
+void TestTemplate::legCheckFindsUnpreparedLegs_data() {
+    QTest::addColumn<QString>("exsample");
+    QTest::addColumn<bool>("sound");
+    const auto program = [](std::initializer_list<const char*> lines) {
+        QString text;
+        for (const char* line : lines)
+            text += QString::fromUtf8(line) + QLatin1Char('\r');
+        return text;
+    };
+    QTest::newRow("left leg without DIR")
+        << program({"'$DEVICE MRC3024", "GETMOTORSET G6A, 1", "MOTOR G6A", "MOVE G6A, 100"})
+        << false;
+    QTest::newRow("right leg without GETMOTORSET")
+        << program({"'$DEVICE MRC3024", "DIR G6D, 1", "MOTOR G6D", "MOVE G6D, 100"}) << false;
+    QTest::newRow("MOVE24 of an arm servo alone")
+        << program({"'$DEVICE MRC3024", "MOTOR G24", "MOVE24 , , , , , , 100"}) << true;
+    QTest::newRow("an arm needs neither")
+        << program({"'$DEVICE MRC3024", "MOTOR G6B", "MOVE G6B, 100"}) << true;
+    QTest::newRow("a leg in a pose")
+        << program({"'$DEVICE MRC3024", "MOTOR G6A", "MOVEPOS UP", "UP: POS G6A, 100"}) << false;
+    QTest::newRow("INIT for the start position")
+        << program(
+               {"'$DEVICE MRC3024", "DIR G6A, 1", "INIT G6A, 100", "MOTOR G6A", "MOVE G6A, 100"})
+        << true;
+    QTest::newRow("the MR-C2000 has no groups")
+        << program({"'$DEVICE MRC2000", "MOTOR 6", "MOVE 100"}) << true;
+}
+
+void TestTemplate::legCheckFindsUnpreparedLegs() {
+    QFETCH(QString, exsample);
+    QFETCH(bool, sound);
+    QCOMPARE(servos::legMovedUnprepared(exsample).isEmpty(), sound);
 }
 
 void TestTemplate::servoCheckFindsMovesOfDisabledServos_data() {
