@@ -6,8 +6,8 @@
 # The release: its version is the project's; the date goes into the
 # metainfo, the manual page and the Debian changelog, so move it with the
 # version.
-set(TAMSA_RELEASE_DATE 2026-12-16)
-set(TAMSA_RELEASE_DATE_RFC2822 "Wed, 16 Dec 2026 00:00:00 +0000")
+set(TAMSA_RELEASE_DATE 2026-12-17)
+set(TAMSA_RELEASE_DATE_RFC2822 "Thu, 17 Dec 2026 00:00:00 +0000")
 string(SUBSTRING ${TAMSA_RELEASE_DATE} 0 4 TAMSA_RELEASE_YEAR)
 
 # Where the program lives. The home page is the About window's

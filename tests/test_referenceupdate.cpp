@@ -199,6 +199,37 @@ private slots:
         QCOMPARE(latest.size(), shippedTemplate.size());
     }
 
+    void shippedVersionOf_data() {
+        QTest::addColumn<QList<Command>>("user");
+        QTest::addColumn<QString>("version");
+        const Command oldA = entry(QStringLiteral("A"), QStringLiteral("old"));
+        const Command newA = entry(QStringLiteral("A"), QStringLiteral("new"));
+        const Command b = entry(QStringLiteral("B"), QStringLiteral("b"));
+        const Command c = entry(QStringLiteral("C"), QStringLiteral("c"));
+        const Command mine = entry(QStringLiteral("A"), QStringLiteral("mine"));
+        QTest::newRow("first version") << QList<Command>{oldA, b} << QStringLiteral("1.0.0");
+        QTest::newRow("brought up to the second")
+            << QList<Command>{newA, b, c} << QStringLiteral("1.1.0");
+        QTest::newRow("second, its correction changed by the user")
+            << QList<Command>{mine, b, c} << QStringLiteral("1.1.0");
+        QTest::newRow("as many of each: the earliest")
+            << QList<Command>{b, mine} << QStringLiteral("1.0.0");
+        QTest::newRow("nothing as shipped") << QList<Command>{mine} << QString();
+    }
+    void shippedVersionOf() {
+        QFETCH(QList<Command>, user);
+        QFETCH(QString, version);
+        const Command oldA = entry(QStringLiteral("A"), QStringLiteral("old"));
+        const Command newA = entry(QStringLiteral("A"), QStringLiteral("new"));
+        const Command b = entry(QStringLiteral("B"), QStringLiteral("b"));
+        const Command c = entry(QStringLiteral("C"), QStringLiteral("c"));
+        const QList<ShippedFingerprint> all{
+            shipped(QStringLiteral("1.0.0"), oldA), shipped(QStringLiteral("1.0.0"), b),
+            shipped(QStringLiteral("1.1.0"), newA), shipped(QStringLiteral("1.1.0"), b),
+            shipped(QStringLiteral("1.1.0"), c)};
+        QCOMPARE(reference::shippedVersionOf(user, all), version);
+    }
+
     void plan_data() {
         QTest::addColumn<QList<Command>>("user");
         QTest::addColumn<QList<Command>>("shippedTemplate");
@@ -321,9 +352,12 @@ private slots:
         }
         const QList<Command> before = testsupport::commandsOf(path);
 
+        // Names new in any version since 1.0.0 are offered, however many
+        // versions came between.
         const QList<ShippedFingerprint> list = shippedList();
+        QCOMPARE(reference::shippedVersionOf(before, list), QStringLiteral("1.0.0"));
         const QList<ShippedFingerprint> earlier =
-            reference::fingerprintsUpTo(list, reference::shippedVersions(list).last(), false);
+            reference::fingerprintsUpTo(list, QStringLiteral("1.0.0"), true);
         const ReferenceUpdatePlan plan = reference::planReferenceUpdate(before, current, earlier);
         QCOMPARE(plan.updates.size(), changed.size() - 2);
         QVERIFY(!plan.additions.isEmpty());

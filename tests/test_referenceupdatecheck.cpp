@@ -6,19 +6,24 @@
 #include "commandimport.h"
 #include "commandstore.h"
 #include "menubar1.h"
+#include "modalrun.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "rbdbwindow.h"
 #include "referenceupdatecheck.h"
 #include "referenceupdatestore.h"
+#include "restoredialog.h"
 #include "scriptedperson.h"
 #include "taggedtextparser.h"
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
@@ -163,6 +168,67 @@ private slots:
         App::instance()->Event_Open();
         QCOMPARE(choices(*person), 1);
         QCOMPARE(testsupport::readAll(used.home.databaseFile()), bytes);
+    }
+
+    // A database from 1.0.0 with one shipped entry changed and one deleted:
+    // both come back, the changed one after the question that names it; the
+    // user's own entry and everything not chosen stay as they were.
+    void restoreBringsBackTheChosenEntries() {
+        UsedHome used;
+        QVERIFY(!used.changed.isEmpty() && !used.deleted.isEmpty());
+        platform::ScriptedPersonGuard person;
+        person->confirmAnswers << platform::Answer::Action;
+        QVERIFY(RbDB::OpenRbDBWindow());
+
+        bool ticked = false;
+        const testsupport::ModalResult result = testsupport::runModal(
+            [] { ReferenceUpdate::RestoreShippedEntries(); },
+            {{200, [&] {
+                  auto* dialog = qobject_cast<RestoreDialog*>(QApplication::activeModalWidget());
+                  if (!dialog)
+                      return;
+                  auto* list = dialog->findChild<QListWidget*>(QStringLiteral("RestoreList"));
+                  const QStringList wanted{RestoreDialog::kChanged.arg(used.changed),
+                                           RestoreDialog::kMissing.arg(used.deleted)};
+                  int found = 0;
+                  for (int row = 0; row < list->count(); ++row) {
+                      if (wanted.contains(list->item(row)->text())) {
+                          list->item(row)->setCheckState(Qt::Checked);
+                          ++found;
+                      }
+                  }
+                  ticked = found == 2;
+                  dialog->findChild<QPushButton*>(QStringLiteral("RestoreButton"))->click();
+                  dialog->accept();
+              }}});
+        QVERIFY(!result.closedByGuard);
+        QVERIFY(ticked);
+        QCOMPARE(person->log, QStringList{QStringLiteral("confirm:") +
+                                          RestoreDialog::kReplaceQuestion.arg(used.changed)});
+
+        const QList<Command> current = testsupport::commandsOf(kTemplate);
+        const QList<Command> after = testsupport::commandsOf(used.home.databaseFile());
+        QCOMPARE(after.size(), used.before.size() + 1);
+        for (const QString& name : {used.changed, used.deleted}) {
+            QVERIFY2(byName(after, name), qPrintable(name));
+            QCOMPARE(withoutId(*byName(after, name)), withoutId(*byName(current, name)));
+        }
+        for (const Command& old : used.before)
+            if (old.name != used.changed)
+                QCOMPARE(*byName(after, old.name), old);
+        QCOMPARE(RbCmdRfcWin::existing()->rowCount(), after.size());
+    }
+
+    void restoreWithoutTemplateSaysSo() {
+        UsedHome used;
+        platform::ScriptedPersonGuard person;
+        QVERIFY(RbDB::OpenRbDBWindow());
+        QVERIFY(QFile::remove(used.home.templateFile()));
+        const QList<Command> before = testsupport::commandsOf(used.home.databaseFile());
+        ReferenceUpdate::RestoreShippedEntries();
+        QCOMPARE(person->log,
+                 QStringList{QStringLiteral("message:") + ReferenceUpdate::kNoShippedReference});
+        QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), before);
     }
 
     void refusedWriteLeavesTheFileByteForByte() {

@@ -5,6 +5,7 @@
 #include "commandpage.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
+#include "taggedtextparser.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -315,6 +316,65 @@ QString startUpOutOfOrder(const QString& exsample) {
     return QString();
 }
 
+// On a humanoid the legs are servos 0-5 and 18-23 (G6A and G6D by the
+// programs' wiring). In a program for the MR-C3000 family, a move of a leg
+// servo comes after a DIR and a GETMOTORSET (or INIT) that cover it, so that
+// the leg turns the right way and does not jump at power-on. Returns the
+// first line that moves a leg servo before that.
+QString legMovedUnprepared(const QString& exsample) {
+    static const QRegularExpression pose(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*):\\s*POS\\s+(.*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const ServoSet legs = range(0, 6) | range(18, 6);
+    const QStringList lines = exsample.split(QLatin1Char('\r'));
+    QHash<QString, QStringList> poses;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = pose.match(codeOf(line));
+        if (match.hasMatch())
+            poses.insert(match.captured(1).toUpper(), match.captured(2).split(QLatin1Char(',')));
+    }
+    std::optional<Family> family;
+    ServoSet directed = 0;
+    ServoSet positioned = 0;
+    for (const QString& line : lines) {
+        if (const auto device = deviceOf(line)) {
+            family = device;
+            directed = positioned = 0;
+            continue;
+        }
+        if (family != Family::Mrc3000)
+            continue;
+        for (const QString& text : statementsOf(line)) {
+            const Statement statement = parse(text);
+            const QString& keyword = statement.keyword;
+            const QStringList& arguments = statement.arguments;
+            const auto servos = arguments.isEmpty() ? std::nullopt : group(arguments.first());
+            if (servos && keyword == QLatin1String("DIR"))
+                directed |= range(servos->first, servos->second);
+            if (servos &&
+                (keyword == QLatin1String("GETMOTORSET") || keyword == QLatin1String("INIT")))
+                positioned |= range(servos->first, servos->second);
+            ServoSet moved = 0;
+            if (keyword == QLatin1String("MOVE") && servos)
+                moved = movedBy(arguments.mid(1), servos->first);
+            else if (keyword == QLatin1String("MOVE24"))
+                moved = movedBy(arguments, 0);
+            else if (keyword == QLatin1String("SERVO") && !arguments.isEmpty())
+                moved = number(arguments.first()).has_value() ? range(*number(arguments.first()), 1)
+                                                              : ServoSet(0);
+            else if (keyword == QLatin1String("MOVEPOS") && arguments.size() == 1) {
+                const QStringList stored = poses.value(arguments.first().trimmed().toUpper());
+                if (const auto posed = stored.isEmpty() ? std::nullopt : group(stored.first()))
+                    moved = movedBy(stored.mid(1), posed->first);
+            }
+            const ServoSet leg = moved & legs;
+            if ((leg & directed) != leg || (leg & positioned) != leg)
+                return line;
+        }
+    }
+    return QString();
+}
+
 } // namespace servos
 
 namespace {
@@ -323,6 +383,7 @@ namespace {
 // by classification finds every entry of a kind.
 const QStringList kClassifications{
     QStringLiteral("概要"),
+    QStringLiteral("使い方"),
     QStringLiteral("文法"),
     QStringLiteral("宣言"),
     QStringLiteral("分岐"),
@@ -336,8 +397,8 @@ const QStringList kClassifications{
     QStringLiteral("ジャイロ設定"),
     QStringLiteral("サウンド"),
     QStringLiteral("外部通信"),
-    QStringLiteral("アナログ・センサ入力"),
-    QStringLiteral("コンパイラ指示"),
+    QStringLiteral("アナログ・センサー入力"),
+    QStringLiteral("コンパイラー指示"),
     QStringLiteral("その他"),
 };
 
@@ -355,14 +416,23 @@ private slots:
     void everyEntryIsComplete();
     void isReproducibleFromTheText();
     void firstRunCopiesItUnchanged();
+    void taggedTextLiesBesideIt();
 
     void examplesEnableServosBeforeMoving();
     void startUpFollowsTheUsualOrder();
+    void legMovesComeAfterDirectionAndStartPosition();
+    void legCheckFindsUnpreparedLegs_data();
+    void legCheckFindsUnpreparedLegs();
     void servoCheckFindsMovesOfDisabledServos_data();
     void servoCheckFindsMovesOfDisabledServos();
     void binHasAnEntryOfItsOwn();
     void classificationsComeFromOneList();
+    void classificationsAreTheTextsOwnList();
     void explanationsEndWithRelatedEntries();
+    void oneWayOfWriting();
+    void familySpecificEntriesSaySo();
+    void taskPagesShowWholePrograms_data();
+    void taskPagesShowWholePrograms();
 
 private:
     QList<TemplateEntry> m_entries;
@@ -515,6 +585,10 @@ void TestTemplate::coversKeyword_data() {
         {"'", Both},
         {"'$DEVICE", Both},
         {"'$LIMIT", OnlyMrc3000},
+        // seen in programs, outside the manual
+        {"MOTORMODE", OnlyMrc3000},
+        {"FILL", OnlyMrc3000},
+        {"OFFSET", OnlyMrc3000},
     };
     for (const auto& [keyword, family] : keywords)
         QTest::newRow(keyword) << QString::fromUtf8(keyword) << int(family);
@@ -605,6 +679,31 @@ void TestTemplate::firstRunCopiesItUnchanged() {
     QVERIFY(copied == testsupport::readAll(kTemplate));
 }
 
+// The tagged text the template is made from lies in the resource folder
+// too, where a user can read it in again with the File menu's import: it
+// gives exactly the template's entries.
+void TestTemplate::taggedTextLiesBesideIt() {
+    const QString besides =
+        QStringLiteral(TAMSA_BUILD_RESOURCES) + QStringLiteral("/robobasic_reference_jp.txt");
+    const QByteArray text = testsupport::readAll(besides);
+    QVERIFY2(!text.isEmpty(), qPrintable(besides + " is missing: build tamsa_resources"));
+    QVERIFY(text == testsupport::readAll(kReferenceText));
+    const QList<reference::Command> read = reference::parseTaggedText(text);
+    QCOMPARE(read.size(), m_entries.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const TemplateEntry& stored = m_entries.at(i);
+        const reference::Command& entry = read.at(i);
+        QCOMPARE(entry.name, stored.name);
+        QCOMPARE(entry.classify, stored.classify);
+        QCOMPARE(entry.abstract, stored.abstract);
+        QCOMPARE(entry.mrc3000, stored.mrc3000);
+        QCOMPARE(entry.mrc2000, stored.mrc2000);
+        QCOMPARE(entry.structure, stored.structure);
+        QCOMPARE(entry.explanation, stored.explanation);
+        QCOMPARE(entry.exsample, stored.exsample);
+    }
+}
+
 void TestTemplate::examplesEnableServosBeforeMoving() {
     bool anyMoves = false;
     for (const TemplateEntry& entry : std::as_const(m_entries)) {
@@ -621,6 +720,48 @@ void TestTemplate::startUpFollowsTheUsualOrder() {
         const QString line = servos::startUpOutOfOrder(entry.exsample);
         QVERIFY2(line.isEmpty(), qPrintable(entry.name + ": out of the start-up order: " + line));
     }
+}
+
+void TestTemplate::legMovesComeAfterDirectionAndStartPosition() {
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        const QString line = servos::legMovedUnprepared(entry.exsample);
+        QVERIFY2(line.isEmpty(),
+                 qPrintable(entry.name + ": a leg moves before DIR and GETMOTORSET: " + line));
+    }
+}
+
+void TestTemplate::legCheckFindsUnpreparedLegs_data() {
+    QTest::addColumn<QString>("exsample");
+    QTest::addColumn<bool>("sound");
+    const auto program = [](std::initializer_list<const char*> lines) {
+        QString text;
+        for (const char* line : lines)
+            text += QString::fromUtf8(line) + QLatin1Char('\r');
+        return text;
+    };
+    QTest::newRow("left leg without DIR")
+        << program({"'$DEVICE MRC3024", "GETMOTORSET G6A, 1", "MOTOR G6A", "MOVE G6A, 100"})
+        << false;
+    QTest::newRow("right leg without GETMOTORSET")
+        << program({"'$DEVICE MRC3024", "DIR G6D, 1", "MOTOR G6D", "MOVE G6D, 100"}) << false;
+    QTest::newRow("MOVE24 of an arm servo alone")
+        << program({"'$DEVICE MRC3024", "MOTOR G24", "MOVE24 , , , , , , 100"}) << true;
+    QTest::newRow("an arm needs neither")
+        << program({"'$DEVICE MRC3024", "MOTOR G6B", "MOVE G6B, 100"}) << true;
+    QTest::newRow("a leg in a pose")
+        << program({"'$DEVICE MRC3024", "MOTOR G6A", "MOVEPOS UP", "UP: POS G6A, 100"}) << false;
+    QTest::newRow("INIT for the start position")
+        << program(
+               {"'$DEVICE MRC3024", "DIR G6A, 1", "INIT G6A, 100", "MOTOR G6A", "MOVE G6A, 100"})
+        << true;
+    QTest::newRow("the MR-C2000 has no groups")
+        << program({"'$DEVICE MRC2000", "MOTOR 6", "MOVE 100"}) << true;
+}
+
+void TestTemplate::legCheckFindsUnpreparedLegs() {
+    QFETCH(QString, exsample);
+    QFETCH(bool, sound);
+    QCOMPARE(servos::legMovedUnprepared(exsample).isEmpty(), sound);
 }
 
 void TestTemplate::servoCheckFindsMovesOfDisabledServos_data() {
@@ -712,6 +853,92 @@ void TestTemplate::explanationsEndWithRelatedEntries() {
             seen << name;
         }
     }
+}
+
+// The header of the text names the classifications for whoever writes an
+// entry; it must be the list the entries are checked against.
+void TestTemplate::classificationsAreTheTextsOwnList() {
+    const QString text = QString::fromUtf8(testsupport::readAll(kReferenceText));
+    const QString prefix = QStringLiteral("# 分類には次のいずれかを使います: ");
+    QString list;
+    bool inList = false;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("<COMMAND>")))
+            break;
+        if (line.startsWith(prefix)) {
+            inList = true;
+            list = line.mid(prefix.size());
+        } else if (inList && line.startsWith(QStringLiteral("# "))) {
+            list += line.mid(2);
+        }
+        if (inList && list.endsWith(QChar(0x3002))) // 。
+            break;
+    }
+    QVERIFY2(list.endsWith(QChar(0x3002)), "the header names no classifications");
+    list.chop(1);
+    QStringList named = list.split(kRelatedSeparator);
+    for (QString& name : named)
+        name = name.trimmed();
+    QCOMPARE(named, kClassifications);
+}
+
+// One spelling throughout, so that a search finds every page that speaks of
+// a thing: the ASCII "..." that the names use, and the long vowel on the
+// katakana words from English -er, -or and -ar.
+void TestTemplate::oneWayOfWriting() {
+    static const QRegularExpression shortVowel(QStringLiteral(
+        "(センサ|モータ|コントローラ|コンパイラ|カウンタ|ブザ|トリガ|ユーザ)(?!ー)"));
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        for (const QString& text : {entry.name, entry.classify, entry.abstract, entry.structure,
+                                    entry.explanation, entry.exsample}) {
+            QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(entry.name + ": \u2026 in " + text));
+            const QRegularExpressionMatch match = shortVowel.match(text);
+            QVERIFY2(!match.hasMatch(),
+                     qPrintable(entry.name + ": " + match.captured(1) + " without the long vowel"));
+        }
+    }
+}
+
+// The page shows "MR-C3000 系のみ" from the flags; the explanation says it
+// in the same words, first, so that the text read alone says it too.
+void TestTemplate::familySpecificEntriesSaySo() {
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        if (entry.mrc3000 == entry.mrc2000)
+            continue;
+        const QString sentence = entry.mrc3000 ? QStringLiteral("MR-C3000 系のみで使えます。")
+                                               : QStringLiteral("MR-C2000 系のみで使えます。");
+        QVERIFY2(entry.explanation.startsWith(sentence), qPrintable(entry.name));
+    }
+}
+
+void TestTemplate::taskPagesShowWholePrograms_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"人型ロボットを歩かせる", "リモコンとシリアル通信で操作する",
+                             "コントローラーのポート", "サーボ番号と角度"})
+        QTest::newRow(name) << QString::fromUtf8(name);
+}
+
+// A task page's example is a program to copy whole: it names its controller,
+// moves servos only after enabling them and sets them up in the usual order
+// (the servo checks above read every example; this one makes sure the page
+// is there and is such a program).
+void TestTemplate::taskPagesShowWholePrograms() {
+    QFETCH(QString, name);
+    const TemplateEntry* page = nullptr;
+    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+        if (entry.name == name)
+            page = &entry;
+    }
+    QVERIFY2(page, "no such page");
+    QCOMPARE(page->classify, QStringLiteral("使い方"));
+    bool named = false;
+    for (const QString& line : page->exsample.split(QLatin1Char('\r')))
+        named = named || servos::deviceOf(line).has_value();
+    QVERIFY2(named, "the example names no controller");
+    const servos::Analysis analysis = servos::analyse(page->exsample);
+    QVERIFY2(analysis.fault.isEmpty(), qPrintable(analysis.fault));
+    QVERIFY(analysis.moves);
+    QVERIFY(servos::startUpOutOfOrder(page->exsample).isEmpty());
 }
 
 QTEST_MAIN(TestTemplate)

@@ -8,6 +8,8 @@
 #include "referenceupdate.h"
 #include "referenceupdatestore.h"
 #include "resourcefolder.h"
+#include "restoredialog.h"
+#include "shippedentryrestore.h"
 #include "shippedfingerprints.h"
 
 #include <QDir>
@@ -83,11 +85,18 @@ void CheckForReferenceUpdate(bool fromMenu) {
         BelDbUtil::DisplayDatabaseError(false, *database);
         return;
     }
-    // Once the database has taken this version, a name new in it that the
-    // user no longer has was deleted by the user.
-    const bool taken = settings.value(kTakenKey).toString() == version;
-    const reference::ReferenceUpdatePlan plan = reference::planReferenceUpdate(
-        *user, *shipped, reference::fingerprintsUpTo(fingerprints, version, taken));
+    // A name that the version the database has taken already had, and that
+    // the user no longer has, was deleted by the user; a name new since then
+    // is offered. A database from before the program recorded its version is
+    // told by its entries.
+    QString taken = settings.value(kTakenKey).toString();
+    if (!versions.contains(taken))
+        taken = reference::shippedVersionOf(*user, fingerprints);
+    const QList<reference::ShippedFingerprint> earlier =
+        taken.isEmpty() ? reference::fingerprintsUpTo(fingerprints, version, false)
+                        : reference::fingerprintsUpTo(fingerprints, taken, true);
+    const reference::ReferenceUpdatePlan plan =
+        reference::planReferenceUpdate(*user, *shipped, earlier);
     if (plan.isEmpty()) {
         settings.setValue(kTakenKey, version);
         return tellUpToDate(fromMenu);
@@ -116,6 +125,25 @@ void CheckForReferenceUpdate(bool fromMenu) {
     settings.setValue(kTakenKey, version);
     if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
         window->UpdateCommandList();
+}
+
+void RestoreShippedEntries() {
+    store::Database* database = RbDB::gRbDB.get();
+    if (!database || !database->isConnected())
+        return;
+    const std::optional<QList<reference::Command>> shipped =
+        store::ShippedEntryRestore::readShipped(templateFile());
+    if (!shipped || shipped->isEmpty()) {
+        platform::person().message(kNoShippedReference);
+        return;
+    }
+    store::ShippedEntryRestore restore(*database, *shipped, shippedFingerprints());
+    RestoreDialog dialog(*database, restore, RbCmdRfcWin::existing());
+    QObject::connect(&dialog, &RestoreDialog::restored, &dialog, [] {
+        if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
+            window->UpdateCommandList();
+    });
+    dialog.exec();
 }
 
 } // namespace ReferenceUpdate

@@ -38,4 +38,13 @@ void RecordFirstRun();
 // and says when there is nothing to update.
 void CheckForReferenceUpdate(bool fromMenu);
 
+inline const QString kNoShippedReference =
+    QStringLiteral("参照データが見つからないため、復元できません。");
+
+// 参照データから復元...: the shipped entries the open database (gRbDB) lacks
+// or holds changed, in a dialog where the user picks the ones to bring back;
+// the command list is refilled after a restore. Says so when the template
+// is missing or cannot be read.
+void RestoreShippedEntries();
+
 } // namespace ReferenceUpdate

@@ -69,4 +69,23 @@ QList<ShippedFingerprint> fingerprintsUpTo(const QList<ShippedFingerprint>& all,
     return upTo;
 }
 
+QString shippedVersionOf(const QList<Command>& user, const QList<ShippedFingerprint>& all) {
+    QSet<QPair<QString, QByteArray>> held;
+    for (const Command& entry : user)
+        held.insert({entry.name, commandFingerprint(entry)});
+    QHash<QString, int> count;
+    for (const ShippedFingerprint& fingerprint : all)
+        if (held.contains({fingerprint.name, fingerprint.hash}))
+            ++count[fingerprint.version];
+    QString best;
+    int most = 0;
+    for (const QString& version : shippedVersions(all)) {
+        if (count.value(version) > most) {
+            most = count.value(version);
+            best = version;
+        }
+    }
+    return best;
+}
+
 } // namespace reference

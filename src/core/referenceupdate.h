@@ -34,4 +34,12 @@ ReferenceUpdatePlan planReferenceUpdate(const QList<Command>& user,
 QList<ShippedFingerprint> fingerprintsUpTo(const QList<ShippedFingerprint>& all,
                                            const QString& version, bool inclusive);
 
+// The shipped version the user's database was made from or last brought up
+// to, for a database whose version the program has not recorded: the one of
+// whose entries it holds the most exactly as that version shipped them. Of
+// versions that hold as many, the earliest, so that what a later version
+// added is offered rather than taken for deleted by the user. Empty when the
+// database holds no entry as any version shipped it.
+QString shippedVersionOf(const QList<Command>& user, const QList<ShippedFingerprint>& all);
+
 } // namespace reference

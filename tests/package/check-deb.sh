@@ -97,6 +97,7 @@ dpkg-deb -x "$deb" "$root"
 for path in \
     usr/bin/tamsareferences \
     usr/share/tamsareferences/ROBOBASIC_COMMAND_JP.rsd \
+    usr/share/tamsareferences/robobasic_reference_jp.txt \
     usr/share/tamsareferences/Logo1.png \
     usr/share/tamsareferences/icn_TamsaReferences_064.png \
     usr/share/applications/tamsareferences.desktop \
