@@ -33,6 +33,8 @@ QList<Item> fileItems() {
         {"FileExport", QStringLiteral("書き出し..."), QString(), false, QAction::NoRole},
         {"FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."), QString(), false,
          QAction::NoRole},
+        {"FileRestoreShippedEntries", QStringLiteral("参照データから復元..."), QString(), false,
+         QAction::NoRole},
         {"FileSeparator", QString(), QString(), true, QAction::NoRole},
         {"FileQuit", QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"), false, QAction::QuitRole}};
 }
@@ -128,7 +130,8 @@ private slots:
         QVERIFY(App::instance()->menuHandlers().has(QStringLiteral("FileOpen")));
         QCOMPARE(App::instance()->menuHandlers().names(),
                  (QStringList{QStringLiteral("FileOpen"), QStringLiteral("EditkAboutApplication"),
-                              QStringLiteral("FileCheckReferenceUpdate")}));
+                              QStringLiteral("FileCheckReferenceUpdate"),
+                              QStringLiteral("FileRestoreShippedEntries")}));
     }
 
     void editCommandsActOnTheFocusedField() {

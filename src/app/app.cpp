@@ -35,6 +35,10 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
         ReferenceUpdate::CheckForReferenceUpdate(true);
         return true;
     });
+    m_menuHandlers.add(QStringLiteral("FileRestoreShippedEntries"), [] {
+        ReferenceUpdate::RestoreShippedEntries();
+        return true;
+    });
     platform::setApplicationMenuHandlers(&m_menuHandlers);
 }
 

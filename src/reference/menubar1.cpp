@@ -116,6 +116,10 @@ void MenuBar1::Untitled0() {
     // shipped reference.
     appendItem("FileMenu", "FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."),
                QString());
+    // The shipped entries the user deleted or changed, brought back one by
+    // one at the user's choice.
+    appendItem("FileMenu", "FileRestoreShippedEntries", QStringLiteral("参照データから復元..."),
+               QString());
     appendSeparator("FileMenu", "FileSeparator");
     appendItem("FileMenu", "FileQuit", QStringLiteral("&Quit"), QStringLiteral("Cmd+Q"),
                QAction::QuitRole);
