@@ -46,10 +46,10 @@ void makeDatabase(const QString& path, const QList<Command>& entries) {
     QVERIFY(database.sqlExecute(store::kCreateTableStatement));
     qsizetype next = 0;
     const store::ImportOutcome outcome =
-        store::importCommands(database, [&]() -> std::optional<Command> {
+        store::importCommands(database, [&]() -> std::optional<reference::Utf8Command> {
             if (next == entries.size())
                 return std::nullopt;
-            return entries[next++];
+            return reference::encodedCommand(entries[next++]);
         });
     QVERIFY(!outcome.failed);
     database.close();
