@@ -4,9 +4,13 @@
 #include "commandimport.h"
 #include "commandstore.h"
 #include "database.h"
+#include "taggedtextfile.h"
+#include "taggedtextwriter.h"
 #include "testfiles.h"
 #include "transaction.h"
 
+#include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,6 +228,51 @@ private slots:
         QCOMPARE(m_db->errorCode(), store::ResultCode::Constraint);
         QCOMPARE(rowsOf(m_path),
                  (QStringList{QStringLiteral("1|GOTO|1|1|"), QStringLiteral("2|A|1|0|"),
+                              QStringLiteral("3|B|1|0|")}));
+    }
+
+    void aDroppedImportIsWrittenAgainThroughTheSameReader_data() {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::newRow("UTF-8") << QByteArray("UTF-8");
+        QTest::newRow("UTF-16LE") << QByteArray("UTF-16LE");
+        QTest::newRow("UTF-16BE") << QByteArray("UTF-16BE");
+        QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS");
+    }
+    // After the engine dropped the whole transaction at a failing entry, the
+    // entries before it are read again from the file as the import read
+    // them, whatever the file's encoding.
+    void aDroppedImportIsWrittenAgainThroughTheSameReader() {
+        QFETCH(QByteArray, encoding);
+        QVERIFY(m_db->sqlExecute(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND WHEN "
+                           "NEW.Name = 'BAD' BEGIN SELECT RAISE(ROLLBACK, 'refused'); END")));
+        const QString text = QString::fromUtf8(reference::writeTaggedText(
+            {command(QStringLiteral("A"), QStringLiteral("説明する。\r")),
+             command(QStringLiteral("B")), command(QStringLiteral("BAD")),
+             command(QStringLiteral("C"))}));
+        QStringEncoder encoder(encoding.constData(), QStringEncoder::Flag::WriteBom);
+        QVERIFY(encoder.isValid());
+        const QString path = m_dir.filePath(QStringLiteral("entries-%1.txt").arg(encoding));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(encoder.encode(text));
+        }
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        reference::TaggedTextFile entries(file);
+        QVERIFY(entries.decodesCleanly());
+        store::CommandImport import(*m_db);
+        QVERIFY(import.begin());
+        store::CommandImport::Step step = store::CommandImport::Step::Added;
+        while (step == store::CommandImport::Step::Added)
+            step = import.addNextFrom(entries);
+        QCOMPARE(step, store::CommandImport::Step::Failed);
+        QVERIFY(!import.finish([&path] { return reference::fileEntryReader(path); }));
+        QCOMPARE(import.firstCommandId(), std::optional<qint64>(2));
+        QCOMPARE(rowsOf(m_path),
+                 (QStringList{QStringLiteral("1|GOTO|1|1|"), QStringLiteral("2|A|1|0|説明する。\r"),
                               QStringLiteral("3|B|1|0|")}));
     }
 

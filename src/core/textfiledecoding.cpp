@@ -27,35 +27,11 @@ QString decodeUtf8(QByteArrayView bytes, bool* valid = nullptr) {
     return text;
 }
 
-// Qt's UTF-16 decoder lets a surrogate without its partner through. It
-// becomes a replacement character like any other sequence the encoding
-// cannot read; left as it is, it would be stored as "?" and no longer match
-// the text it came from.
-QString replaceLoneSurrogates(QString text) {
-    const qsizetype size = text.size();
-    const QChar* units = text.constData();
-    qsizetype i = 0;
-    for (; i < size; ++i) {
-        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate())
-            ++i;
-        else if (units[i].isSurrogate())
-            break;
-    }
-    if (i == size)
-        return text;
-    QChar* data = text.data();
-    for (; i < size; ++i) {
-        if (data[i].isHighSurrogate() && i + 1 < size && data[i + 1].isLowSurrogate())
-            ++i;
-        else if (data[i].isSurrogate())
-            data[i] = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
 QString decodeUtf16(QStringConverter::Encoding encoding, QByteArrayView bytes) {
     QStringDecoder decoder(encoding, kDecoderFlags);
-    return replaceLoneSurrogates(decoder.decode(bytes));
+    QString text = decoder.decode(bytes);
+    replaceLoneSurrogates(text);
+    return text;
 }
 
 QString decodeShiftJis(QByteArrayView bytes, bool* valid = nullptr) {
@@ -78,6 +54,27 @@ QString decodeShiftJis(QByteArrayView bytes, bool* valid = nullptr) {
 }
 
 } // namespace
+
+void replaceLoneSurrogates(QString& text) {
+    const qsizetype size = text.size();
+    const QChar* units = text.constData();
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate())
+            ++i;
+        else if (units[i].isSurrogate())
+            break;
+    }
+    if (i == size)
+        return;
+    QChar* data = text.data();
+    for (; i < size; ++i) {
+        if (data[i].isHighSurrogate() && i + 1 < size && data[i + 1].isLowSurrogate())
+            ++i;
+        else if (data[i].isSurrogate())
+            data[i] = QChar::ReplacementCharacter;
+    }
+}
 
 TextEncoding detectTextEncoding(QByteArrayView bytes) {
     if (startsWith(bytes, kUtf8Bom))

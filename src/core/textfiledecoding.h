@@ -19,6 +19,12 @@ enum class TextEncoding { Utf8, Utf8WithBom, Utf16LE, Utf16BE, ShiftJis };
 // Japanese text files of that era usually are.
 TextEncoding detectTextEncoding(QByteArrayView bytes);
 
+// Makes a surrogate without its partner a replacement character, as for any
+// other sequence an encoding cannot read: Qt's UTF-16 decoder lets one
+// through, and left as it is it would be stored as "?" and no longer match
+// the text it came from.
+void replaceLoneSurrogates(QString& text);
+
 // The bytes as text, without a byte-order mark. Sequences that the encoding
 // cannot read become replacement characters.
 QString decodeText(QByteArrayView bytes);

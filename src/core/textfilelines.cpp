@@ -121,29 +121,6 @@ void makeDecoder(std::optional<QStringDecoder>& decoder, TextEncoding encoding,
     decoder.emplace(QStringConverter::Utf8, flags);
 }
 
-// A surrogate without its partner becomes a replacement character, as
-// decodeText() does for a UTF-16 file.
-void replaceLoneSurrogates(QString& text) {
-    const qsizetype size = text.size();
-    const QChar* units = text.constData();
-    qsizetype i = 0;
-    for (; i < size; ++i) {
-        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate())
-            ++i;
-        else if (units[i].isSurrogate())
-            break;
-    }
-    if (i == size)
-        return;
-    QChar* data = text.data();
-    for (; i < size; ++i) {
-        if (data[i].isHighSurrogate() && i + 1 < size && data[i + 1].isLowSurrogate())
-            ++i;
-        else if (data[i].isSurrogate())
-            data[i] = QChar::ReplacementCharacter;
-    }
-}
-
 void appendUtf8(QByteArray& out, QStringView text) {
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const qsizetype at = out.size();
