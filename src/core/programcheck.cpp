@@ -1,0 +1,916 @@
+#include "programcheck.h"
+
+#include "textfiledecoding.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+
+#include <optional>
+#include <span>
+
+namespace reference {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ProgramCheck", text);
+}
+
+// ---- Reading the text ------------------------------------------------------
+
+struct Token {
+    enum Kind { Word, Number, String, Symbol, Directive };
+    Kind kind = Symbol;
+    QStringView text;
+    QString upper; // words and directives only
+    int column = 0;
+    bool is(const char* upperWord) const {
+        return (kind == Word || kind == Directive) && upper == QLatin1String(upperWord);
+    }
+    bool isSymbol(char16_t c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
+};
+
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c.isMark();
+}
+
+// The tokens of one line up to its comment. A "'" starts a comment, except
+// "'$" and a letter at a statement's start, which is a compiler directive;
+// REMARK at a statement's start makes the rest of the line a comment.
+QVector<Token> tokenize(QStringView line) {
+    QVector<Token> tokens;
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+    // Whether the next token starts a statement: at the line's start, after
+    // a label's colon, after a ":" between statements.
+    const auto atStatementStart = [&tokens] {
+        return tokens.isEmpty() || tokens.constLast().isSymbol(u':');
+    };
+    while (i < size) {
+        const QChar c = line[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        Token token;
+        token.column = int(i) + 1;
+        const qsizetype start = i;
+        if (c == u'\'') {
+            if (atStatementStart() && i + 2 < size && line[i + 1] == u'$' &&
+                isNameStart(line[i + 2])) {
+                i += 2;
+                while (i < size && isNameChar(line[i]))
+                    ++i;
+                token.kind = Token::Directive;
+            } else {
+                break;
+            }
+        } else if (c == u'"') {
+            ++i;
+            while (i < size && line[i] != u'"')
+                ++i;
+            if (i < size)
+                ++i;
+            token.kind = Token::String;
+        } else if (isNameStart(c)) {
+            while (i < size && isNameChar(line[i]))
+                ++i;
+            token.kind = Token::Word;
+        } else if (c.isDigit()) {
+            while (i < size && c.isDigit() && line[i].isDigit())
+                ++i;
+            token.kind = Token::Number;
+        } else if (c == u'&' && i + 1 < size && QStringLiteral("HBOhbo").contains(line[i + 1])) {
+            i += 2;
+            while (i < size && line[i].isLetterOrNumber())
+                ++i;
+            token.kind = Token::Number;
+        } else {
+            ++i;
+            token.kind = Token::Symbol;
+        }
+        token.text = line.sliced(start, i - start);
+        if (token.kind == Token::Word || token.kind == Token::Directive)
+            token.upper = token.text.toString().toUpper();
+        if (token.kind == Token::Word && token.upper == QLatin1String("REMARK") &&
+            atStatementStart())
+            break;
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+using Tokens = QVector<Token>;
+using Span = std::span<const Token>;
+
+// The arguments of a statement: its tokens after the first, split at the
+// commas. A blank position between commas is an empty argument.
+QVector<Span> arguments(Span statement) {
+    QVector<Span> args;
+    if (statement.size() < 2)
+        return args;
+    std::size_t start = 1;
+    for (std::size_t i = 1; i <= statement.size(); ++i) {
+        if (i == statement.size() || statement[i].isSymbol(u',')) {
+            args.push_back(statement.subspan(start, i - start));
+            start = i + 1;
+        }
+    }
+    return args;
+}
+
+// ---- Servos ----------------------------------------------------------------
+
+using ServoMask = quint32;
+constexpr ServoMask kAllServos = 0xFFFFFFFFu;
+
+ServoMask servoBit(int servo) {
+    return servo >= 0 && servo < 32 ? ServoMask(1) << servo : 0;
+}
+
+struct Group {
+    const char* name;
+    int first;
+    int count;
+};
+// The servo groups of the MR-C3000 family and the servos each covers.
+constexpr Group kGroups[] = {
+    {"G6A", 0, 6},  {"G6B", 6, 6},  {"G6C", 12, 6}, {"G6D", 18, 6}, {"G6E", 24, 6},
+    {"G8A", 0, 8},  {"G8B", 8, 8},  {"G8C", 16, 8}, {"G8D", 24, 8}, {"G12", 0, 12},
+    {"G16", 0, 16}, {"G24", 0, 24}, {"G32", 0, 32},
+};
+
+const Group* groupNamed(const QString& upper) {
+    for (const Group& group : kGroups) {
+        if (upper == QLatin1String(group.name))
+            return &group;
+    }
+    return nullptr;
+}
+
+ServoMask groupMask(const Group& group) {
+    ServoMask mask = 0;
+    for (int i = 0; i < group.count; ++i)
+        mask |= servoBit(group.first + i);
+    return mask;
+}
+
+// A plain decimal number, nothing for anything else.
+std::optional<int> decimal(Span arg) {
+    if (arg.size() != 1 || arg[0].kind != Token::Number || !arg[0].text[0].isDigit())
+        return std::nullopt;
+    bool ok = false;
+    const int value = arg[0].text.toInt(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+const Group* groupArg(Span arg) {
+    return arg.size() == 1 && arg[0].kind == Token::Word ? groupNamed(arg[0].upper) : nullptr;
+}
+
+constexpr ServoMask kFirstSix = 0x3F;
+
+// The servos that positions of a list move: those whose position is not
+// blank, counting from `first`.
+ServoMask positionsMask(const QVector<Span>& args, qsizetype from, int first, int count) {
+    ServoMask mask = 0;
+    for (qsizetype i = from; i < args.size() && i - from < count; ++i) {
+        if (!args[i].empty())
+            mask |= servoBit(first + int(i - from));
+    }
+    return mask;
+}
+
+// ---- The flow of the program -------------------------------------------------
+
+struct Node {
+    enum Kind {
+        Plain,   // runs on to the next statement
+        Stop,    // the way ends, or cannot be followed from here
+        Jump,    // GOTO, ON...GOTO, a receive that jumps when nothing came
+        Call,    // GOSUB
+        Return,  // RETURN
+        Branch,  // a one-line IF: its THEN part next, `alt` otherwise
+        IfBlock, // IF ... THEN opening a block
+        ElseIf,  // ELSEIF ... THEN of a block
+        Else,    // ELSE of a block
+        EndIf,   // ENDIF
+        For,     // FOR
+        Next,    // NEXT
+        Enable,  // MOTOR
+        Disable, // MOTOROFF
+        Move     // a statement that moves servos
+    };
+    Kind kind = Plain;
+    int line = 0;
+    int column = 0;
+    QString word;
+    // The labels a jump or call leads to (label keys); an empty key for a
+    // target that cannot be followed.
+    QStringList targets;
+    bool fallsThrough = false; // a jump that may also run on
+    ServoMask mask = 0;
+    int next = -1;  // where a one-line IF's THEN part runs on
+    int alt = -1;   // where a one-line IF goes when its condition fails
+    int block = -1; // the IF block of IfBlock, ElseIf, Else, EndIf
+    int loop = -1;  // the FOR of a NEXT
+};
+
+struct Block {
+    QVector<int> branches; // its ELSEIF and ELSE nodes, in order
+    int endIf = -1;
+};
+
+struct Label {
+    int line = 0;
+    int column = 0;
+    int node = -1; // the first statement at or after it
+    bool twice = false;
+};
+
+// The servo check's bound on the ways it follows: a program whose ways are
+// more than this is left unchecked rather than checked in part.
+constexpr int kStateBudget = 2'000'000;
+// Deeper than any controller nests subroutines.
+constexpr int kCallDepth = 8;
+
+class Analysis {
+public:
+    Analysis(const QVector<CheckedCommand>& commands, const WordResolution& words)
+        : m_commands(commands), m_words(words) {}
+
+    QVector<ProgramFinding> run(QStringView program);
+
+private:
+    struct Line {
+        int number = 0;
+        Tokens tokens;
+        int statementStart = 0; // the first token after the label
+    };
+
+    void readLabelsAndDeclarations();
+    void statement(Span s, int line, bool ifPart);
+    void jumpTarget(const Token& token, Node& node);
+    void checkController(Span s);
+    void note(const Token& token, FindingSeverity severity, const QString& message);
+    int addNode(Node::Kind kind, const Token& at, int line);
+    std::optional<ServoMask> moveMask(const QString& command, Span s) const;
+    ServoMask motorMask(Span s) const;
+    ServoMask motorOffMask(Span s) const;
+    void resolveFlow();
+    void followServos();
+    int land(int index) const;
+    int fallFrom(int index) const;
+    int falseEdge(int index) const;
+    bool isDeclaredOrLabel(const QString& key) const {
+        return m_declared.contains(key) || m_labels.contains(key);
+    }
+
+    const QVector<CheckedCommand>& m_commands;
+    const WordResolution& m_words;
+    QVector<Line> m_lines;
+    QHash<QString, Label> m_labels;
+    QSet<QString> m_declared;
+    QHash<QString, ServoMask> m_poses;
+    int m_family = 0;
+    QVector<Node> m_nodes;
+    QVector<QVector<int>> m_targetNodes; // per node, -1 where not followed
+    QVector<Block> m_blocks;
+    QVector<int> m_openBlocks;
+    QVector<int> m_openLoops;
+    bool m_flowBroken = false;
+    QVector<ProgramFinding> m_findings;
+};
+
+int Analysis::addNode(Node::Kind kind, const Token& at, int line) {
+    Node node;
+    node.kind = kind;
+    node.line = line;
+    node.column = at.column;
+    node.word = at.text.toString();
+    m_nodes.push_back(node);
+    return int(m_nodes.size()) - 1;
+}
+
+void Analysis::note(const Token& token, FindingSeverity severity, const QString& message) {
+    m_findings.push_back({0, token.column, severity, message, token.text.toString()});
+}
+
+void Analysis::readLabelsAndDeclarations() {
+    for (Line& line : m_lines) {
+        const Tokens& tokens = line.tokens;
+        if (tokens.isEmpty())
+            continue;
+        const Token& first = tokens[0];
+        QString label;
+        if (first.kind == Token::Word && tokens.size() > 1 && tokens[1].isSymbol(u':') &&
+            tokens[1].column == first.column + int(first.text.size())) {
+            label = first.upper;
+            line.statementStart = 2;
+        } else if (first.kind == Token::Number && first.text[0].isDigit()) {
+            // A line number serves as a label without a colon.
+            label = first.text.toString();
+            line.statementStart = tokens.size() > 1 && tokens[1].isSymbol(u':') ? 2 : 1;
+        }
+        if (!label.isEmpty()) {
+            auto it = m_labels.find(label);
+            if (it != m_labels.end()) {
+                it->twice = true;
+                m_findings.push_back({line.number, first.column, FindingSeverity::Error,
+                                      tr("label \"%1\" is defined twice (first on line %2)")
+                                          .arg(first.text.toString())
+                                          .arg(it->line),
+                                      first.text.toString()});
+            } else {
+                m_labels.insert(label, {line.number, first.column, -1, false});
+            }
+        }
+        const Span rest = Span(tokens).subspan(std::size_t(line.statementStart));
+        if (rest.empty())
+            continue;
+        const Token& command = rest[0];
+        if (command.is("DIM")) {
+            for (const Token& token : rest.subspan(1)) {
+                if (token.kind == Token::Word && !token.is("AS") && !token.is("BYTE") &&
+                    !token.is("INTEGER"))
+                    m_declared.insert(token.upper);
+            }
+        } else if (command.is("CONST") && rest.size() > 1 && rest[1].kind == Token::Word) {
+            m_declared.insert(rest[1].upper);
+        } else if (command.kind == Token::Directive && command.upper == QLatin1String("'$DEVICE") &&
+                   m_family == 0) {
+            QString device;
+            for (const Token& token : rest.subspan(1))
+                device += token.text;
+            m_family = deviceFamily(device);
+        } else if (command.is("POS") && !label.isEmpty()) {
+            const QVector<Span> args = arguments(rest);
+            if (!args.isEmpty()) {
+                if (const Group* group = groupArg(args[0]))
+                    m_poses.insert(label, positionsMask(args, 1, group->first, group->count));
+            }
+        }
+    }
+}
+
+void Analysis::checkController(Span s) {
+    if (m_family == 0)
+        return;
+    for (const Token& token : s) {
+        if (token.kind != Token::Word && token.kind != Token::Directive)
+            continue;
+        if (isDeclaredOrLabel(token.upper))
+            continue;
+        const QVector<NamedEntry> entries = m_words.resolve(token.upper);
+        if (entries.isEmpty())
+            continue;
+        bool available = false;
+        for (const NamedEntry& entry : entries) {
+            const CheckedCommand& command = m_commands[int(entry.id)];
+            available = available || (m_family == 2000 ? command.mrc2000 : command.mrc3000);
+        }
+        if (!available) {
+            note(token, FindingSeverity::Warning,
+                 tr("%1 is not available on the %2 controllers this program names with "
+                    "'$DEVICE")
+                     .arg(token.text.toString(), m_family == 2000 ? QStringLiteral("MR-C2000")
+                                                                  : QStringLiteral("MR-C3000")));
+        }
+    }
+}
+
+void Analysis::jumpTarget(const Token& token, Node& node) {
+    QString key;
+    if (token.kind == Token::Word)
+        key = token.upper;
+    else if (token.kind == Token::Number && token.text[0].isDigit())
+        key = token.text.toString();
+    if (key.isEmpty()) {
+        node.targets << QString();
+        return;
+    }
+    const auto it = m_labels.constFind(key);
+    if (it != m_labels.constEnd()) {
+        node.targets << (it->twice ? QString() : key);
+        return;
+    }
+    node.targets << QString();
+    // A variable or a constant in a jump is no label this check can know.
+    if (m_declared.contains(key))
+        return;
+    note(token, FindingSeverity::Error,
+         tr("\"%1\" is not a label of this program").arg(token.text.toString()));
+}
+
+std::optional<ServoMask> Analysis::moveMask(const QString& command, Span s) const {
+    const QVector<Span> args = arguments(s);
+    if (args.isEmpty())
+        return std::nullopt;
+    if (command == QLatin1String("MOVE")) {
+        if (const Group* group = groupArg(args[0]))
+            return positionsMask(args, 1, group->first, group->count);
+        // The MR-C2000 form: the positions of servos 0 to 5.
+        if (m_family == 3000)
+            return std::nullopt;
+        return positionsMask(args, 0, 0, 6);
+    }
+    if (command == QLatin1String("MOVE24"))
+        return positionsMask(args, 0, 0, 24);
+    if (command == QLatin1String("SERVO") || command == QLatin1String("FASTSERVO")) {
+        const std::optional<int> servo = decimal(args[0]);
+        if (!servo || servoBit(*servo) == 0)
+            return std::nullopt;
+        return servoBit(*servo);
+    }
+    if (command == QLatin1String("MOVEPOS") && args[0].size() == 1) {
+        const auto it = m_poses.constFind(args[0][0].upper);
+        if (it != m_poses.constEnd())
+            return *it;
+    }
+    return std::nullopt;
+}
+
+// What a MOTOR statement enables. Where that cannot be told (a variable,
+// a form not known), every servo: a way is never taken for one without
+// MOTOR because of a MOTOR this check did not understand.
+ServoMask Analysis::motorMask(Span s) const {
+    const QVector<Span> args = arguments(s);
+    if (args.size() != 1)
+        return kAllServos;
+    if (const Group* group = groupArg(args[0]))
+        return groupMask(*group);
+    const std::optional<int> number = decimal(args[0]);
+    if (!number)
+        return kAllServos;
+    // MR-C2000: 6 is every servo port, 0 to 5.
+    if (*number == 6 && m_family == 2000)
+        return kFirstSix;
+    if (*number == 6 && m_family == 0)
+        return kFirstSix | servoBit(6);
+    return servoBit(*number);
+}
+
+// What a MOTOROFF statement disables: only what is certain.
+ServoMask Analysis::motorOffMask(Span s) const {
+    const QVector<Span> args = arguments(s);
+    if (args.size() != 1)
+        return 0;
+    if (const Group* group = groupArg(args[0]))
+        return groupMask(*group);
+    const std::optional<int> number = decimal(args[0]);
+    if (!number)
+        return 0;
+    if (*number == 6)
+        return m_family == 2000 ? kFirstSix : m_family == 3000 ? servoBit(6) : 0;
+    return servoBit(*number);
+}
+
+void Analysis::statement(Span s, int line, bool ifPart) {
+    if (s.empty())
+        return;
+    const Token& first = s[0];
+    if (first.kind == Token::Directive) {
+        if (!m_words.names(first.upper)) {
+            note(first, FindingSeverity::Note,
+                 tr("%1 is not in the reference (the reference may lack a newer keyword)")
+                     .arg(first.text.toString()));
+        }
+        checkController(s.first(1));
+        addNode(Node::Plain, first, line);
+        return;
+    }
+    // "THEN label" jumps there.
+    if (ifPart && s.size() == 1 &&
+        (first.kind == Token::Number || m_labels.contains(first.upper))) {
+        const int index = addNode(Node::Jump, first, line);
+        jumpTarget(first, m_nodes[index]);
+        return;
+    }
+    if (first.kind != Token::Word) {
+        addNode(Node::Stop, first, line);
+        return;
+    }
+    const QString& word = first.upper;
+    // An assignment, to a variable or one of its bits.
+    if (s.size() > 1 && (s[1].isSymbol(u'=') || s[1].isSymbol(u'.'))) {
+        checkController(s.subspan(1));
+        addNode(Node::Plain, first, line);
+        return;
+    }
+    if (!m_words.names(word)) {
+        if (!isDeclaredOrLabel(word)) {
+            note(first, FindingSeverity::Note,
+                 tr("%1 is not in the reference (the reference may lack a newer keyword)")
+                     .arg(first.text.toString()));
+        }
+        addNode(Node::Stop, first, line);
+        return;
+    }
+    const auto is = [&word](const char* name) { return word == QLatin1String(name); };
+    if (is("GOTO") || is("GOSUB")) {
+        if (s.size() < 2) {
+            addNode(Node::Stop, first, line);
+            return;
+        }
+        // GOTO AUTO enters the firmware's own program.
+        if (is("GOTO") && s[1].kind == Token::Word && !m_labels.contains(s[1].upper) &&
+            m_words.names(QStringLiteral("GOTO ") + s[1].upper)) {
+            checkController(s.first(1));
+            addNode(Node::Stop, first, line);
+            return;
+        }
+        checkController(s.first(1));
+        const int index = addNode(is("GOTO") ? Node::Jump : Node::Call, first, line);
+        jumpTarget(s[1], m_nodes[index]);
+        return;
+    }
+    if (is("ON")) {
+        std::size_t go = 1;
+        while (go < s.size() && !s[go].is("GOTO"))
+            ++go;
+        checkController(s.first(std::min(go + 1, s.size())));
+        if (go >= s.size()) {
+            addNode(Node::Stop, first, line);
+            return;
+        }
+        const int index = addNode(Node::Jump, first, line);
+        m_nodes[index].fallsThrough = true;
+        for (const Span target : arguments(s.subspan(go))) {
+            if (target.size() == 1)
+                jumpTarget(target[0], m_nodes[index]);
+            else
+                m_nodes[index].targets << QString();
+        }
+        return;
+    }
+    checkController(s);
+    if (is("IF")) {
+        std::size_t then = 1;
+        while (then < s.size() && !s[then].is("THEN"))
+            ++then;
+        if (then >= s.size()) {
+            addNode(Node::Stop, first, line);
+            return;
+        }
+        if (then + 1 == s.size()) {
+            const int index = addNode(Node::IfBlock, first, line);
+            m_nodes[index].block = int(m_blocks.size());
+            m_openBlocks.push_back(int(m_blocks.size()));
+            m_blocks.push_back({});
+            return;
+        }
+        std::size_t otherwise = then + 1;
+        while (otherwise < s.size() && !s[otherwise].is("ELSE"))
+            ++otherwise;
+        const int branch = addNode(Node::Branch, first, line);
+        const Span thenPart = s.subspan(then + 1, otherwise - then - 1);
+        statement(thenPart, line, true);
+        const int thenNode = branch + 1;
+        int elseNode = -1;
+        if (otherwise + 1 < s.size()) {
+            elseNode = int(m_nodes.size());
+            statement(s.subspan(otherwise + 1), line, true);
+        }
+        const int after = int(m_nodes.size());
+        // Each part must be one statement for its way to be followed.
+        if (thenNode + 1 != (elseNode < 0 ? after : elseNode) ||
+            (elseNode >= 0 && elseNode + 1 != after)) {
+            m_flowBroken = true;
+            return;
+        }
+        m_nodes[thenNode].next = after;
+        m_nodes[branch].alt = elseNode >= 0 ? elseNode : after;
+        return;
+    }
+    if (is("ELSEIF") || is("ELSE") || is("ENDIF")) {
+        if (m_openBlocks.isEmpty()) {
+            m_flowBroken = true;
+            addNode(Node::Stop, first, line);
+            return;
+        }
+        const int block = m_openBlocks.constLast();
+        const int index = addNode(is("ELSEIF") ? Node::ElseIf
+                                  : is("ELSE") ? Node::Else
+                                               : Node::EndIf,
+                                  first, line);
+        m_nodes[index].block = block;
+        if (is("ENDIF")) {
+            m_blocks[block].endIf = index;
+            m_openBlocks.pop_back();
+        } else {
+            m_blocks[block].branches.push_back(index);
+            if (is("ELSEIF") && !s[s.size() - 1].is("THEN"))
+                m_flowBroken = true;
+            if (is("ELSE") && s.size() > 1)
+                statement(s.subspan(1), line, false);
+        }
+        return;
+    }
+    if (is("FOR")) {
+        m_openLoops.push_back(addNode(Node::For, first, line));
+        return;
+    }
+    if (is("NEXT")) {
+        const int index = addNode(Node::Next, first, line);
+        if (!m_openLoops.isEmpty())
+            m_nodes[index].loop = m_openLoops.takeLast();
+        return;
+    }
+    if (is("RETURN")) {
+        addNode(Node::Return, first, line);
+        return;
+    }
+    // Ends, or hands over to something whose way this check cannot see.
+    if (is("END") || is("STOP") || is("RUN") || is("ACTION")) {
+        addNode(Node::Stop, first, line);
+        return;
+    }
+    if (is("RX") || is("ERX")) {
+        const QVector<Span> args = arguments(s);
+        if (args.size() == 3 && args[2].size() == 1 && m_labels.contains(args[2][0].upper)) {
+            const int index = addNode(Node::Jump, first, line);
+            m_nodes[index].fallsThrough = true;
+            jumpTarget(args[2][0], m_nodes[index]);
+            return;
+        }
+        addNode(Node::Plain, first, line);
+        return;
+    }
+    if (is("MOTOR")) {
+        const int index = addNode(Node::Enable, first, line);
+        m_nodes[index].mask = motorMask(s);
+        return;
+    }
+    if (is("AIMOTOR")) {
+        const int index = addNode(Node::Enable, first, line);
+        m_nodes[index].mask = kAllServos;
+        return;
+    }
+    if (is("MOTOROFF")) {
+        const int index = addNode(Node::Disable, first, line);
+        m_nodes[index].mask = motorOffMask(s);
+        return;
+    }
+    if (const std::optional<ServoMask> moved = moveMask(word, s); moved && *moved != 0) {
+        const int index = addNode(Node::Move, first, line);
+        m_nodes[index].mask = *moved;
+        return;
+    }
+    addNode(Node::Plain, first, line);
+}
+
+int Analysis::land(int index) const {
+    if (index < 0 || index >= int(m_nodes.size()))
+        return -1;
+    const Node& node = m_nodes[index];
+    // Running into the ELSEIF or ELSE of a block ends the branch just run.
+    if (node.kind == Node::ElseIf || node.kind == Node::Else)
+        return m_blocks[node.block].endIf;
+    return index;
+}
+
+int Analysis::fallFrom(int index) const {
+    const Node& node = m_nodes[index];
+    return land(node.next >= 0 ? node.next : index + 1);
+}
+
+int Analysis::falseEdge(int index) const {
+    const Block& block = m_blocks[m_nodes[index].block];
+    for (const int branch : block.branches) {
+        if (branch > index)
+            return branch;
+    }
+    return block.endIf;
+}
+
+void Analysis::resolveFlow() {
+    if (!m_openBlocks.isEmpty())
+        m_flowBroken = true;
+    m_targetNodes.resize(m_nodes.size());
+    for (int i = 0; i < int(m_nodes.size()); ++i) {
+        for (const QString& target : std::as_const(m_nodes[i].targets)) {
+            const int node = target.isEmpty() ? -1 : m_labels.value(target).node;
+            m_targetNodes[i].push_back(node);
+        }
+    }
+}
+
+// Which servos are enabled for certain when each statement runs, over
+// every way from the start, following GOTO, GOSUB and RETURN with the
+// subroutines' return places: an enabled set per statement and call stack,
+// narrowed until nothing changes. A way that cannot be followed ends; the
+// whole check gives up when the ways are too many.
+void Analysis::followServos() {
+    if (m_flowBroken || m_nodes.isEmpty())
+        return;
+    QHash<QVector<int>, ServoMask> enabled;
+    QVector<QVector<int>> work;
+    const auto reach = [&enabled, &work](QVector<int> state, ServoMask mask) {
+        if (state[0] < 0)
+            return;
+        auto it = enabled.find(state);
+        if (it == enabled.end()) {
+            enabled.insert(state, mask);
+            work.push_back(std::move(state));
+        } else if ((*it & mask) != *it) {
+            *it &= mask;
+            work.push_back(std::move(state));
+        }
+    };
+    reach({0}, 0);
+    int steps = 0;
+    while (!work.isEmpty()) {
+        if (++steps > kStateBudget)
+            return;
+        QVector<int> state = work.takeLast();
+        ServoMask mask = enabled.value(state);
+        const int index = state[0];
+        const Node& node = m_nodes[index];
+        const auto goTo = [&state, &reach](int target, ServoMask with) {
+            QVector<int> next = state;
+            next[0] = target;
+            reach(std::move(next), with);
+        };
+        switch (node.kind) {
+        case Node::Stop:
+            break;
+        case Node::Enable:
+            goTo(fallFrom(index), mask | node.mask);
+            break;
+        case Node::Disable:
+            goTo(fallFrom(index), mask & ~node.mask);
+            break;
+        case Node::Jump:
+            for (const int target : m_targetNodes[index])
+                goTo(land(target), mask);
+            if (node.fallsThrough)
+                goTo(fallFrom(index), mask);
+            break;
+        case Node::Call: {
+            const int target = m_targetNodes[index].value(0, -1);
+            if (target < 0 || state.size() > kCallDepth)
+                break;
+            QVector<int> next = state;
+            next[0] = land(target);
+            next.push_back(fallFrom(index));
+            reach(std::move(next), mask);
+            break;
+        }
+        case Node::Return: {
+            if (state.size() < 2)
+                break;
+            QVector<int> next = state;
+            next[0] = next.takeLast();
+            reach(std::move(next), mask);
+            break;
+        }
+        case Node::Branch:
+            goTo(index + 1, mask);
+            goTo(land(node.alt), mask);
+            break;
+        case Node::IfBlock:
+        case Node::ElseIf:
+            goTo(fallFrom(index), mask);
+            goTo(falseEdge(index), mask);
+            break;
+        case Node::Next:
+            if (node.loop >= 0)
+                goTo(fallFrom(node.loop), mask);
+            goTo(fallFrom(index), mask);
+            break;
+        default:
+            goTo(fallFrom(index), mask);
+            break;
+        }
+    }
+    QHash<int, ServoMask> missing;
+    for (auto it = enabled.cbegin(); it != enabled.cend(); ++it) {
+        const Node& node = m_nodes[it.key()[0]];
+        if (node.kind == Node::Move && (node.mask & ~it.value()) != 0)
+            missing[it.key()[0]] |= node.mask & ~it.value();
+    }
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
+        const Node& node = m_nodes[it.key()];
+        QStringList servos;
+        for (int servo = 0; servo < 32; ++servo) {
+            if (it.value() & servoBit(servo))
+                servos << QString::number(servo);
+        }
+        m_findings.push_back(
+            {node.line, node.column, FindingSeverity::Warning,
+             (servos.size() == 1
+                  ? tr("servo %1 is moved here, but it can be reached from the program's start "
+                       "without a MOTOR that enables it")
+                  : tr("servos %1 are moved here, but they can be reached from the program's "
+                       "start without a MOTOR that enables them"))
+                 .arg(servos.join(QStringLiteral(", "))),
+             node.word});
+    }
+}
+
+QVector<ProgramFinding> Analysis::run(QStringView program) {
+    LineScanner scanner(program);
+    int number = 0;
+    while (!scanner.atEnd()) {
+        const QStringView text = scanner.nextLine();
+        ++number;
+        Tokens tokens = tokenize(text);
+        if (!tokens.isEmpty())
+            m_lines.push_back({number, std::move(tokens), 0});
+    }
+    readLabelsAndDeclarations();
+    for (const Line& line : std::as_const(m_lines)) {
+        const qsizetype before = m_findings.size();
+        const int firstNode = int(m_nodes.size());
+        const Span tokens = Span(line.tokens).subspan(std::size_t(line.statementStart));
+        if (line.statementStart > 0 && !line.tokens.isEmpty()) {
+            const Token& label = line.tokens[0];
+            const QString key = label.kind == Token::Word ? label.upper : label.text.toString();
+            auto it = m_labels.find(key);
+            if (it != m_labels.end() && it->line == line.number)
+                it->node = firstNode;
+        }
+        // Statements one after another on a line are split at ":".
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= tokens.size(); ++i) {
+            if (i == tokens.size() || tokens[i].isSymbol(u':')) {
+                statement(tokens.subspan(start, i - start), line.number, false);
+                start = i + 1;
+            }
+        }
+        for (qsizetype i = before; i < m_findings.size(); ++i) {
+            if (m_findings[i].line == 0)
+                m_findings[i].line = line.number;
+        }
+    }
+    // A label after the last statement leads to the end.
+    for (Label& label : m_labels) {
+        if (label.node < 0)
+            label.node = int(m_nodes.size());
+    }
+    resolveFlow();
+    followServos();
+    std::stable_sort(m_findings.begin(), m_findings.end(),
+                     [](const ProgramFinding& a, const ProgramFinding& b) {
+                         return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    return m_findings;
+}
+
+} // namespace
+
+QString severityName(FindingSeverity severity) {
+    switch (severity) {
+    case FindingSeverity::Error:
+        return QStringLiteral("error");
+    case FindingSeverity::Warning:
+        return QStringLiteral("warning");
+    case FindingSeverity::Note:
+        return QStringLiteral("note");
+    }
+    return {};
+}
+
+int deviceFamily(QStringView deviceName) {
+    QString name = deviceName.toString().toUpper();
+    name.remove(u'-');
+    name.remove(u' ');
+    if (name.startsWith(QLatin1String("MRC2")))
+        return 2000;
+    if (name.startsWith(QLatin1String("MRC3")))
+        return 3000;
+    return 0;
+}
+
+namespace {
+
+QVector<NamedEntry> namedEntries(const QVector<CheckedCommand>& commands) {
+    QVector<NamedEntry> entries;
+    entries.reserve(commands.size());
+    for (int i = 0; i < int(commands.size()); ++i)
+        entries.push_back({i, commands[i].name});
+    return entries;
+}
+
+} // namespace
+
+QVector<CheckedCommand> checkedCommands(const QList<Command>& commands) {
+    QVector<CheckedCommand> checked;
+    checked.reserve(commands.size());
+    for (const Command& command : commands)
+        checked.push_back({command.name, command.mrc3000, command.mrc2000});
+    return checked;
+}
+
+ProgramChecker::ProgramChecker(const QVector<CheckedCommand>& commands)
+    : m_commands(commands), m_words(namedEntries(commands)) {}
+
+QVector<ProgramFinding> ProgramChecker::check(QStringView program) const {
+    return Analysis(m_commands, m_words).run(program);
+}
+
+} // namespace reference
