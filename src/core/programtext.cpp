@@ -39,6 +39,19 @@ QStringConverter::Encoding qtEncoding(ProgramEncoding encoding) {
     }
 }
 
+// Whether a code page's reading holds characters that stand for bytes
+// without a character: U+FFFD (neither code page has a code for it), the C1
+// controls and the private use area, where ICU puts bytes such as 0x80 and
+// 0xFF that CP949 leaves unassigned, without calling them an error.
+bool hasUnreadCharacters(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0xFFFD || (u >= 0x80 && u <= 0x9F) || (u >= 0xE000 && u <= 0xF8FF))
+            return true;
+    }
+    return false;
+}
+
 // Decodes without keeping state, so an incomplete sequence at the end is
 // reported instead of being held back for input that never comes.
 DecodedProgram decodeAs(QByteArrayView bytes, ProgramEncoding encoding) {
@@ -52,9 +65,7 @@ DecodedProgram decodeAs(QByteArrayView bytes, ProgramEncoding encoding) {
             return decoded;
         }
         decoded.text = decoder.decode(bytes);
-        // Neither code page has a code for U+FFFD: one in the text stands
-        // for bytes that were not read, whether or not the backend said so.
-        decoded.clean = !decoder.hasError() && !decoded.text.contains(QChar::ReplacementCharacter);
+        decoded.clean = !decoder.hasError() && !hasUnreadCharacters(decoded.text);
         return decoded;
     }
     QStringDecoder decoder(qtEncoding(encoding), flags);
