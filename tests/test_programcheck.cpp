@@ -1,4 +1,5 @@
 #include "programcheck.h"
+#include "programtext.h"
 #include "taggedtextparser.h"
 
 #include <QFile>
@@ -66,6 +67,27 @@ QString withStartUp(std::initializer_list<const char*> lines) {
     return text;
 }
 
+QString fixture(const char* name) {
+    QFile file(QStringLiteral(TAMSA_SOURCE_DIR "/tests/fixtures/programs/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s missing", name);
+    const auto decoded = reference::decodeProgram(file.readAll());
+    if (!decoded)
+        qFatal("fixture %s does not decode", name);
+    return decoded->text;
+}
+
+// The 1-based numbers of the lines that start with `start` (after tabs).
+QVector<int> linesStartingWith(const QString& text, const QString& start) {
+    QVector<int> lines;
+    const QStringList all = text.split(QStringLiteral("\r\n"));
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (QStringView(all[i]).trimmed().startsWith(start))
+            lines << i + 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestProgramCheck : public QObject {
@@ -75,6 +97,9 @@ private slots:
     void findings_data();
     void findings();
     void messagesSayWhatIsWrong();
+    void soundFixtures_data();
+    void soundFixtures();
+    void faultsMadeInASoundFixture();
     void deviceFamilies();
 };
 
@@ -209,6 +234,53 @@ void TestProgramCheck::messagesSayWhatIsWrong() {
              QStringLiteral("TURBO is not in the reference (the reference may lack a newer "
                             "keyword)"));
     QCOMPARE(findings[3].severity, FindingSeverity::Note);
+}
+
+void TestProgramCheck::soundFixtures_data() {
+    QTest::addColumn<QString>("program");
+    for (const char* name : {"humanoid_ko_cp949.bas", "humanoid_ja_sjis.bas", "arm_c2000_utf8.bas"})
+        QTest::newRow(name) << fixture(name);
+}
+
+void TestProgramCheck::soundFixtures() {
+    QFETCH(QString, program);
+    QCOMPARE(described(shippedChecker().check(program)), QStringList());
+}
+
+// A sound program with one thing taken away: the check follows it through
+// its subroutines far enough to miss it.
+void TestProgramCheck::faultsMadeInASoundFixture() {
+    const QString korean = fixture("humanoid_ko_cp949.bas");
+    QVERIFY(korean.contains(QStringLiteral("\tMOTOR G24\r\n")));
+
+    // Without the MOTOR of the start-up subroutine, every move is reached
+    // without it, starting with the standard pose the start-up goes to.
+    QString withoutMotor = korean;
+    withoutMotor.replace(QStringLiteral("\tMOTOR G24\r\n"), QStringLiteral("\tWAIT\r\n"));
+    const QVector<ProgramFinding> findings = shippedChecker().check(withoutMotor);
+    QVector<int> warned;
+    for (const ProgramFinding& finding : findings) {
+        QCOMPARE(finding.severity, FindingSeverity::Warning);
+        QVERIFY(finding.word == QLatin1String("MOVE") || finding.word == QLatin1String("MOVE24") ||
+                finding.word == QLatin1String("SERVO"));
+        warned << finding.line;
+    }
+    QVector<int> moves = linesStartingWith(korean, QStringLiteral("MOVE"));
+    moves += linesStartingWith(korean, QStringLiteral("SERVO"));
+    std::sort(moves.begin(), moves.end());
+    QCOMPARE(warned, moves);
+
+    // A label renamed: every GOSUB to it is an error, and only those.
+    QString renamed = fixture("humanoid_ja_sjis.bas");
+    renamed.replace(QStringLiteral("\r\n基本姿勢:"), QStringLiteral("\r\n基本の姿勢:"));
+    QVector<int> errors;
+    for (const ProgramFinding& finding : shippedChecker().check(renamed)) {
+        QCOMPARE(finding.severity, FindingSeverity::Error);
+        QCOMPARE(finding.word, QStringLiteral("基本姿勢"));
+        errors << finding.line;
+    }
+    QCOMPARE(errors, linesStartingWith(renamed, QStringLiteral("GOSUB 基本姿勢")));
+    QVERIFY(errors.size() > 5);
 }
 
 void TestProgramCheck::deviceFamilies() {
