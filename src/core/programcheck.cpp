@@ -1,11 +1,14 @@
 #include "programcheck.h"
 
+#include "commandpage.h"
 #include "textfiledecoding.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -23,10 +26,16 @@ struct Token {
     enum Kind { Word, Number, String, Symbol, Directive };
     Kind kind = Symbol;
     QStringView text;
-    QString upper; // words and directives only
+    // Words and directives only: the text in upper case, a view into the
+    // program's upper-cased copy, which lives as long as the check.
+    QStringView upper;
     int column = 0;
-    bool is(const char* upperWord) const {
-        return (kind == Word || kind == Directive) && upper == QLatin1String(upperWord);
+    // The upper-case text as a key for a look-up, without a copy: valid as
+    // long as the line.
+    QString key() const { return QString::fromRawData(upper.data(), upper.size()); }
+    template <std::size_t N> bool is(const char (&upperWord)[N]) const {
+        return (kind == Word || kind == Directive) &&
+               upper == QLatin1StringView(upperWord, qsizetype(N - 1));
     }
     bool isSymbol(char16_t c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
 };
@@ -41,16 +50,20 @@ bool isNameChar(QChar c) {
 // The tokens of one line up to its comment. A "'" starts a comment, except
 // "'$" and a letter at a statement's start, which is a compiler directive;
 // REMARK at a statement's start makes the rest of the line a comment.
-QVector<Token> tokenize(QStringView line) {
-    QVector<Token> tokens;
+// The tokens are appended to `tokens`; the words are upper-cased character
+// by character into `upperLine`, at their places in the line (it must be
+// as long as the line).
+// At most `most` tokens are read.
+void tokenize(QStringView line, QChar* upperLine, QVector<Token>& tokens, qsizetype most) {
     const qsizetype size = line.size();
+    const qsizetype firstToken = tokens.size();
     qsizetype i = 0;
     // Whether the next token starts a statement: at the line's start, after
     // a label's colon, after a ":" between statements.
-    const auto atStatementStart = [&tokens] {
-        return tokens.isEmpty() || tokens.constLast().isSymbol(u':');
+    const auto atStatementStart = [&tokens, firstToken] {
+        return tokens.size() == firstToken || tokens.constLast().isSymbol(u':');
     };
-    while (i < size) {
+    while (i < size && tokens.size() - firstToken < most) {
         const QChar c = line[i];
         if (c.isSpace()) {
             ++i;
@@ -94,23 +107,28 @@ QVector<Token> tokenize(QStringView line) {
             token.kind = Token::Symbol;
         }
         token.text = line.sliced(start, i - start);
-        if (token.kind == Token::Word || token.kind == Token::Directive)
-            token.upper = token.text.toString().toUpper();
-        if (token.kind == Token::Word && token.upper == QLatin1String("REMARK") &&
+        if (token.kind == Token::Word || token.kind == Token::Directive) {
+            for (qsizetype k = start; k < i; ++k) {
+                const char16_t u = line[k].unicode();
+                upperLine[k] = u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u)
+                                        : line[k].toUpper();
+            }
+            token.upper = QStringView(upperLine + start, i - start);
+        }
+        if (token.kind == Token::Word && token.upper == QLatin1StringView("REMARK") &&
             atStatementStart())
             break;
         tokens.push_back(token);
     }
-    return tokens;
 }
 
-using Tokens = QVector<Token>;
 using Span = std::span<const Token>;
+using Args = QVarLengthArray<Span, 32>;
 
 // The arguments of a statement: its tokens after the first, split at the
 // commas. A blank position between commas is an empty argument.
-QVector<Span> arguments(Span statement) {
-    QVector<Span> args;
+Args arguments(Span statement) {
+    Args args;
     if (statement.size() < 2)
         return args;
     std::size_t start = 1;
@@ -133,20 +151,24 @@ ServoMask servoBit(int servo) {
 }
 
 struct Group {
-    const char* name;
+    QLatin1StringView name;
     int first;
     int count;
 };
 // The servo groups of the MR-C3000 family and the servos each covers.
 constexpr Group kGroups[] = {
-    {"G6A", 0, 6},  {"G6B", 6, 6},  {"G6C", 12, 6}, {"G6D", 18, 6}, {"G6E", 24, 6},
-    {"G8A", 0, 8},  {"G8B", 8, 8},  {"G8C", 16, 8}, {"G8D", 24, 8}, {"G12", 0, 12},
-    {"G16", 0, 16}, {"G24", 0, 24}, {"G32", 0, 32},
+    {QLatin1StringView("G6A"), 0, 6},  {QLatin1StringView("G6B"), 6, 6},
+    {QLatin1StringView("G6C"), 12, 6}, {QLatin1StringView("G6D"), 18, 6},
+    {QLatin1StringView("G6E"), 24, 6}, {QLatin1StringView("G8A"), 0, 8},
+    {QLatin1StringView("G8B"), 8, 8},  {QLatin1StringView("G8C"), 16, 8},
+    {QLatin1StringView("G8D"), 24, 8}, {QLatin1StringView("G12"), 0, 12},
+    {QLatin1StringView("G16"), 0, 16}, {QLatin1StringView("G24"), 0, 24},
+    {QLatin1StringView("G32"), 0, 32},
 };
 
-const Group* groupNamed(const QString& upper) {
+const Group* groupNamed(QStringView upper) {
     for (const Group& group : kGroups) {
-        if (upper == QLatin1String(group.name))
+        if (upper == group.name)
             return &group;
     }
     return nullptr;
@@ -176,7 +198,7 @@ constexpr ServoMask kFirstSix = 0x3F;
 
 // The servos that positions of a list move: those whose position is not
 // blank, counting from `first`.
-ServoMask positionsMask(const QVector<Span>& args, qsizetype from, int first, int count) {
+ServoMask positionsMask(const Args& args, qsizetype from, int first, int count) {
     ServoMask mask = 0;
     for (qsizetype i = from; i < args.size() && i - from < count; ++i) {
         if (!args[i].empty())
@@ -208,7 +230,7 @@ struct Node {
     Kind kind = Plain;
     int line = 0;
     int column = 0;
-    QString word;
+    QStringView word; // into the program's text
     // The labels a jump or call leads to (label keys); an empty key for a
     // target that cannot be followed.
     QStringList targets;
@@ -240,19 +262,21 @@ constexpr int kCallDepth = 8;
 
 class Analysis {
 public:
-    Analysis(const QVector<CheckedCommand>& commands, const WordResolution& words)
-        : m_commands(commands), m_words(words) {}
+    Analysis(const QHash<QString, int>& families, const WordResolution& words)
+        : m_families(families), m_words(words) {}
 
     QVector<ProgramFinding> run(QStringView program);
 
 private:
-    struct Line {
-        int number = 0;
-        Tokens tokens;
-        int statementStart = 0; // the first token after the label
-    };
-
-    void readLabelsAndDeclarations();
+    // The first token after a line's label.
+    static int statementStart(Span tokens);
+    static QString labelKey(const Token& token);
+    // Reads one line's tokens: `m_lineTokens`.
+    Span readLine(QStringView line, qsizetype most = std::numeric_limits<qsizetype>::max());
+    // The labels, declarations, the controller and the poses of a line.
+    void declare(int number, Span tokens);
+    // The statements of a line.
+    void statements(int number, Span tokens);
     void statement(Span s, int line, bool ifPart);
     void jumpTarget(const Token& token, Node& node);
     void checkController(Span s);
@@ -270,9 +294,14 @@ private:
         return m_declared.contains(key) || m_labels.contains(key);
     }
 
-    const QVector<CheckedCommand>& m_commands;
+    // Per word the reference names: 1 when an entry it names is for the
+    // MR-C2000 family, 2 for the MR-C3000 family.
+    const QHash<QString, int>& m_families;
     const WordResolution& m_words;
-    QVector<Line> m_lines;
+    // The line being read, upper-cased, and its tokens: their upper-case
+    // words point into it.
+    QString m_lineUpper;
+    QVector<Token> m_lineTokens;
     QHash<QString, Label> m_labels;
     QSet<QString> m_declared;
     QHash<QString, ServoMask> m_poses;
@@ -291,7 +320,7 @@ int Analysis::addNode(Node::Kind kind, const Token& at, int line) {
     node.kind = kind;
     node.line = line;
     node.column = at.column;
-    node.word = at.text.toString();
+    node.word = at.text;
     m_nodes.push_back(node);
     return int(m_nodes.size()) - 1;
 }
@@ -300,59 +329,68 @@ void Analysis::note(const Token& token, FindingSeverity severity, const QString&
     m_findings.push_back({0, token.column, severity, message, token.text.toString()});
 }
 
-void Analysis::readLabelsAndDeclarations() {
-    for (Line& line : m_lines) {
-        const Tokens& tokens = line.tokens;
-        if (tokens.isEmpty())
-            continue;
-        const Token& first = tokens[0];
-        QString label;
-        if (first.kind == Token::Word && tokens.size() > 1 && tokens[1].isSymbol(u':') &&
-            tokens[1].column == first.column + int(first.text.size())) {
-            label = first.upper;
-            line.statementStart = 2;
-        } else if (first.kind == Token::Number && first.text[0].isDigit()) {
-            // A line number serves as a label without a colon.
-            label = first.text.toString();
-            line.statementStart = tokens.size() > 1 && tokens[1].isSymbol(u':') ? 2 : 1;
+// A key kept beyond the line it was read from: its own copy of the text.
+QString owned(QStringView word) {
+    return word.toString();
+}
+
+int Analysis::statementStart(Span tokens) {
+    if (tokens.empty())
+        return 0;
+    const Token& first = tokens[0];
+    if (first.kind == Token::Word && tokens.size() > 1 && tokens[1].isSymbol(u':') &&
+        tokens[1].column == first.column + int(first.text.size()))
+        return 2;
+    // A line number serves as a label without a colon.
+    if (first.kind == Token::Number && first.text[0].isDigit())
+        return tokens.size() > 1 && tokens[1].isSymbol(u':') ? 2 : 1;
+    return 0;
+}
+
+QString Analysis::labelKey(const Token& token) {
+    return token.kind == Token::Word ? token.key() : token.text.toString();
+}
+
+void Analysis::declare(int number, Span tokens) {
+    const int start = statementStart(tokens);
+    const Token& first = tokens[0];
+    const QString label = start > 0 ? owned(labelKey(first)) : QString();
+    if (!label.isEmpty()) {
+        auto it = m_labels.find(label);
+        if (it != m_labels.end()) {
+            it->twice = true;
+            m_findings.push_back({number, first.column, FindingSeverity::Error,
+                                  tr("label \"%1\" is defined twice (first on line %2)")
+                                      .arg(first.text.toString())
+                                      .arg(it->line),
+                                  first.text.toString()});
+        } else {
+            m_labels.insert(label, {number, first.column, -1, false});
         }
-        if (!label.isEmpty()) {
-            auto it = m_labels.find(label);
-            if (it != m_labels.end()) {
-                it->twice = true;
-                m_findings.push_back({line.number, first.column, FindingSeverity::Error,
-                                      tr("label \"%1\" is defined twice (first on line %2)")
-                                          .arg(first.text.toString())
-                                          .arg(it->line),
-                                      first.text.toString()});
-            } else {
-                m_labels.insert(label, {line.number, first.column, -1, false});
-            }
+    }
+    const Span rest = tokens.subspan(std::size_t(start));
+    if (rest.empty())
+        return;
+    const Token& command = rest[0];
+    if (command.is("DIM")) {
+        for (const Token& token : rest.subspan(1)) {
+            if (token.kind == Token::Word && !token.is("AS") && !token.is("BYTE") &&
+                !token.is("INTEGER"))
+                m_declared.insert(owned(token.upper));
         }
-        const Span rest = Span(tokens).subspan(std::size_t(line.statementStart));
-        if (rest.empty())
-            continue;
-        const Token& command = rest[0];
-        if (command.is("DIM")) {
-            for (const Token& token : rest.subspan(1)) {
-                if (token.kind == Token::Word && !token.is("AS") && !token.is("BYTE") &&
-                    !token.is("INTEGER"))
-                    m_declared.insert(token.upper);
-            }
-        } else if (command.is("CONST") && rest.size() > 1 && rest[1].kind == Token::Word) {
-            m_declared.insert(rest[1].upper);
-        } else if (command.kind == Token::Directive && command.upper == QLatin1String("'$DEVICE") &&
-                   m_family == 0) {
-            QString device;
-            for (const Token& token : rest.subspan(1))
-                device += token.text;
-            m_family = deviceFamily(device);
-        } else if (command.is("POS") && !label.isEmpty()) {
-            const QVector<Span> args = arguments(rest);
-            if (!args.isEmpty()) {
-                if (const Group* group = groupArg(args[0]))
-                    m_poses.insert(label, positionsMask(args, 1, group->first, group->count));
-            }
+    } else if (command.is("CONST") && rest.size() > 1 && rest[1].kind == Token::Word) {
+        m_declared.insert(owned(rest[1].upper));
+    } else if (command.kind == Token::Directive && command.upper == QLatin1String("'$DEVICE") &&
+               m_family == 0) {
+        QString device;
+        for (const Token& token : rest.subspan(1))
+            device += token.text;
+        m_family = deviceFamily(device);
+    } else if (command.is("POS") && !label.isEmpty()) {
+        const Args args = arguments(rest);
+        if (!args.isEmpty()) {
+            if (const Group* group = groupArg(args[0]))
+                m_poses.insert(label, positionsMask(args, 1, group->first, group->count));
         }
     }
 }
@@ -363,17 +401,12 @@ void Analysis::checkController(Span s) {
     for (const Token& token : s) {
         if (token.kind != Token::Word && token.kind != Token::Directive)
             continue;
-        if (isDeclaredOrLabel(token.upper))
+        if (isDeclaredOrLabel(token.key()))
             continue;
-        const QVector<NamedEntry> entries = m_words.resolve(token.upper);
-        if (entries.isEmpty())
+        const auto found = m_families.constFind(token.key());
+        if (found == m_families.constEnd())
             continue;
-        bool available = false;
-        for (const NamedEntry& entry : entries) {
-            const CheckedCommand& command = m_commands[int(entry.id)];
-            available = available || (m_family == 2000 ? command.mrc2000 : command.mrc3000);
-        }
-        if (!available) {
+        if (!(*found & (m_family == 2000 ? 1 : 2))) {
             note(token, FindingSeverity::Warning,
                  tr("%1 is not available on the %2 controllers this program names with "
                     "'$DEVICE")
@@ -386,7 +419,7 @@ void Analysis::checkController(Span s) {
 void Analysis::jumpTarget(const Token& token, Node& node) {
     QString key;
     if (token.kind == Token::Word)
-        key = token.upper;
+        key = token.key();
     else if (token.kind == Token::Number && token.text[0].isDigit())
         key = token.text.toString();
     if (key.isEmpty()) {
@@ -395,7 +428,7 @@ void Analysis::jumpTarget(const Token& token, Node& node) {
     }
     const auto it = m_labels.constFind(key);
     if (it != m_labels.constEnd()) {
-        node.targets << (it->twice ? QString() : key);
+        node.targets << (it->twice ? QString() : it.key());
         return;
     }
     node.targets << QString();
@@ -407,7 +440,7 @@ void Analysis::jumpTarget(const Token& token, Node& node) {
 }
 
 std::optional<ServoMask> Analysis::moveMask(const QString& command, Span s) const {
-    const QVector<Span> args = arguments(s);
+    const Args args = arguments(s);
     if (args.isEmpty())
         return std::nullopt;
     if (command == QLatin1String("MOVE")) {
@@ -427,7 +460,7 @@ std::optional<ServoMask> Analysis::moveMask(const QString& command, Span s) cons
         return servoBit(*servo);
     }
     if (command == QLatin1String("MOVEPOS") && args[0].size() == 1) {
-        const auto it = m_poses.constFind(args[0][0].upper);
+        const auto it = m_poses.constFind(args[0][0].key());
         if (it != m_poses.constEnd())
             return *it;
     }
@@ -438,7 +471,7 @@ std::optional<ServoMask> Analysis::moveMask(const QString& command, Span s) cons
 // a form not known), every servo: a way is never taken for one without
 // MOTOR because of a MOTOR this check did not understand.
 ServoMask Analysis::motorMask(Span s) const {
-    const QVector<Span> args = arguments(s);
+    const Args args = arguments(s);
     if (args.size() != 1)
         return kAllServos;
     if (const Group* group = groupArg(args[0]))
@@ -456,7 +489,7 @@ ServoMask Analysis::motorMask(Span s) const {
 
 // What a MOTOROFF statement disables: only what is certain.
 ServoMask Analysis::motorOffMask(Span s) const {
-    const QVector<Span> args = arguments(s);
+    const Args args = arguments(s);
     if (args.size() != 1)
         return 0;
     if (const Group* group = groupArg(args[0]))
@@ -474,7 +507,7 @@ void Analysis::statement(Span s, int line, bool ifPart) {
         return;
     const Token& first = s[0];
     if (first.kind == Token::Directive) {
-        if (!m_words.names(first.upper)) {
+        if (!m_families.contains(first.key())) {
             note(first, FindingSeverity::Note,
                  tr("%1 is not in the reference (the reference may lack a newer keyword)")
                      .arg(first.text.toString()));
@@ -485,7 +518,7 @@ void Analysis::statement(Span s, int line, bool ifPart) {
     }
     // "THEN label" jumps there.
     if (ifPart && s.size() == 1 &&
-        (first.kind == Token::Number || m_labels.contains(first.upper))) {
+        (first.kind == Token::Number || m_labels.contains(first.key()))) {
         const int index = addNode(Node::Jump, first, line);
         jumpTarget(first, m_nodes[index]);
         return;
@@ -494,14 +527,14 @@ void Analysis::statement(Span s, int line, bool ifPart) {
         addNode(Node::Stop, first, line);
         return;
     }
-    const QString& word = first.upper;
+    const QString word = first.key();
     // An assignment, to a variable or one of its bits.
     if (s.size() > 1 && (s[1].isSymbol(u'=') || s[1].isSymbol(u'.'))) {
         checkController(s.subspan(1));
         addNode(Node::Plain, first, line);
         return;
     }
-    if (!m_words.names(word)) {
+    if (!m_families.contains(word)) {
         if (!isDeclaredOrLabel(word)) {
             note(first, FindingSeverity::Note,
                  tr("%1 is not in the reference (the reference may lack a newer keyword)")
@@ -510,15 +543,17 @@ void Analysis::statement(Span s, int line, bool ifPart) {
         addNode(Node::Stop, first, line);
         return;
     }
-    const auto is = [&word](const char* name) { return word == QLatin1String(name); };
+    const auto is = [&word]<std::size_t N>(const char(&name)[N]) {
+        return word.size() == qsizetype(N - 1) && word == QLatin1StringView(name, N - 1);
+    };
     if (is("GOTO") || is("GOSUB")) {
         if (s.size() < 2) {
             addNode(Node::Stop, first, line);
             return;
         }
         // GOTO AUTO enters the firmware's own program.
-        if (is("GOTO") && s[1].kind == Token::Word && !m_labels.contains(s[1].upper) &&
-            m_words.names(QStringLiteral("GOTO ") + s[1].upper)) {
+        if (is("GOTO") && s[1].kind == Token::Word && !m_labels.contains(s[1].key()) &&
+            m_families.contains(QStringLiteral("GOTO ") + s[1].key())) {
             checkController(s.first(1));
             addNode(Node::Stop, first, line);
             return;
@@ -630,8 +665,8 @@ void Analysis::statement(Span s, int line, bool ifPart) {
         return;
     }
     if (is("RX") || is("ERX")) {
-        const QVector<Span> args = arguments(s);
-        if (args.size() == 3 && args[2].size() == 1 && m_labels.contains(args[2][0].upper)) {
+        const Args args = arguments(s);
+        if (args.size() == 3 && args[2].size() == 1 && m_labels.contains(args[2][0].key())) {
             const int index = addNode(Node::Jump, first, line);
             m_nodes[index].fallsThrough = true;
             jumpTarget(args[2][0], m_nodes[index]);
@@ -707,33 +742,70 @@ void Analysis::resolveFlow() {
 void Analysis::followServos() {
     if (m_flowBroken || m_nodes.isEmpty())
         return;
-    QHash<QVector<int>, ServoMask> enabled;
-    QVector<QVector<int>> work;
-    const auto reach = [&enabled, &work](QVector<int> state, ServoMask mask) {
-        if (state[0] < 0)
+    // Call stacks are interned: stack 0 is the empty one, and each other
+    // stack is its parent with one return place pushed.
+    struct Stack {
+        int parent = -1;
+        int returnTo = -1;
+        int depth = 0;
+    };
+    QVector<Stack> stacks{Stack{}};
+    QHash<qint64, int> pushed; // (stack, return place) -> stack
+    const auto push = [&stacks, &pushed](int stack, int returnTo) {
+        const qint64 key = (qint64(stack) << 32) | quint32(returnTo);
+        const auto it = pushed.constFind(key);
+        if (it != pushed.constEnd())
+            return *it;
+        stacks.push_back({stack, returnTo, stacks[stack].depth + 1});
+        const int id = int(stacks.size()) - 1;
+        pushed.insert(key, id);
+        return id;
+    };
+    const auto stateKey = [](int node, int stack) { return (qint64(stack) << 32) | quint32(node); };
+
+    // Outside any subroutine, where most of a program runs, the enabled
+    // sets are kept by statement (with a bit for "reached"); inside, by
+    // statement and stack.
+    constexpr quint64 kReached = quint64(1) << 32;
+    QVector<quint64> outside(m_nodes.size(), 0);
+    QHash<qint64, ServoMask> enabled;
+    QVector<qint64> work;
+    const auto reach = [&](int node, int stack, ServoMask mask) {
+        if (node < 0)
             return;
-        auto it = enabled.find(state);
+        const qint64 key = stateKey(node, stack);
+        if (stack == 0) {
+            quint64& known = outside[node];
+            if (!(known & kReached)) {
+                known = kReached | mask;
+                work.push_back(key);
+            } else if ((ServoMask(known) & mask) != ServoMask(known)) {
+                known = kReached | (ServoMask(known) & mask);
+                work.push_back(key);
+            }
+            return;
+        }
+        auto it = enabled.find(key);
         if (it == enabled.end()) {
-            enabled.insert(state, mask);
-            work.push_back(std::move(state));
+            enabled.insert(key, mask);
+            work.push_back(key);
         } else if ((*it & mask) != *it) {
             *it &= mask;
-            work.push_back(std::move(state));
+            work.push_back(key);
         }
     };
-    reach({0}, 0);
+    reach(0, 0, 0);
     int steps = 0;
     while (!work.isEmpty()) {
         if (++steps > kStateBudget)
             return;
-        QVector<int> state = work.takeLast();
-        ServoMask mask = enabled.value(state);
-        const int index = state[0];
+        const qint64 key = work.takeLast();
+        const int index = int(key & 0xFFFFFFFF);
+        const int stack = int(key >> 32);
+        const ServoMask mask = stack == 0 ? ServoMask(outside[index]) : enabled.value(key);
         const Node& node = m_nodes[index];
-        const auto goTo = [&state, &reach](int target, ServoMask with) {
-            QVector<int> next = state;
-            next[0] = target;
-            reach(std::move(next), with);
+        const auto goTo = [stack, &reach](int target, ServoMask with) {
+            reach(target, stack, with);
         };
         switch (node.kind) {
         case Node::Stop:
@@ -752,22 +824,17 @@ void Analysis::followServos() {
             break;
         case Node::Call: {
             const int target = m_targetNodes[index].value(0, -1);
-            if (target < 0 || state.size() > kCallDepth)
+            if (target < 0 || stacks[stack].depth >= kCallDepth)
                 break;
-            QVector<int> next = state;
-            next[0] = land(target);
-            next.push_back(fallFrom(index));
-            reach(std::move(next), mask);
+            const int returnTo = fallFrom(index);
+            // Returning to the end of the program ends the way there.
+            reach(land(target), push(stack, returnTo), mask);
             break;
         }
-        case Node::Return: {
-            if (state.size() < 2)
-                break;
-            QVector<int> next = state;
-            next[0] = next.takeLast();
-            reach(std::move(next), mask);
+        case Node::Return:
+            if (stack != 0)
+                reach(stacks[stack].returnTo, stacks[stack].parent, mask);
             break;
-        }
         case Node::Branch:
             goTo(index + 1, mask);
             goTo(land(node.alt), mask);
@@ -788,10 +855,17 @@ void Analysis::followServos() {
         }
     }
     QHash<int, ServoMask> missing;
+    for (int index = 0; index < int(m_nodes.size()); ++index) {
+        const Node& node = m_nodes[index];
+        if (node.kind == Node::Move && (outside[index] & kReached) &&
+            (node.mask & ~ServoMask(outside[index])) != 0)
+            missing[index] |= node.mask & ~ServoMask(outside[index]);
+    }
     for (auto it = enabled.cbegin(); it != enabled.cend(); ++it) {
-        const Node& node = m_nodes[it.key()[0]];
+        const int index = int(it.key() & 0xFFFFFFFF);
+        const Node& node = m_nodes[index];
         if (node.kind == Node::Move && (node.mask & ~it.value()) != 0)
-            missing[it.key()[0]] |= node.mask & ~it.value();
+            missing[index] |= node.mask & ~it.value();
     }
     for (auto it = missing.cbegin(); it != missing.cend(); ++it) {
         const Node& node = m_nodes[it.key()];
@@ -808,43 +882,68 @@ void Analysis::followServos() {
                   : tr("servos %1 are moved here, but they can be reached from the program's "
                        "start without a MOTOR that enables them"))
                  .arg(servos.join(QStringLiteral(", "))),
-             node.word});
+             node.word.toString()});
+    }
+}
+
+Span Analysis::readLine(QStringView line, qsizetype most) {
+    m_lineUpper.resize(line.size());
+    m_lineTokens.clear();
+    tokenize(line, m_lineUpper.data(), m_lineTokens, most);
+    return Span(m_lineTokens);
+}
+
+void Analysis::statements(int number, Span line) {
+    const qsizetype before = m_findings.size();
+    const int start = statementStart(line);
+    if (start > 0) {
+        auto it = m_labels.find(labelKey(line[0]));
+        if (it != m_labels.end() && it->line == number)
+            it->node = int(m_nodes.size());
+    }
+    const Span tokens = line.subspan(std::size_t(start));
+    // Statements one after another on a line are split at ":".
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= tokens.size(); ++i) {
+        if (i == tokens.size() || tokens[i].isSymbol(u':')) {
+            statement(tokens.subspan(from, i - from), number, false);
+            from = i + 1;
+        }
+    }
+    for (qsizetype i = before; i < m_findings.size(); ++i) {
+        if (m_findings[i].line == 0)
+            m_findings[i].line = number;
     }
 }
 
 QVector<ProgramFinding> Analysis::run(QStringView program) {
-    LineScanner scanner(program);
-    int number = 0;
-    while (!scanner.atEnd()) {
-        const QStringView text = scanner.nextLine();
-        ++number;
-        Tokens tokens = tokenize(text);
-        if (!tokens.isEmpty())
-            m_lines.push_back({number, std::move(tokens), 0});
-    }
-    readLabelsAndDeclarations();
-    for (const Line& line : std::as_const(m_lines)) {
-        const qsizetype before = m_findings.size();
-        const int firstNode = int(m_nodes.size());
-        const Span tokens = Span(line.tokens).subspan(std::size_t(line.statementStart));
-        if (line.statementStart > 0 && !line.tokens.isEmpty()) {
-            const Token& label = line.tokens[0];
-            const QString key = label.kind == Token::Word ? label.upper : label.text.toString();
-            auto it = m_labels.find(key);
-            if (it != m_labels.end() && it->line == line.number)
-                it->node = firstNode;
-        }
-        // Statements one after another on a line are split at ":".
-        std::size_t start = 0;
-        for (std::size_t i = 0; i <= tokens.size(); ++i) {
-            if (i == tokens.size() || tokens[i].isSymbol(u':')) {
-                statement(tokens.subspan(start, i - start), line.number, false);
-                start = i + 1;
+    // Twice over the lines: labels and declarations count wherever they
+    // are, then the statements.
+    for (int pass = 0; pass < 2; ++pass) {
+        LineScanner scanner(program);
+        int number = 0;
+        while (!scanner.atEnd()) {
+            const QStringView text = scanner.nextLine();
+            ++number;
+            if (pass == 0) {
+                // A label and the command after it tell whether the rest
+                // of the line declares anything.
+                Span tokens = readLine(text, 3);
+                if (tokens.empty())
+                    continue;
+                const std::size_t start = std::size_t(statementStart(tokens));
+                if (start < tokens.size() && tokens.size() == 3) {
+                    const Token& command = tokens[start];
+                    if (command.is("DIM") || command.is("CONST") || command.is("POS") ||
+                        command.kind == Token::Directive)
+                        tokens = readLine(text);
+                }
+                declare(number, tokens);
+            } else {
+                const Span tokens = readLine(text);
+                if (!tokens.empty())
+                    statements(number, tokens);
             }
-        }
-        for (qsizetype i = before; i < m_findings.size(); ++i) {
-            if (m_findings[i].line == 0)
-                m_findings[i].line = line.number;
         }
     }
     // A label after the last statement leads to the end.
@@ -907,10 +1006,19 @@ QVector<CheckedCommand> checkedCommands(const QList<Command>& commands) {
 }
 
 ProgramChecker::ProgramChecker(const QVector<CheckedCommand>& commands)
-    : m_commands(commands), m_words(namedEntries(commands)) {}
+    : m_commands(commands), m_words(namedEntries(commands)) {
+    // What resolve() would give for each word, folded into the families
+    // its entries are for, so that a word of the program costs one look-up.
+    for (const CheckedCommand& command : commands) {
+        const int families = (command.mrc2000 ? 1 : 0) | (command.mrc3000 ? 2 : 0);
+        m_families[resolutionKey(command.name)] |= families;
+        for (const QString& keyword : commandKeywords(command.name))
+            m_families[resolutionKey(keyword)] |= families;
+    }
+}
 
 QVector<ProgramFinding> ProgramChecker::check(QStringView program) const {
-    return Analysis(m_commands, m_words).run(program);
+    return Analysis(m_families, m_words).run(program);
 }
 
 } // namespace reference

@@ -3,6 +3,7 @@
 #include "command.h"
 #include "wordresolution.h"
 
+#include <QHash>
 #include <QList>
 
 #include <QString>
@@ -69,6 +70,7 @@ public:
 private:
     QVector<CheckedCommand> m_commands;
     WordResolution m_words;
+    QHash<QString, int> m_families;
 };
 
 } // namespace reference
