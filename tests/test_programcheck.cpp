@@ -140,6 +140,9 @@ void TestProgramCheck::findings_data() {
         << program({"DIM R AS BYTE", "GETBYTE:", "    ERX 9600, R, GETBYTE", "    ETX 9600, R",
                     "    GOTO GETBYTE"})
         << QStringList();
+    QTest::newRow("lines ended by CR alone and by CR LF")
+        << QStringLiteral("MOTOR G6A\rGOTO NOWHERE\r\nMOVE G6B,100\rEND")
+        << QStringList{"2:6: error: NOWHERE"};
     QTest::newRow("a comment, a string and REMARK hide their words")
         << program({"' FROBNICATE is no command", "PRINT \"GOTO NOWHERE\"", "REMARK GOSUB NOWHERE",
                     "MUSIC \"O3CEG\" ' GOTO NOWHERE"})

@@ -1,7 +1,6 @@
 #include "programcheck.h"
 
 #include "commandpage.h"
-#include "textfiledecoding.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -40,11 +39,18 @@ struct Token {
     bool isSymbol(char16_t c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
 };
 
+bool isAsciiLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 bool isNameStart(QChar c) {
-    return c.isLetter() || c == u'_';
+    if (c.unicode() < 0x80)
+        return isAsciiLetter(c.unicode()) || c == u'_';
+    return c.isLetter();
 }
 bool isNameChar(QChar c) {
-    return c.isLetterOrNumber() || c == u'_' || c.isMark();
+    if (c.unicode() < 0x80)
+        return isAsciiLetter(c.unicode()) || (c >= u'0' && c <= u'9') || c == u'_';
+    return c.isLetterOrNumber() || c.isMark();
 }
 
 // The tokens of one line up to its comment. A "'" starts a comment, except
@@ -207,6 +213,66 @@ ServoMask positionsMask(const Args& args, qsizetype from, int first, int count) 
     return mask;
 }
 
+// What a statement's command is, for the check.
+enum class Dispatch {
+    None,
+    Movepos,
+    Fastservo,
+    Servo,
+    Move24,
+    Move,
+    Action,
+    Aimotor,
+    Else,
+    Elseif,
+    End,
+    Endif,
+    Erx,
+    For,
+    Gosub,
+    Goto,
+    If,
+    Motor,
+    Motoroff,
+    Next,
+    On,
+    Return,
+    Run,
+    Rx,
+    Stop,
+};
+
+// The commands whose statements the check reads, by their upper-case name.
+Dispatch dispatchOf(const QString& upper) {
+    static const QHash<QString, Dispatch> table = {
+        {QStringLiteral("MOVEPOS"), Dispatch::Movepos},
+        {QStringLiteral("FASTSERVO"), Dispatch::Fastservo},
+        {QStringLiteral("SERVO"), Dispatch::Servo},
+        {QStringLiteral("MOVE24"), Dispatch::Move24},
+        {QStringLiteral("MOVE"), Dispatch::Move},
+        {QStringLiteral("ACTION"), Dispatch::Action},
+        {QStringLiteral("AIMOTOR"), Dispatch::Aimotor},
+        {QStringLiteral("ELSE"), Dispatch::Else},
+        {QStringLiteral("ELSEIF"), Dispatch::Elseif},
+        {QStringLiteral("END"), Dispatch::End},
+        {QStringLiteral("ENDIF"), Dispatch::Endif},
+        {QStringLiteral("ERX"), Dispatch::Erx},
+        {QStringLiteral("FOR"), Dispatch::For},
+        {QStringLiteral("GOSUB"), Dispatch::Gosub},
+        {QStringLiteral("GOTO"), Dispatch::Goto},
+        {QStringLiteral("IF"), Dispatch::If},
+        {QStringLiteral("MOTOR"), Dispatch::Motor},
+        {QStringLiteral("MOTOROFF"), Dispatch::Motoroff},
+        {QStringLiteral("NEXT"), Dispatch::Next},
+        {QStringLiteral("ON"), Dispatch::On},
+        {QStringLiteral("RETURN"), Dispatch::Return},
+        {QStringLiteral("RUN"), Dispatch::Run},
+        {QStringLiteral("RX"), Dispatch::Rx},
+        {QStringLiteral("STOP"), Dispatch::Stop},
+    };
+    return table.value(upper, Dispatch::None);
+}
+
 // ---- The flow of the program -------------------------------------------------
 
 struct Node {
@@ -282,7 +348,7 @@ private:
     void checkController(Span s);
     void note(const Token& token, FindingSeverity severity, const QString& message);
     int addNode(Node::Kind kind, const Token& at, int line);
-    std::optional<ServoMask> moveMask(const QString& command, Span s) const;
+    std::optional<ServoMask> moveMask(Dispatch command, Span s) const;
     ServoMask motorMask(Span s) const;
     ServoMask motorOffMask(Span s) const;
     void resolveFlow();
@@ -439,11 +505,11 @@ void Analysis::jumpTarget(const Token& token, Node& node) {
          tr("\"%1\" is not a label of this program").arg(token.text.toString()));
 }
 
-std::optional<ServoMask> Analysis::moveMask(const QString& command, Span s) const {
+std::optional<ServoMask> Analysis::moveMask(Dispatch command, Span s) const {
     const Args args = arguments(s);
     if (args.isEmpty())
         return std::nullopt;
-    if (command == QLatin1String("MOVE")) {
+    if (command == Dispatch::Move) {
         if (const Group* group = groupArg(args[0]))
             return positionsMask(args, 1, group->first, group->count);
         // The MR-C2000 form: the positions of servos 0 to 5.
@@ -451,15 +517,15 @@ std::optional<ServoMask> Analysis::moveMask(const QString& command, Span s) cons
             return std::nullopt;
         return positionsMask(args, 0, 0, 6);
     }
-    if (command == QLatin1String("MOVE24"))
+    if (command == Dispatch::Move24)
         return positionsMask(args, 0, 0, 24);
-    if (command == QLatin1String("SERVO") || command == QLatin1String("FASTSERVO")) {
+    if (command == Dispatch::Servo || command == Dispatch::Fastservo) {
         const std::optional<int> servo = decimal(args[0]);
         if (!servo || servoBit(*servo) == 0)
             return std::nullopt;
         return servoBit(*servo);
     }
-    if (command == QLatin1String("MOVEPOS") && args[0].size() == 1) {
+    if (command == Dispatch::Movepos && args[0].size() == 1) {
         const auto it = m_poses.constFind(args[0][0].key());
         if (it != m_poses.constEnd())
             return *it;
@@ -543,27 +609,25 @@ void Analysis::statement(Span s, int line, bool ifPart) {
         addNode(Node::Stop, first, line);
         return;
     }
-    const auto is = [&word]<std::size_t N>(const char(&name)[N]) {
-        return word.size() == qsizetype(N - 1) && word == QLatin1StringView(name, N - 1);
-    };
-    if (is("GOTO") || is("GOSUB")) {
+    const Dispatch cmd = dispatchOf(word);
+    if (cmd == Dispatch::Goto || cmd == Dispatch::Gosub) {
         if (s.size() < 2) {
             addNode(Node::Stop, first, line);
             return;
         }
         // GOTO AUTO enters the firmware's own program.
-        if (is("GOTO") && s[1].kind == Token::Word && !m_labels.contains(s[1].key()) &&
+        if (cmd == Dispatch::Goto && s[1].kind == Token::Word && !m_labels.contains(s[1].key()) &&
             m_families.contains(QStringLiteral("GOTO ") + s[1].key())) {
             checkController(s.first(1));
             addNode(Node::Stop, first, line);
             return;
         }
         checkController(s.first(1));
-        const int index = addNode(is("GOTO") ? Node::Jump : Node::Call, first, line);
+        const int index = addNode(cmd == Dispatch::Goto ? Node::Jump : Node::Call, first, line);
         jumpTarget(s[1], m_nodes[index]);
         return;
     }
-    if (is("ON")) {
+    if (cmd == Dispatch::On) {
         std::size_t go = 1;
         while (go < s.size() && !s[go].is("GOTO"))
             ++go;
@@ -583,7 +647,7 @@ void Analysis::statement(Span s, int line, bool ifPart) {
         return;
     }
     checkController(s);
-    if (is("IF")) {
+    if (cmd == Dispatch::If) {
         std::size_t then = 1;
         while (then < s.size() && !s[then].is("THEN"))
             ++then;
@@ -621,50 +685,51 @@ void Analysis::statement(Span s, int line, bool ifPart) {
         m_nodes[branch].alt = elseNode >= 0 ? elseNode : after;
         return;
     }
-    if (is("ELSEIF") || is("ELSE") || is("ENDIF")) {
+    if (cmd == Dispatch::Elseif || cmd == Dispatch::Else || cmd == Dispatch::Endif) {
         if (m_openBlocks.isEmpty()) {
             m_flowBroken = true;
             addNode(Node::Stop, first, line);
             return;
         }
         const int block = m_openBlocks.constLast();
-        const int index = addNode(is("ELSEIF") ? Node::ElseIf
-                                  : is("ELSE") ? Node::Else
-                                               : Node::EndIf,
+        const int index = addNode(cmd == Dispatch::Elseif ? Node::ElseIf
+                                  : cmd == Dispatch::Else ? Node::Else
+                                                          : Node::EndIf,
                                   first, line);
         m_nodes[index].block = block;
-        if (is("ENDIF")) {
+        if (cmd == Dispatch::Endif) {
             m_blocks[block].endIf = index;
             m_openBlocks.pop_back();
         } else {
             m_blocks[block].branches.push_back(index);
-            if (is("ELSEIF") && !s[s.size() - 1].is("THEN"))
+            if (cmd == Dispatch::Elseif && !s[s.size() - 1].is("THEN"))
                 m_flowBroken = true;
-            if (is("ELSE") && s.size() > 1)
+            if (cmd == Dispatch::Else && s.size() > 1)
                 statement(s.subspan(1), line, false);
         }
         return;
     }
-    if (is("FOR")) {
+    if (cmd == Dispatch::For) {
         m_openLoops.push_back(addNode(Node::For, first, line));
         return;
     }
-    if (is("NEXT")) {
+    if (cmd == Dispatch::Next) {
         const int index = addNode(Node::Next, first, line);
         if (!m_openLoops.isEmpty())
             m_nodes[index].loop = m_openLoops.takeLast();
         return;
     }
-    if (is("RETURN")) {
+    if (cmd == Dispatch::Return) {
         addNode(Node::Return, first, line);
         return;
     }
     // Ends, or hands over to something whose way this check cannot see.
-    if (is("END") || is("STOP") || is("RUN") || is("ACTION")) {
+    if (cmd == Dispatch::End || cmd == Dispatch::Stop || cmd == Dispatch::Run ||
+        cmd == Dispatch::Action) {
         addNode(Node::Stop, first, line);
         return;
     }
-    if (is("RX") || is("ERX")) {
+    if (cmd == Dispatch::Rx || cmd == Dispatch::Erx) {
         const Args args = arguments(s);
         if (args.size() == 3 && args[2].size() == 1 && m_labels.contains(args[2][0].key())) {
             const int index = addNode(Node::Jump, first, line);
@@ -675,22 +740,22 @@ void Analysis::statement(Span s, int line, bool ifPart) {
         addNode(Node::Plain, first, line);
         return;
     }
-    if (is("MOTOR")) {
+    if (cmd == Dispatch::Motor) {
         const int index = addNode(Node::Enable, first, line);
         m_nodes[index].mask = motorMask(s);
         return;
     }
-    if (is("AIMOTOR")) {
+    if (cmd == Dispatch::Aimotor) {
         const int index = addNode(Node::Enable, first, line);
         m_nodes[index].mask = kAllServos;
         return;
     }
-    if (is("MOTOROFF")) {
+    if (cmd == Dispatch::Motoroff) {
         const int index = addNode(Node::Disable, first, line);
         m_nodes[index].mask = motorOffMask(s);
         return;
     }
-    if (const std::optional<ServoMask> moved = moveMask(word, s); moved && *moved != 0) {
+    if (const std::optional<ServoMask> moved = moveMask(cmd, s); moved && *moved != 0) {
         const int index = addNode(Node::Move, first, line);
         m_nodes[index].mask = *moved;
         return;
@@ -916,14 +981,43 @@ void Analysis::statements(int number, Span line) {
     }
 }
 
+// A program's lines, as LineScanner takes them (LF, CR LF and a lone CR end
+// a line), found by one look at each character: a program's lines are
+// short, shorter than a search's set-up is worth.
+class ProgramLines {
+public:
+    explicit ProgramLines(QStringView text) : m_text(text) {}
+    bool atEnd() const { return m_next >= m_text.size(); }
+    QStringView next() {
+        const qsizetype start = m_next;
+        const char16_t* data = m_text.utf16();
+        const qsizetype size = m_text.size();
+        qsizetype end = start;
+        while (end < size && data[end] != u'\n' && data[end] != u'\r')
+            ++end;
+        m_next = end + 1;
+        if (end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n')
+            ++m_next;
+        ++m_count;
+        return m_text.sliced(start, end - start);
+    }
+    // How many lines have been taken.
+    int count() const { return m_count; }
+
+private:
+    QStringView m_text;
+    qsizetype m_next = 0;
+    int m_count = 0;
+};
+
 QVector<ProgramFinding> Analysis::run(QStringView program) {
     // Twice over the lines: labels and declarations count wherever they
     // are, then the statements.
     for (int pass = 0; pass < 2; ++pass) {
-        LineScanner scanner(program);
+        ProgramLines lines(program);
         int number = 0;
-        while (!scanner.atEnd()) {
-            const QStringView text = scanner.nextLine();
+        while (!lines.atEnd()) {
+            const QStringView text = lines.next();
             ++number;
             if (pass == 0) {
                 // A label and the command after it tell whether the rest
@@ -945,6 +1039,9 @@ QVector<ProgramFinding> Analysis::run(QStringView program) {
                     statements(number, tokens);
             }
         }
+        // About one statement a line.
+        if (pass == 0)
+            m_nodes.reserve(lines.count());
     }
     // A label after the last statement leads to the end.
     for (Label& label : m_labels) {
