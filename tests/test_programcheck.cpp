@@ -181,6 +181,12 @@ void TestProgramCheck::findings_data() {
     QTest::newRow("a way that cannot be followed reports nothing")
         << program({"GOSUB SETUP", "MOVE G6A,100", "END", "SETUP:", "FROB 1", "RETURN"})
         << QStringList{"5:1: note: FROB"};
+    QTest::newRow("statements after a one-line IF on its line are not followed")
+        << program({"DIM A AS BYTE", "IF A = 1 THEN MOTOR G6A : MOVE G6A,100", "END"})
+        << QStringList();
+    QTest::newRow("statements split at a colon are each checked")
+        << program({"MOTOR G6A : MOVE G6A,100 : GOTO NOWHERE"})
+        << QStringList{"1:33: error: NOWHERE"};
     QTest::newRow("MOVEPOS moves the servos of its POS line")
         << program({"'$DEVICE MRC3024", "MOVEPOS STAND", "END", "STAND: POS G6B,100,100,100"})
         << QStringList{"2:1: warning: MOVEPOS"};

@@ -967,10 +967,14 @@ void Analysis::statements(int number, Span line) {
             it->node = int(m_nodes.size());
     }
     const Span tokens = line.subspan(std::size_t(start));
-    // Statements one after another on a line are split at ":".
+    // Statements one after another on a line are split at ":". Whether the
+    // ones after a one-line IF belong to its THEN part is not known, so the
+    // servo check does not follow such a program.
     std::size_t from = 0;
     for (std::size_t i = 0; i <= tokens.size(); ++i) {
         if (i == tokens.size() || tokens[i].isSymbol(u':')) {
+            if (i < tokens.size() && i > from && tokens[from].is("IF"))
+                m_flowBroken = true;
             statement(tokens.subspan(from, i - from), number, false);
             from = i + 1;
         }
