@@ -108,8 +108,8 @@ void run() {
     check();
     std::fprintf(stderr, "# check-5000: %lld lines, %lld characters, %lld findings\n",
                  qint64(text.count(u'\n')), qint64(text.size()), qint64(findings));
-    const double limitMs = bench::medianMs(9, readAndDecode);
-    const double oursMs = bench::medianMs(9, check);
+    const double limitMs = bench::medianMs(21, readAndDecode);
+    const double oursMs = bench::medianMs(21, check);
     bench::printRow(QStringLiteral("check-5000"), int(commands->size()), oursMs, limitMs);
 }
 

@@ -467,12 +467,12 @@ void Analysis::checkController(Span s) {
     for (const Token& token : s) {
         if (token.kind != Token::Word && token.kind != Token::Directive)
             continue;
-        if (isDeclaredOrLabel(token.key()))
+        const QString key = token.key();
+        const auto found = m_families.constFind(key);
+        if (found == m_families.constEnd() || (*found & (m_family == 2000 ? 1 : 2)))
             continue;
-        const auto found = m_families.constFind(token.key());
-        if (found == m_families.constEnd())
-            continue;
-        if (!(*found & (m_family == 2000 ? 1 : 2))) {
+        // A variable or a label of the program's own is no command.
+        if (!isDeclaredOrLabel(key)) {
             note(token, FindingSeverity::Warning,
                  tr("%1 is not available on the %2 controllers this program names with "
                     "'$DEVICE")
