@@ -101,6 +101,8 @@ private slots:
     void soundFixtures();
     void faultsMadeInASoundFixture();
     void deviceFamilies();
+    void lineTokens_data();
+    void lineTokens();
 };
 
 void TestProgramCheck::findings_data() {
@@ -298,6 +300,39 @@ void TestProgramCheck::deviceFamilies() {
     QCOMPARE(reference::deviceFamily(u"MRC3024FX"), 3000);
     QCOMPARE(reference::deviceFamily(u"ARDUINO"), 0);
     QCOMPARE(reference::deviceFamily(u""), 0);
+}
+
+using reference::ProgramToken;
+
+void TestProgramCheck::lineTokens_data() {
+    QTest::addColumn<QString>("line");
+    // Each token as "kind:text", the kind's first letter.
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("label, move, comment")
+        << QStringLiteral("歩く:\tMOVE G6C,100, ,&H1F ' 右腕")
+        << QStringList{"W:歩く", "Y::", "W:MOVE", "W:G6C",  "Y:,",
+                       "N:100",  "Y:,", "Y:,",    "N:&H1F", "C:' 右腕"};
+    QTest::newRow("directive is no comment")
+        << QStringLiteral("'$DEVICE MRC3024") << QStringList{"D:'$DEVICE", "W:MRC3024"};
+    QTest::newRow("a quote in a string is no comment")
+        << QStringLiteral("PRINT \"IT'S\", A ' done")
+        << QStringList{"W:PRINT", "S:\"IT'S\"", "Y:,", "W:A", "C:' done"};
+    QTest::newRow("REMARK") << QStringLiteral("  remark GOTO X") << QStringList{"C:remark GOTO X"};
+    QTest::newRow("'$ later on the line is a comment")
+        << QStringLiteral("WAIT '$DEVICE") << QStringList{"W:WAIT", "C:'$DEVICE"};
+    QTest::newRow("empty") << QString() << QStringList();
+}
+
+void TestProgramCheck::lineTokens() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, expected);
+    const char kinds[] = {'W', 'N', 'S', 'Y', 'D', 'C'};
+    QStringList actual;
+    for (const ProgramToken& token : reference::programLineTokens(line)) {
+        actual << QString(QLatin1Char(kinds[token.kind])) + QLatin1Char(':') +
+                      line.mid(token.start, token.length);
+    }
+    QCOMPARE(actual, expected);
 }
 
 QTEST_GUILESS_MAIN(TestProgramCheck)

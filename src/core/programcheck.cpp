@@ -22,6 +22,7 @@ QString tr(const char* text) {
 // ---- Reading the text ------------------------------------------------------
 
 struct Token {
+    // In the order of ProgramToken::Kind.
     enum Kind { Word, Number, String, Symbol, Directive };
     Kind kind = Symbol;
     QStringView text;
@@ -59,8 +60,9 @@ bool isNameChar(QChar c) {
 // The tokens are appended to `tokens`; the words are upper-cased character
 // by character into `upperLine`, at their places in the line (it must be
 // as long as the line).
-// At most `most` tokens are read.
-void tokenize(QStringView line, QChar* upperLine, QVector<Token>& tokens, qsizetype most) {
+// At most `most` tokens are read. Returns where the line's comment starts,
+// or -1 when it has none (or it was not reached).
+qsizetype tokenize(QStringView line, QChar* upperLine, QVector<Token>& tokens, qsizetype most) {
     const qsizetype size = line.size();
     const qsizetype firstToken = tokens.size();
     qsizetype i = 0;
@@ -86,7 +88,7 @@ void tokenize(QStringView line, QChar* upperLine, QVector<Token>& tokens, qsizet
                     ++i;
                 token.kind = Token::Directive;
             } else {
-                break;
+                return i;
             }
         } else if (c == u'"') {
             ++i;
@@ -123,9 +125,10 @@ void tokenize(QStringView line, QChar* upperLine, QVector<Token>& tokens, qsizet
         }
         if (token.kind == Token::Word && token.upper == QLatin1StringView("REMARK") &&
             atStatementStart())
-            break;
+            return start;
         tokens.push_back(token);
     }
+    return -1;
 }
 
 using Span = std::span<const Token>;
@@ -1063,6 +1066,22 @@ QVector<ProgramFinding> Analysis::run(QStringView program) {
 
 } // namespace
 
+QVector<ProgramToken> programLineTokens(QStringView line) {
+    QVector<Token> tokens;
+    QString upper(line.size(), QChar());
+    const qsizetype comment =
+        tokenize(line, upper.data(), tokens, std::numeric_limits<qsizetype>::max());
+    QVector<ProgramToken> result;
+    result.reserve(tokens.size() + 1);
+    for (const Token& token : std::as_const(tokens)) {
+        result.push_back(
+            {ProgramToken::Kind(token.kind), token.column - 1, int(token.text.size())});
+    }
+    if (comment >= 0)
+        result.push_back({ProgramToken::Comment, int(comment), int(line.size() - comment)});
+    return result;
+}
+
 QString severityName(FindingSeverity severity) {
     switch (severity) {
     case FindingSeverity::Error:
@@ -1107,7 +1126,7 @@ QVector<CheckedCommand> checkedCommands(const QList<Command>& commands) {
 }
 
 ProgramChecker::ProgramChecker(const QVector<CheckedCommand>& commands)
-    : m_commands(commands), m_words(namedEntries(commands)) {
+    : m_words(namedEntries(commands)) {
     // What resolve() would give for each word, folded into the families
     // its entries are for, so that a word of the program costs one look-up.
     for (const CheckedCommand& command : commands) {

@@ -35,7 +35,7 @@ QString severityName(FindingSeverity severity);
 
 struct ProgramFinding {
     int line = 0;   // 1-based
-    int column = 0; // 1-based, in characters; a tab is one
+    int column = 0; // 1-based, in UTF-16 code units; a tab is one
     FindingSeverity severity = FindingSeverity::Note;
     QString message;
     // The word found at that place, in the program's spelling (a label, a
@@ -43,6 +43,22 @@ struct ProgramFinding {
     QString word;
     bool operator==(const ProgramFinding&) const = default;
 };
+
+// One token of a program line as the checker reads it: what a program view
+// colours. Words are names and keywords (a keyword is a word the reference's
+// word resolution names); a directive is "'$" and its name ("'$DEVICE"), a
+// keyword and no comment; a comment runs from "'" or REMARK to the line's
+// end.
+struct ProgramToken {
+    enum Kind { Word, Number, String, Symbol, Directive, Comment };
+    Kind kind = Word;
+    int start = 0; // in the line, 0-based
+    int length = 0;
+    bool operator==(const ProgramToken&) const = default;
+};
+
+// The tokens of one line (without its line end), in order.
+QVector<ProgramToken> programLineTokens(QStringView line);
 
 // The controller family a program names with '$DEVICE ("MRC2000",
 // "MRC3024", "MR-C3000", any letter case): 2000, 3000, or 0 when it names
@@ -68,7 +84,6 @@ public:
     const WordResolution& words() const { return m_words; }
 
 private:
-    QVector<CheckedCommand> m_commands;
     WordResolution m_words;
     QHash<QString, int> m_families;
 };
