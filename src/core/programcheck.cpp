@@ -385,12 +385,11 @@ private:
 };
 
 int Analysis::addNode(Node::Kind kind, const Token& at, int line) {
-    Node node;
+    Node& node = m_nodes.emplace_back();
     node.kind = kind;
     node.line = line;
     node.column = at.column;
     node.word = at.text;
-    m_nodes.push_back(node);
     return int(m_nodes.size()) - 1;
 }
 
