@@ -54,6 +54,7 @@ private slots:
     void faultsAtTheirLines();
     void filesThatCannotBeRead_data();
     void filesThatCannotBeRead();
+    void noFileToCheck();
     void theUsersDatabaseIsTheReference();
 
 private:
@@ -131,6 +132,13 @@ void TestProgramCheckCli::filesThatCannotBeRead() {
     QCOMPARE(run.out.size(), 6);
     for (const QString& line : run.out)
         QVERIFY(line.startsWith(QStringLiteral("faults_ja.bas:")));
+}
+
+void TestProgramCheckCli::noFileToCheck() {
+    const Run run = check({});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QStringList());
+    QVERIFY2(run.err.contains(QStringLiteral("--check")), qPrintable(run.err));
 }
 
 // The user's own database is what the programs are checked against: a
