@@ -27,7 +27,7 @@ struct Token {
     Kind kind = Symbol;
     QStringView text;
     // Words and directives only: the text in upper case, a view into the
-    // program's upper-cased copy, which lives as long as the check.
+    // line's upper-cased copy, valid while the line is read.
     QStringView upper;
     int column = 0;
     // The upper-case text as a key for a look-up, without a copy: valid as
