@@ -100,6 +100,7 @@ private slots:
     void soundFixtures_data();
     void soundFixtures();
     void faultsMadeInASoundFixture();
+    void familiesFromTheReference();
     void deviceFamilies();
     void lineTokens_data();
     void lineTokens();
@@ -292,6 +293,18 @@ void TestProgramCheck::faultsMadeInASoundFixture() {
     }
     QCOMPARE(errors, linesStartingWith(renamed, QStringLiteral("GOSUB 基本姿勢")));
     QVERIFY(errors.size() > 5);
+}
+
+// The reference's marks decide, whatever the command: a user's own entry
+// for a newer command is checked like the shipped ones, and an entry marked
+// for neither family is taken for both.
+void TestProgramCheck::familiesFromTheReference() {
+    const ProgramChecker checker({{QStringLiteral("MOTOR"), true, true},
+                                  {QStringLiteral("TURBO/TURBOOFF"), true, false},
+                                  {QStringLiteral("GLOW()"), false, false}});
+    const QString program = QStringLiteral("'$DEVICE MRC2000\nMOTOR 6\nTURBOOFF\nA = GLOW(1)\n");
+    QCOMPARE(described(checker.check(program)),
+             (QStringList{"1:1: note: '$DEVICE", "3:1: warning: TURBOOFF"}));
 }
 
 void TestProgramCheck::deviceFamilies() {

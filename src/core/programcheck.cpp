@@ -1129,7 +1129,10 @@ ProgramChecker::ProgramChecker(const QVector<CheckedCommand>& commands)
     // What resolve() would give for each word, folded into the families
     // its entries are for, so that a word of the program costs one look-up.
     for (const CheckedCommand& command : commands) {
-        const int families = (command.mrc2000 ? 1 : 0) | (command.mrc3000 ? 2 : 0);
+        // An entry marked for neither family says nothing about families.
+        int families = (command.mrc2000 ? 1 : 0) | (command.mrc3000 ? 2 : 0);
+        if (families == 0)
+            families = 3;
         m_families[resolutionKey(command.name)] |= families;
         for (const QString& keyword : commandKeywords(command.name))
             m_families[resolutionKey(keyword)] |= families;
