@@ -1,5 +1,6 @@
 #include "app.h"
 #include "filetypes1.h"
+#include "programcheckcli.h"
 #include "rbdb.h"
 
 #include <QCommandLineOption>
@@ -26,10 +27,17 @@ struct CommandLine {
                             QStringLiteral("Displays this help and exits.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Displays the version and exits.")};
+    QCommandLineOption check{
+        QStringLiteral("check"),
+        QStringLiteral("Checks the RoboBASIC programs FILE... against the reference and prints\n"
+                       "what it finds as FILE:LINE:COLUMN: error|warning|note: message.\n"
+                       "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
+                       "could not be read or decoded. Needs no display.")};
 
     CommandLine() {
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(check);
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QStringLiteral(
             "Browse, search and edit the reference of the RoboBASIC command set.\n"
@@ -66,6 +74,9 @@ int answerBeforeStart(int& argc, char** argv) {
         print(stdout, QStringLiteral("TamsaReferences %1\n").arg(TAMSA_VERSION_STRING));
         return 0;
     }
+    // A check prints its findings and ends: no window, no display.
+    if (commandLine.parser.isSet(commandLine.check))
+        return ProgramCheckCli::run(commandLine.parser.positionalArguments());
     return -1;
 }
 

@@ -1,5 +1,7 @@
 #include "pagelinks.h"
 
+#include "wordresolution.h"
+
 #include <algorithm>
 
 namespace reference {
@@ -34,29 +36,22 @@ QStringView firstWord(QStringView text) {
 } // namespace
 
 CommandLinkIndex::CommandLinkIndex(const QVector<LinkTarget>& targets) {
-    // Which keyword leads where, and whether there because it is the whole
-    // name of its command.
-    QHash<QString, std::pair<qint64, bool>> chosen;
-    QVector<QString> order;
+    // A keyword leads where the word resolution puts it first: to the
+    // command whose whole name it is, else to the first made of it.
+    QVector<NamedEntry> entries;
+    entries.reserve(targets.size());
     for (const LinkTarget& target : targets) {
         if (!m_byName.contains(target.name))
             m_byName.insert(target.name, target.commandId);
-        for (const QString& keyword : commandKeywords(target.name)) {
-            const QString upper = keyword.toUpper();
-            if (firstWord(upper).isEmpty())
-                continue;
-            const bool whole = keyword == target.name.trimmed();
-            auto it = chosen.find(upper);
-            if (it == chosen.end()) {
-                chosen.insert(upper, {target.commandId, whole});
-                order << upper;
-            } else if (whole && !it->second) {
-                *it = {target.commandId, whole};
-            }
-        }
+        entries.push_back({target.commandId, target.name});
     }
-    for (const QString& upper : std::as_const(order)) {
-        m_byFirstWord[firstWord(upper).toString()].push_back({upper, chosen.value(upper).first});
+    const WordResolution resolution(entries);
+    for (const QString& upper : resolution.keywords()) {
+        if (firstWord(upper).isEmpty())
+            continue;
+        const QVector<qint64> ids = resolution.resolveIds(upper);
+        if (!ids.isEmpty())
+            m_byFirstWord[firstWord(upper).toString()].push_back({upper, ids.constFirst()});
     }
     for (QVector<Keyword>& keywords : m_byFirstWord) {
         std::stable_sort(keywords.begin(), keywords.end(), [](const Keyword& a, const Keyword& b) {

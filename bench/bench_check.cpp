@@ -1,0 +1,118 @@
+// The program checker on a 5,000-line motion program of the usual shape
+// (start-up in a subroutine, a remote-control main loop, many motion
+// routines of MOVE and WAIT under Japanese labels), saved in Shift_JIS:
+// checking the decoded text against reading the file and decoding it.
+
+#include "benchmark.h"
+
+#include "programcheck.h"
+#include "programcheckcli.h"
+#include "programtext.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kLines = 5000;
+
+QString motionProgram(int lines) {
+    QStringList program = {
+        QStringLiteral("'$DEVICE MRC3024"),
+        QStringLiteral("DIM キー AS BYTE"),
+        QStringLiteral("DIM I AS BYTE"),
+        QStringLiteral("CONST 速い = 10"),
+        QStringLiteral("\tGOSUB 初期化"),
+        QStringLiteral("\tGOTO メイン"),
+        QStringLiteral("初期化:"),
+        QStringLiteral("\tPTP SETON"),
+        QStringLiteral("\tPTP ALLON"),
+        QStringLiteral("\tDIR G6A,1,0,0,1,0,0"),
+        QStringLiteral("\tGETMOTORSET G24,1,1,1,1,1,0,1,1,1,0,0,0,1,1,1,0,0,0,1,1,1,1,1,0"),
+        QStringLiteral("\tSPEED 5"),
+        QStringLiteral("\tMOTOR G24"),
+        QStringLiteral("\tRETURN"),
+        QStringLiteral("基本姿勢:"),
+        QStringLiteral("\tMOVE G6A,100,  76, 145,  93, 100, 100"),
+        QStringLiteral("\tMOVE G6B,100,  30,  80, , , ,"),
+        QStringLiteral("\tWAIT"),
+        QStringLiteral("\tRETURN"),
+    };
+    // Each routine is 49 lines, the main loop 4.
+    const int routines = (lines - int(program.size()) - 4) / 49;
+    QStringList jumps;
+    for (int r = 0; r < routines; ++r)
+        jumps << QStringLiteral("動作%1").arg(r);
+    program << QStringLiteral("メイン:") << QStringLiteral("\tキー = REMOCON(1)")
+            << QStringLiteral("\tON キー GOTO メイン, ") + jumps.join(QStringLiteral(", "))
+            << QStringLiteral("\tGOTO メイン");
+    for (int r = 0; r < routines; ++r) {
+        program << QStringLiteral("' 動作 %1: 前へ歩く").arg(r) << QStringLiteral("動作%1:").arg(r)
+                << QStringLiteral("\tSPEED 速い") << QStringLiteral("\tFOR I = 1 TO 3");
+        for (int m = 0; m < 7; ++m) {
+            const int a = 60 + (r * 7 + m) % 80;
+            program << QStringLiteral("\t\tMOVE G6A,%1,%2,%3,%4,%5,%6")
+                           .arg(a)
+                           .arg(a + 3)
+                           .arg(a + 5)
+                           .arg(100)
+                           .arg(a - 7)
+                           .arg(100)
+                    << QStringLiteral("\t\tMOVE G6D,%1, ,%2,%3,,").arg(a).arg(a + 1).arg(a + 2)
+                    << QStringLiteral("\t\tMOVE G6B,%1,%2,%3, , ,").arg(a).arg(a + 4).arg(a + 8)
+                    << QStringLiteral("\t\tMOVE G6C,%1,%2,%3").arg(a).arg(a + 4).arg(a + 8)
+                    << QStringLiteral("\t\tWAIT\t' 動き終わるまで待つ")
+                    << QStringLiteral("\t\tDELAY 10");
+        }
+        program << QStringLiteral("\tNEXT I") << QStringLiteral("\tGOSUB 基本姿勢")
+                << QStringLiteral("\tGOTO メイン");
+    }
+    while (int(program.size()) < lines)
+        program << QStringLiteral("' 予備");
+    return program.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void run() {
+    const auto commands = ProgramCheckCli::readReference(
+        QStringLiteral(TAMSA_BUILD_RESOURCES "/ROBOBASIC_COMMAND_JP.rsd"));
+    if (!commands) {
+        std::fprintf(stderr, "# check-5000: the template database cannot be read\n");
+        return;
+    }
+    const reference::ProgramChecker checker(*commands);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("program.bas"));
+    const QString text = motionProgram(kLines);
+    {
+        QStringEncoder encoder("Shift_JIS");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(encoder.encode(text)) < 0)
+            return;
+    }
+
+    QString decoded;
+    auto readAndDecode = [&] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const auto program = reference::decodeProgram(file.readAll());
+        decoded = program ? program->text : QString();
+    };
+    readAndDecode();
+    qsizetype findings = 0;
+    auto check = [&] { findings = checker.check(decoded).size(); };
+    check();
+    std::fprintf(stderr, "# check-5000: %lld lines, %lld characters, %lld findings\n",
+                 qint64(text.count(u'\n')), qint64(text.size()), qint64(findings));
+    const double limitMs = bench::medianMs(21, readAndDecode);
+    const double oursMs = bench::medianMs(21, check);
+    bench::printRow(QStringLiteral("check-5000"), int(commands->size()), oursMs, limitMs);
+}
+
+} // namespace
+
+const bench::Group group("check", run);

@@ -1,0 +1,116 @@
+#include "programcheckcli.h"
+
+#include "database.h"
+#include "programtext.h"
+#include "rbdb.h"
+#include "resourcefolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace ProgramCheckCli {
+
+std::optional<QVector<reference::CheckedCommand>> readReference(const QString& databaseFile) {
+    if (!QFileInfo(databaseFile).isFile())
+        return std::nullopt;
+    store::Database database;
+    database.setDatabaseFile(databaseFile);
+    if (!database.connect())
+        return std::nullopt;
+    // Only read: the check never writes to the user's file.
+    std::unique_ptr<store::RowSet> rows = database.sqlSelect(
+        QStringLiteral("SELECT Name, MRC3000, MRC2000 FROM %1 ORDER BY CommandID")
+            .arg(RbDB::kTableName));
+    if (!rows || database.error())
+        return std::nullopt;
+    QVector<reference::CheckedCommand> commands;
+    for (; !rows->eof(); rows->moveNext()) {
+        commands.push_back({rows->idxField(1).stringValue(), rows->idxField(2).booleanValue(),
+                            rows->idxField(3).booleanValue()});
+    }
+    if (database.error())
+        return std::nullopt;
+    return commands;
+}
+
+std::optional<QVector<reference::CheckedCommand>> checkReference(QString* source) {
+    const QStringList candidates = {
+        RbDB::databaseFilePath(),
+        QDir(platform::BundleResourceFolderMBS()).filePath(RbDB::kTemplateFileName)};
+    for (const QString& candidate : candidates) {
+        if (auto commands = readReference(candidate)) {
+            if (source)
+                *source = candidate;
+            return commands;
+        }
+    }
+    return std::nullopt;
+}
+
+int checkFiles(const QStringList& files, const reference::ProgramChecker& checker, QTextStream& out,
+               QTextStream& err) {
+    int status = NoError;
+    for (const QString& path : files) {
+        const QString shown = QDir::toNativeSeparators(path);
+        QFile file(path);
+        if (QFileInfo(path).isDir()) {
+            err << QStringLiteral("tamsareferences: %1: is a directory\n").arg(shown);
+            status = NotRead;
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << QStringLiteral("tamsareferences: %1: %2\n").arg(shown, file.errorString());
+            status = NotRead;
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            err << QStringLiteral("tamsareferences: %1: %2\n").arg(shown, file.errorString());
+            status = NotRead;
+            continue;
+        }
+        const std::optional<reference::DecodedProgram> program = reference::decodeProgram(bytes);
+        if (!program) {
+            err << QStringLiteral("tamsareferences: %1: the text is in none of the encodings "
+                                  "read (UTF-8, UTF-16, Shift_JIS, CP949)\n")
+                       .arg(shown);
+            status = NotRead;
+            continue;
+        }
+        for (const reference::ProgramFinding& finding : checker.check(program->text)) {
+            out << QStringLiteral("%1:%2:%3: %4: %5\n")
+                       .arg(shown)
+                       .arg(finding.line)
+                       .arg(finding.column)
+                       .arg(reference::severityName(finding.severity), finding.message);
+            if (finding.severity == reference::FindingSeverity::Error && status == NoError)
+                status = ErrorFound;
+        }
+    }
+    out.flush();
+    err.flush();
+    return status;
+}
+
+int run(const QStringList& files) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (files.isEmpty()) {
+        err << QStringLiteral("tamsareferences: --check needs at least one file\n");
+        return NotRead;
+    }
+    const std::optional<QVector<reference::CheckedCommand>> commands = checkReference();
+    if (!commands) {
+        err << QStringLiteral("tamsareferences: no command reference could be read to check "
+                              "against\n");
+        return NotRead;
+    }
+    const reference::ProgramChecker checker(*commands);
+    return checkFiles(files, checker, out, err);
+}
+
+} // namespace ProgramCheckCli

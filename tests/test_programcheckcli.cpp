@@ -1,0 +1,173 @@
+#include "database.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// `tamsareferences --check` as editors and build tools run it: the program
+// itself in a process of its own, without a display, on a home folder of the
+// test's own.
+namespace {
+
+const QString kFixtures = QStringLiteral(TAMSA_SOURCE_DIR "/tests/fixtures/programs");
+
+struct Run {
+    int status = -1;
+    QStringList out;
+    QString err;
+};
+
+Run check(const QStringList& files) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // No display at all: a check must not need one.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(kFixtures);
+    process.start(QStringLiteral(TAMSA_PROGRAM), QStringList{QStringLiteral("--check")} + files);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    Run run;
+    run.status = process.exitCode();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    run.out = out.split(u'\n', Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestProgramCheckCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<testsupport::TempHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void soundProgramsGiveNothing_data();
+    void soundProgramsGiveNothing();
+    void faultsAtTheirLines();
+    void filesThatCannotBeRead_data();
+    void filesThatCannotBeRead();
+    void noFileToCheck();
+    void theUsersDatabaseIsTheReference();
+
+private:
+    std::unique_ptr<testsupport::TempHome> m_home;
+};
+
+void TestProgramCheckCli::soundProgramsGiveNothing_data() {
+    QTest::addColumn<QString>("file");
+    for (const char* file : {"humanoid_ko_cp949.bas", "humanoid_ja_sjis.bas", "arm_c2000_utf8.bas"})
+        QTest::newRow(file) << QString::fromLatin1(file);
+}
+
+void TestProgramCheckCli::soundProgramsGiveNothing() {
+    QFETCH(QString, file);
+    const Run run = check({file});
+    QCOMPARE(run.out, QStringList());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+}
+
+void TestProgramCheckCli::faultsAtTheirLines() {
+    Run run = check({QStringLiteral("faults_ja.bas")});
+    QCOMPARE(run.out,
+             (QStringList{
+                 "faults_ja.bas:6:22: error: \"旋回\" is not a label of this program",
+                 "faults_ja.bas:15:2: warning: servos 6, 7, 8 are moved here, but they can be "
+                 "reached from the program's start without a MOTOR that enables them",
+                 "faults_ja.bas:17:8: error: \"後退\" is not a label of this program",
+                 "faults_ja.bas:18:2: warning: BEEP is not available on the MR-C3000 controllers "
+                 "this program names with '$DEVICE",
+                 "faults_ja.bas:21:2: note: SPIN is not in the reference (the reference may lack "
+                 "a newer keyword)",
+                 "faults_ja.bas:23:1: error: label \"予備\" is defined twice (first on line 20)",
+             }));
+    QCOMPARE(run.status, 1);
+
+    // A warning alone is no error.
+    run = check({QStringLiteral("faults_motor_cp949.bas")});
+    QCOMPARE(run.out.size(), 1);
+    QVERIFY2(run.out[0].startsWith(QStringLiteral("faults_motor_cp949.bas:5:2: warning: servos 0, "
+                                                  "1, 2, 3, 4, 5 are moved here")),
+             qPrintable(run.out[0]));
+    QCOMPARE(run.status, 0);
+
+    // Several files: each finding names its own.
+    run = check({QStringLiteral("arm_c2000_utf8.bas"), QStringLiteral("faults_ja.bas")});
+    QCOMPARE(run.out.size(), 6);
+    QVERIFY(run.out[0].startsWith(QStringLiteral("faults_ja.bas:6:22: error: ")));
+    QCOMPARE(run.status, 1);
+}
+
+void TestProgramCheckCli::filesThatCannotBeRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("undecodable") << QStringLiteral("undecodable");
+    QTest::newRow("directory") << QStringLiteral("directory");
+}
+
+void TestProgramCheckCli::filesThatCannotBeRead() {
+    QFETCH(QString, kind);
+    const QString path = QDir(m_home->path()).filePath(QStringLiteral("prog.bas"));
+    if (kind == QLatin1String("undecodable")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("MOTOR G24\r\nMOVE G6A,100 ' \xFF\xFF\r\n");
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkpath(path));
+    }
+    // The faults are still reported, the unreadable file named, and the
+    // status says the file was not read.
+    const Run run = check({path, QStringLiteral("faults_ja.bas")});
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(path), qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
+    QCOMPARE(run.out.size(), 6);
+    for (const QString& line : run.out)
+        QVERIFY(line.startsWith(QStringLiteral("faults_ja.bas:")));
+}
+
+void TestProgramCheckCli::noFileToCheck() {
+    const Run run = check({});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QStringList());
+    QVERIFY2(run.err.contains(QStringLiteral("--check")), qPrintable(run.err));
+}
+
+// The user's own database is what the programs are checked against: a
+// command taken out of it is no longer known.
+void TestProgramCheckCli::theUsersDatabaseIsTheReference() {
+    QVERIFY(QDir().mkpath(QFileInfo(m_home->databaseFile()).path()));
+    QVERIFY(QFile::copy(QStringLiteral(TAMSA_BUILD_RESOURCES "/ROBOBASIC_COMMAND_JP.rsd"),
+                        m_home->databaseFile()));
+    QFile(m_home->databaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        store::Database database;
+        database.setDatabaseFile(m_home->databaseFile());
+        QVERIFY(database.connect());
+        QVERIFY(database.sqlExecute(
+            QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE Name = 'ACCEL'")));
+    }
+    const QByteArray before = [this] {
+        QFile file(m_home->databaseFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const Run run = check({QStringLiteral("arm_c2000_utf8.bas")});
+    QCOMPARE(run.out, QStringList{"arm_c2000_utf8.bas:22:5: note: ACCEL is not in the reference "
+                                  "(the reference may lack a newer keyword)"});
+    QCOMPARE(run.status, 0);
+    // Read, never written.
+    QFile after(m_home->databaseFile());
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
+}
+
+QTEST_GUILESS_MAIN(TestProgramCheckCli)
+#include "test_programcheckcli.moc"
