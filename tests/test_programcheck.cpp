@@ -136,9 +136,9 @@ void TestProgramCheck::findings_data() {
         << program({"motor g24", "k65: gosub dance2", "goto 100", "dance2: move g6a,100,,,,,",
                     "return", "100 END"})
         << QStringList();
-    QTest::newRow("GOTO AUTO and FILL from the template")
-        << program({"'$DEVICE MRC3024", "GOTO AUTO", "FILL 255,10000"})
-        << QStringList{"3:1: note: FILL"};
+    QTest::newRow("GOTO AUTO, and a word the template lacks")
+        << program({"'$DEVICE MRC3024", "GOTO AUTO", "FILL 255,10000", "FROBNICATE 255,10000"})
+        << QStringList{"4:1: note: FROBNICATE"};
     QTest::newRow("serial receive waits on its own label")
         << program({"DIM R AS BYTE", "GETBYTE:", "    ERX 9600, R, GETBYTE", "    ETX 9600, R",
                     "    GOTO GETBYTE"})
