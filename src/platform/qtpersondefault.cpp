@@ -7,8 +7,9 @@ namespace {
 // unless a test installs another. This object is linked whole (see
 // CMakeLists.txt), so the registration runs although nothing names it.
 [[maybe_unused]] const bool registered = [] {
-    platform::setDefaultPersonMaker(
-        []() -> std::unique_ptr<platform::Person> { return std::make_unique<platform::QtPerson>(); });
+    platform::setDefaultPersonMaker([]() -> std::unique_ptr<platform::Person> {
+        return std::make_unique<platform::QtPerson>();
+    });
     return true;
 }();
 

@@ -61,13 +61,14 @@ File::~File() {
 }
 
 bool File::execute(const QByteArray& sql) {
-    return m_db && sqlite3_exec(store::raw(m_db), sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return m_db &&
+           sqlite3_exec(store::raw(m_db), sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 qint64 File::readAll(const QByteArray& sql) {
     sqlite3_stmt* statement = nullptr;
-    if (!m_db || sqlite3_prepare_v2(store::raw(m_db), sql.constData(), int(sql.size()), &statement, nullptr) !=
-                     SQLITE_OK)
+    if (!m_db || sqlite3_prepare_v2(store::raw(m_db), sql.constData(), int(sql.size()), &statement,
+                                    nullptr) != SQLITE_OK)
         return -1;
     qint64 bytes = 0;
     const int columns = sqlite3_column_count(statement);

@@ -1,8 +1,8 @@
 #include "statement.h"
 
 #include "connection.h"
-#include "sqlitehandles.h"
 #include "database.h"
+#include "sqlitehandles.h"
 
 namespace store {
 
