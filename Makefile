@@ -2,13 +2,22 @@
 # lacks, then configures and builds in build/.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# What make run needs; make test adds the package tools below (Xvfb among
+# them, for the package's start under a display server).
 PACKAGES = build-essential cmake qt6-base-dev libsqlite3-dev libgl-dev \
-           fonts-noto-cjk fonts-dejavu-core xvfb xauth
+           fonts-noto-cjk fonts-dejavu-core
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Extra CMake settings for the configure steps, e.g. CMAKE_ARGS=-DTAMSA_WERROR=ON
 # as the CI build uses.
 CMAKE_ARGS ?=
+
+# The build folder serves make run, make test, make bench and the package:
+# optimised as RelWithDebInfo is (-O2), without its debug information. The
+# debug information took about a third of every compile and most of every
+# link, and the package strips it anyway. A developer who wants it passes
+# CMAKE_ARGS=-DCMAKE_BUILD_TYPE=RelWithDebInfo (a later setting wins).
+BUILD_TYPE_ARGS = -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 
 .PHONY: all deps configure build run test bench test-asan fuzz format-check tidy install clean \
         package package-tools package-check
@@ -25,7 +34,7 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) $(BUILD_TYPE_ARGS) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -104,10 +113,17 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 format-check:
 	clang-format --dry-run --Werror $(SOURCES)
 
-# The root .clang-tidy's checks over the program, tests, tools and benchmark
-# (configure first: they read build/compile_commands.json).
-tidy: configure
-	clang-tidy -p $(BUILD) --quiet $(filter %.cpp,$(filter-out fuzz/%,$(SOURCES)))
+# The root .clang-tidy's checks over the program, tests, tools and benchmark,
+# JOBS files at a time. They read the build's compile commands (after the
+# build, which makes the moc files the tests include), without the
+# precompiled header: that one is GCC's, which clang cannot read, and each
+# source includes what it uses anyway.
+tidy: build
+	mkdir -p $(BUILD)/tidy
+	sed -E 's# -Winvalid-pch##g; s# -include [^ ]*cmake_pch\.hxx##g' \
+	    $(BUILD)/compile_commands.json > $(BUILD)/tidy/compile_commands.json
+	printf '%s\n' $(filter %.cpp,$(filter-out fuzz/%,$(SOURCES))) | \
+	    xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD)/tidy --quiet
 
 install: build
 	cmake --install $(BUILD)

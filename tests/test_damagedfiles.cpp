@@ -57,7 +57,7 @@ QByteArray multiPageDatabase(const QString& scratchFolder) {
                          QStringLiteral("説明の文です。").repeated(50)});
     }
     testsupport::createCommandDatabase(path, commands);
-    const QByteArray bytes = testsupport::readAll(path);
+    QByteArray bytes = testsupport::readAll(path);
     QFile::remove(path);
     return bytes;
 }
@@ -78,7 +78,7 @@ QByteArray databaseWithTable(const QString& scratchFolder, const char* createSta
         static_cast<void>(db.sqlExecute(
             QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('THEIRS')")));
     }
-    const QByteArray bytes = testsupport::readAll(path);
+    QByteArray bytes = testsupport::readAll(path);
     QFile::remove(path);
     return bytes;
 }

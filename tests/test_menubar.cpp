@@ -2,18 +2,22 @@
 #include "app.h"
 #include "checkedcall.h"
 #include "menubar1.h"
+#include "modalrun.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "referencefields.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
 #include "windowcontrols.h"
+#include "window2.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -132,6 +136,29 @@ private slots:
                  (QStringList{QStringLiteral("FileOpen"), QStringLiteral("EditkAboutApplication"),
                               QStringLiteral("FileCheckReferenceUpdate"),
                               QStringLiteral("FileRestoreShippedEntries")}));
+
+        // Choosing the item from the menu bar runs that handler: the About
+        // window comes up modally, in About mode, until it is closed.
+        platform::ScriptedPersonGuard person;
+        QAction* about =
+            MenuBar1::instance()->findChild<QAction*>(QStringLiteral("EditkAboutApplication"));
+        QVERIFY(about);
+        bool shownModally = false, aboutMode = false;
+        const testsupport::ModalResult run =
+            testsupport::runModal([&] { about->trigger(); },
+                                  {{100, [&] {
+                                        QPointer<Window2> window = Window2::existing();
+                                        shownModally = window && window->isVisible() &&
+                                                       QApplication::activeModalWidget() == window;
+                                        aboutMode = window && !window->mWelcome;
+                                        if (window)
+                                            window->close();
+                                    }}});
+        QVERIFY(shownModally);
+        QVERIFY(aboutMode);
+        QVERIFY(!run.closedByGuard);
+        QVERIFY(!Window2::existing());
+        QCOMPARE(person->log, QStringList());
     }
 
     void editCommandsActOnTheFocusedField() {

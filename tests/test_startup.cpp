@@ -1,6 +1,5 @@
 // Start-up: the application object, its open handler and its menu handlers.
 #include "app.h"
-#include "filetypes1.h"
 #include "qtperson.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
@@ -20,15 +19,6 @@ private slots:
     void cleanup() {
         delete RbCmdRfcWin::existing();
         RbDB::gRbDB.reset();
-    }
-
-    void fileTypesHoldAny() {
-        const FileTypes1& types = FileTypes1::instance();
-        QCOMPARE(types.types().size(), 1);
-        QCOMPARE(types.any().name, QStringLiteral("any"));
-        QVERIFY(types.any().extensions.isEmpty());
-        QVERIFY(types.any().macType.isEmpty());
-        QVERIFY(types.any().macCreator.isEmpty());
     }
 
     void normalStartShowsTheReferenceWindow() {

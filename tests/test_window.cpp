@@ -269,8 +269,8 @@ private slots:
 
     void fontsOfTheFields_data() {
         QTest::addColumn<QString>("name");
-        // Sizes are the documented points taken as pixels: the layout was
-        // drawn where one point is one pixel.
+        // Sizes are points taken as pixels: the layout was drawn where one
+        // point is one pixel, so each text keeps the size of its box.
         QTest::addColumn<int>("pointSize");
         QTest::addColumn<bool>("bold");
         QTest::newRow("NameEF") << "NameEF" << 14 << true;

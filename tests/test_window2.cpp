@@ -139,7 +139,8 @@ private slots:
         QVERIFY(label);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->font().family(), QApplication::font().family());
-        // The documented points taken as pixels, as where the window was drawn.
+        // Points taken as pixels: the window was drawn where one point is one
+        // pixel, so the text keeps the size of the box it was drawn for.
         QCOMPARE(label->font().pixelSize(), pointSize);
         QVERIFY(label->font().bold());
         QVERIFY(!label->font().underline());
@@ -198,7 +199,7 @@ private slots:
 
     void welcomeClosesByItselfAndIgnoresClicks() {
         bool welcomeMode = false, timerRunning = false, openAfterClicks = false,
-             openBeforeTime = false;
+             goneWhileTiming = false;
         QPointer<Window2> window = Window2::instance();
         const ModalResult run = runModal(
             [&] { window->Welcome(); },
@@ -211,11 +212,18 @@ private slots:
                       TAMSA_CHECKED(clickControl(QLatin1String(control)));
                   openAfterClicks = window && window->isVisible();
               }},
-             {1200, [&] { openBeforeTime = window && window->isVisible(); }}});
+             // A busy machine may run this step late; whenever it runs, the
+             // window is open for as long as its timer has not fired.
+             {1200, [&] {
+                  goneWhileTiming = window && window->Timer1->isActive() && !window->isVisible();
+              }}});
         QVERIFY(welcomeMode);
         QVERIFY(timerRunning);
         QVERIFY(openAfterClicks);
-        QVERIFY(openBeforeTime);
+        QVERIFY(!goneWhileTiming);
+        // Closed by the timer, not before it: a precise timer never fires
+        // early, however slow the machine (a lower bound only).
+        QVERIFY(run.elapsedMs >= 1500);
         QVERIFY(!run.closedByGuard);
         QVERIFY(window.isNull());
         QVERIFY(!Window2::existing());
@@ -223,10 +231,15 @@ private slots:
 
     void welcomeCloseButtonEndsItEarly() {
         QPointer<Window2> window = Window2::instance();
-        const ModalResult run =
-            runModal([&] { window->Welcome(); }, {{200, [&] { window->close(); }}});
+        bool timerStillRunning = false;
+        const ModalResult run = runModal([&] { window->Welcome(); },
+                                         {{200, [&] {
+                                               timerStillRunning = window->Timer1->isActive();
+                                               window->close();
+                                           }}});
         QVERIFY(!run.closedByGuard);
-        QVERIFY(run.elapsedMs < 1500);
+        // Closed before the timer ran out, told without measuring time.
+        QVERIFY(timerStillRunning);
         QVERIFY(window.isNull());
         // The timer went with the window: nothing fires on a window that is gone.
         QTest::qWait(1500);

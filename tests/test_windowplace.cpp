@@ -1,6 +1,6 @@
-// The reference window's size and place: the first run opens at the
-// documented size, later runs where the user left the window; the content
-// area's limits.
+// The reference window's size and place: the first run opens at the size
+// its fixed layout was drawn for, later runs where the user left the window;
+// the content area's limits.
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "scriptedperson.h"

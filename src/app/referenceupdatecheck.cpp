@@ -72,7 +72,7 @@ void CheckForReferenceUpdate(bool fromMenu) {
     const QStringList versions = reference::shippedVersions(fingerprints);
     if (versions.isEmpty())
         return tellUpToDate(fromMenu);
-    const QString version = versions.last();
+    const QString& version = versions.last();
     QSettings settings;
     if (!fromMenu && settings.value(kDismissedKey).toString() == version)
         return;

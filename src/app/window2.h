@@ -13,8 +13,9 @@ class QTimer;
 // and ignores clicks meanwhile. About mode: shown by showModal(), it stays
 // until clicked or closed. Both show the application icon, the logo, the
 // version, the maker's rights notice and the two links to the maker. Every
-// control is a member named as in the program's documentation and carries
-// that name as its objectName.
+// control is a member under a fixed name that it also carries as its
+// objectName, so that tests and the handlers find the same control by the
+// same name.
 class Window2 : public QDialog {
     Q_OBJECT
 public:

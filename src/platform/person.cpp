@@ -1,6 +1,8 @@
 #include "person.h"
 
-#include "qtperson.h"
+#include "defaultperson.h"
+
+#include <QtGlobal>
 
 namespace platform {
 
@@ -9,15 +11,30 @@ std::unique_ptr<Person>& installed() {
     static std::unique_ptr<Person> current;
     return current;
 }
+
+DefaultPersonMaker& defaultMaker() {
+    static DefaultPersonMaker make = nullptr;
+    return make;
+}
 } // namespace
+
+void setDefaultPersonMaker(DefaultPersonMaker make) {
+    defaultMaker() = make;
+}
 
 Person::~Person() = default;
 Progress::~Progress() = default;
 
 Person& person() {
     auto& current = installed();
-    if (!current)
-        current = std::make_unique<QtPerson>();
+    if (!current) {
+        // A program without widgets that reaches the person without
+        // installing one is a mistake of its own; there is nobody to ask.
+        const DefaultPersonMaker make = defaultMaker();
+        if (!make)
+            qFatal("no person installed and no default registered");
+        current = make();
+    }
     return *current;
 }
 

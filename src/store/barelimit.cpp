@@ -1,10 +1,9 @@
 #include "barelimit.h"
 
 #include "database.h"
+#include "internal/sqlitehandles.h"
 
 #include <QFile>
-
-#include <sqlite3.h>
 
 namespace barelimit {
 
@@ -20,7 +19,9 @@ std::vector<Row> rowsOf(const QList<reference::Command>& commands) {
     return rows;
 }
 
-qint64 query(sqlite3* db, const QByteArray& sql) {
+namespace {
+
+qint64 queryRaw(sqlite3* db, const QByteArray& sql) {
     sqlite3_stmt* statement = nullptr;
     qint64 bytes = 0;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
@@ -36,29 +37,38 @@ qint64 query(sqlite3* db, const QByteArray& sql) {
     return bytes;
 }
 
+} // namespace
+
 qint64 query(const store::Database& database, const QByteArray& sql) {
-    return query(database.handle(), sql);
+    return queryRaw(store::raw(database.handle()), sql);
 }
 
 File::File(const QString& path) {
-    if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) != SQLITE_OK) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return;
     }
+    m_db = store::opaque(db);
+}
+
+qint64 File::query(const QByteArray& sql) {
+    return queryRaw(store::raw(m_db), sql);
 }
 
 File::~File() {
-    sqlite3_close(m_db);
+    sqlite3_close(store::raw(m_db));
 }
 
 bool File::execute(const QByteArray& sql) {
-    return m_db && sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return m_db &&
+           sqlite3_exec(store::raw(m_db), sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 qint64 File::readAll(const QByteArray& sql) {
     sqlite3_stmt* statement = nullptr;
-    if (!m_db || sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) !=
-                     SQLITE_OK)
+    if (!m_db || sqlite3_prepare_v2(store::raw(m_db), sql.constData(), int(sql.size()), &statement,
+                                    nullptr) != SQLITE_OK)
         return -1;
     qint64 bytes = 0;
     const int columns = sqlite3_column_count(statement);
@@ -76,7 +86,7 @@ bool File::insert(const std::vector<Row>& rows) {
     if (!execute("BEGIN"))
         return false;
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(m_db,
+    sqlite3_prepare_v2(store::raw(m_db),
                        "INSERT INTO ROBOBASIC_COMMAND (Name, Classify, Abstract, MRC3000, "
                        "MRC2000, Structure, Explanation, Exsample) VALUES (?,?,?,?,?,?,?,?)",
                        -1, &insert, nullptr);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "command.h"
+#include "errorstate.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <vector>
-
-struct sqlite3;
 
 namespace store {
 class Database;
@@ -28,10 +27,9 @@ struct Row {
 };
 std::vector<Row> rowsOf(const QList<reference::Command>& commands);
 
-// Prepares the query, steps through every row reading its first two
-// columns as text, and finalises it; gives the bytes read, -1 on failure.
-qint64 query(sqlite3* db, const QByteArray& sql);
-// The same on the connection of an open database.
+// Prepares the query on the connection of an open database, steps through
+// every row reading its first two columns as text, and finalises it; gives
+// the bytes read, -1 on failure.
 qint64 query(const store::Database& database, const QByteArray& sql);
 
 // A database file opened (and created when missing) with the bare library.
@@ -44,7 +42,8 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
     bool execute(const QByteArray& sql);
-    qint64 query(const QByteArray& sql) { return barelimit::query(m_db, sql); }
+    // The same as the free query() on this file.
+    qint64 query(const QByteArray& sql);
     // Steps through every row reading every column as text; the bytes read,
     // -1 on failure.
     qint64 readAll(const QByteArray& sql);
@@ -52,7 +51,7 @@ public:
     bool insert(const std::vector<Row>& rows);
 
 private:
-    sqlite3* m_db = nullptr;
+    store::RawConnection* m_db = nullptr;
 };
 
 } // namespace barelimit

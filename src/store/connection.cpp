@@ -1,10 +1,9 @@
 #include "connection.h"
 
+#include "sqlitehandles.h"
 #include "statement.h"
 
 #include <QStringDecoder>
-
-#include <sqlite3.h>
 
 namespace store {
 

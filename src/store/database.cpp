@@ -1,10 +1,11 @@
 #include "database.h"
 
+#include "connection.h"
+#include "sqlitehandles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QVarLengthArray>
-
-#include <sqlite3.h>
 
 namespace store {
 
@@ -158,7 +159,7 @@ std::unique_ptr<RowSet> Database::sqlSelect(const QString& sql) {
         m_connection->setError(SQLITE_MISUSE, QStringLiteral("empty statement"));
         return nullptr;
     }
-    auto rows = std::make_unique<RowSet>(m_connection, statement);
+    auto rows = std::make_unique<RowSet>(m_connection, opaque(statement));
     if (!rows->step())
         return nullptr;
     return rows;
@@ -264,8 +265,8 @@ void Database::close() {
     m_localError = {};
 }
 
-sqlite3* Database::handle() const {
-    return m_connection ? m_connection->handle() : nullptr;
+RawConnection* Database::handle() const {
+    return m_connection ? opaque(m_connection->handle()) : nullptr;
 }
 
 } // namespace store

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection.h"
 #include "databaserecord.h"
+#include "errorstate.h"
 #include "rowset.h"
 #include "statement.h"
 
@@ -11,6 +11,8 @@
 #include <memory>
 
 namespace store {
+
+class Connection;
 
 // A single-file SQLite database. Thin RAII over the connection; every
 // operation records its outcome in error(), errorCode() (SQLite's integer
@@ -68,7 +70,7 @@ public:
 
     // The connection, for the benchmark's measure of the bare library on
     // the same file; nothing else reaches past the adapter.
-    sqlite3* handle() const;
+    RawConnection* handle() const;
 
 private:
     friend class Statement;

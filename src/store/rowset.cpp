@@ -1,15 +1,16 @@
 #include "rowset.h"
 
-#include <sqlite3.h>
+#include "connection.h"
+#include "sqlitehandles.h"
 
 namespace store {
 
-RowSet::RowSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement)
+RowSet::RowSet(std::shared_ptr<Connection> connection, RawStatement* statement)
     : m_connection(std::move(connection)), m_statement(statement) {
-    const int count = sqlite3_column_count(m_statement);
+    const int count = sqlite3_column_count(raw(m_statement));
     m_names.reserve(count);
     for (int i = 0; i < count; ++i)
-        m_names << QString::fromUtf8(sqlite3_column_name(m_statement, i));
+        m_names << QString::fromUtf8(sqlite3_column_name(raw(m_statement), i));
 }
 
 RowSet::~RowSet() {
@@ -17,7 +18,7 @@ RowSet::~RowSet() {
 }
 
 bool RowSet::step() {
-    const int rc = sqlite3_step(m_statement);
+    const int rc = sqlite3_step(raw(m_statement));
     if (rc == SQLITE_ROW) {
         m_connection->setOk();
         return true;
@@ -43,7 +44,7 @@ void RowSet::moveNext() {
 FieldValue RowSet::columnValue(int index) const {
     if (eof() || index < 0 || index >= m_names.size())
         return {};
-    return columnFieldValue(m_statement, index);
+    return columnFieldValue(raw(m_statement), index);
 }
 
 int RowSet::indexOf(const QString& name) const {
@@ -73,9 +74,9 @@ void RowSet::edit() {
     // among the selected columns.
     sqlite3* db = m_connection->handle();
     for (int i = 0; i < m_names.size(); ++i) {
-        const char* table = sqlite3_column_table_name(m_statement, i);
-        const char* origin = sqlite3_column_origin_name(m_statement, i);
-        const char* database = sqlite3_column_database_name(m_statement, i);
+        const char* table = sqlite3_column_table_name(raw(m_statement), i);
+        const char* origin = sqlite3_column_origin_name(raw(m_statement), i);
+        const char* database = sqlite3_column_database_name(raw(m_statement), i);
         if (!table || !origin)
             continue;
         int primaryKey = 0;
@@ -85,10 +86,10 @@ void RowSet::edit() {
             continue;
         if (primaryKey && declaredType &&
             QByteArray(declaredType).compare("integer", Qt::CaseInsensitive) == 0 &&
-            sqlite3_column_type(m_statement, i) == SQLITE_INTEGER) {
+            sqlite3_column_type(raw(m_statement), i) == SQLITE_INTEGER) {
             m_editTable = QString::fromUtf8(table);
             m_editKeyColumn = QString::fromUtf8(origin);
-            m_editKey = sqlite3_column_int64(m_statement, i);
+            m_editKey = sqlite3_column_int64(raw(m_statement), i);
             m_editing = true;
             m_connection->setOk();
             return;
@@ -165,7 +166,7 @@ void RowSet::update() {
 
 void RowSet::release() {
     if (m_statement) {
-        sqlite3_finalize(m_statement);
+        sqlite3_finalize(raw(m_statement));
         m_statement = nullptr;
     }
     m_editing = false;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "connection.h"
+#include "databaserecord.h"
+#include "errorstate.h"
 #include "statement.h"
 
 #include <QString>
@@ -12,6 +13,8 @@
 
 namespace store {
 
+class Connection;
+
 // The rows of a query, read forward one at a time. A fresh row set stands on
 // its first row; eof() tells when the rows are exhausted. The current row can
 // be put into change mode with edit(), assigned column by column and written
@@ -19,7 +22,7 @@ namespace store {
 // database's error state; reading a value leaves it alone.
 class RowSet {
 public:
-    RowSet(std::shared_ptr<Connection> connection, sqlite3_stmt* statement);
+    RowSet(std::shared_ptr<Connection> connection, RawStatement* statement);
     ~RowSet();
     RowSet(const RowSet&) = delete;
     RowSet& operator=(const RowSet&) = delete;
@@ -48,7 +51,7 @@ private:
     int indexOf(const QString& name) const;
 
     std::shared_ptr<Connection> m_connection;
-    sqlite3_stmt* m_statement;
+    RawStatement* m_statement;
     QStringList m_names;
     bool m_eof = false;
 

@@ -2,8 +2,7 @@
 
 #include "connection.h"
 #include "database.h"
-
-#include <sqlite3.h>
+#include "sqlitehandles.h"
 
 namespace store {
 
@@ -47,11 +46,13 @@ Statement::Statement(Database& database, const QString& sql) : m_connection(data
     }
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
+    sqlite3_stmt* prepared = nullptr;
     const int rc = sqlite3_prepare_v2(m_connection->handle(), utf8.constData(), int(utf8.size()),
-                                      &m_statement, &tail);
+                                      &prepared, &tail);
+    m_statement = opaque(prepared);
     if (rc != SQLITE_OK) {
         m_connection->setResult(rc);
-        sqlite3_finalize(m_statement);
+        sqlite3_finalize(raw(m_statement));
         m_statement = nullptr;
         return;
     }
@@ -60,7 +61,7 @@ Statement::Statement(Database& database, const QString& sql) : m_connection(data
         return;
     }
     if (!onlySpaceIn(tail, utf8.constData() + utf8.size())) {
-        sqlite3_finalize(m_statement);
+        sqlite3_finalize(raw(m_statement));
         m_statement = nullptr;
         m_connection->setError(SQLITE_MISUSE,
                                QStringLiteral("more than one statement in one text"));
@@ -70,7 +71,7 @@ Statement::Statement(Database& database, const QString& sql) : m_connection(data
 }
 
 Statement::~Statement() {
-    sqlite3_finalize(m_statement);
+    sqlite3_finalize(raw(m_statement));
 }
 
 bool Statement::bound(int rc) {
@@ -85,7 +86,7 @@ void Statement::bindText(int position, const QString& text) {
     if (!m_statement)
         return;
     const QByteArray utf8 = text.toUtf8();
-    bound(sqlite3_bind_text(m_statement, position, utf8.constData(), int(utf8.size()),
+    bound(sqlite3_bind_text(raw(m_statement), position, utf8.constData(), int(utf8.size()),
                             SQLITE_TRANSIENT));
 }
 
@@ -95,60 +96,60 @@ void Statement::bindUtf8(int position, QByteArrayView utf8) {
     // A view of an empty text may have no data at all, which SQLite would
     // take for no value; an empty text stays an empty text.
     const char* data = utf8.data() ? utf8.data() : "";
-    bound(sqlite3_bind_text(m_statement, position, data, int(utf8.size()), SQLITE_STATIC));
+    bound(sqlite3_bind_text(raw(m_statement), position, data, int(utf8.size()), SQLITE_STATIC));
 }
 
 void Statement::bindInteger(int position, qint64 value) {
     if (m_statement)
-        bound(sqlite3_bind_int64(m_statement, position, value));
+        bound(sqlite3_bind_int64(raw(m_statement), position, value));
 }
 
 void Statement::bindBoolean(int position, bool value) {
     if (m_statement)
-        bound(sqlite3_bind_int(m_statement, position, value ? 1 : 0));
+        bound(sqlite3_bind_int(raw(m_statement), position, value ? 1 : 0));
 }
 
 void Statement::bindNull(int position) {
     if (m_statement)
-        bound(sqlite3_bind_null(m_statement, position));
+        bound(sqlite3_bind_null(raw(m_statement), position));
 }
 
 bool Statement::execute() {
     if (!m_statement || m_bindFailed)
         return false;
-    int rc = sqlite3_step(m_statement);
+    int rc = sqlite3_step(raw(m_statement));
     while (rc == SQLITE_ROW)
-        rc = sqlite3_step(m_statement);
+        rc = sqlite3_step(raw(m_statement));
     m_onRow = false;
     m_connection->setResult(rc);
     m_changes = rc == SQLITE_DONE ? sqlite3_changes(m_connection->handle()) : 0;
-    sqlite3_reset(m_statement);
+    sqlite3_reset(raw(m_statement));
     return rc == SQLITE_DONE;
 }
 
 bool Statement::nextRow() {
     if (!m_statement || m_bindFailed)
         return false;
-    const int rc = sqlite3_step(m_statement);
+    const int rc = sqlite3_step(raw(m_statement));
     m_onRow = rc == SQLITE_ROW;
     m_connection->setResult(rc);
     return m_onRow;
 }
 
 FieldValue Statement::value(int position) const {
-    if (!m_onRow || position < 1 || position > sqlite3_column_count(m_statement))
+    if (!m_onRow || position < 1 || position > sqlite3_column_count(raw(m_statement)))
         return {};
-    return columnFieldValue(m_statement, position - 1);
+    return columnFieldValue(raw(m_statement), position - 1);
 }
 
 FieldValue Statement::value(QLatin1StringView name) const {
     if (!m_onRow)
         return {};
-    const int count = sqlite3_column_count(m_statement);
+    const int count = sqlite3_column_count(raw(m_statement));
     for (int i = 0; i < count; ++i) {
-        if (name.compare(QLatin1StringView(sqlite3_column_name(m_statement, i)),
+        if (name.compare(QLatin1StringView(sqlite3_column_name(raw(m_statement), i)),
                          Qt::CaseInsensitive) == 0)
-            return columnFieldValue(m_statement, i);
+            return columnFieldValue(raw(m_statement), i);
     }
     return {};
 }
@@ -156,9 +157,9 @@ FieldValue Statement::value(QLatin1StringView name) const {
 int Statement::position(QLatin1StringView name) const {
     if (!m_statement)
         return 0;
-    const int count = sqlite3_column_count(m_statement);
+    const int count = sqlite3_column_count(raw(m_statement));
     for (int i = 0; i < count; ++i) {
-        if (name.compare(QLatin1StringView(sqlite3_column_name(m_statement, i)),
+        if (name.compare(QLatin1StringView(sqlite3_column_name(raw(m_statement), i)),
                          Qt::CaseInsensitive) == 0)
             return i + 1;
     }
@@ -166,9 +167,9 @@ int Statement::position(QLatin1StringView name) const {
 }
 
 Statement::StoredText Statement::storedText(int position) const {
-    if (!m_onRow || position < 1 || position > sqlite3_column_count(m_statement))
+    if (!m_onRow || position < 1 || position > sqlite3_column_count(raw(m_statement)))
         return {};
-    switch (sqlite3_column_type(m_statement, position - 1)) {
+    switch (sqlite3_column_type(raw(m_statement), position - 1)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
@@ -176,8 +177,8 @@ Statement::StoredText Statement::storedText(int position) const {
         return {StoredText::Kind::Number, {}};
     default: {
         const auto* text =
-            reinterpret_cast<const char*>(sqlite3_column_text(m_statement, position - 1));
-        const int bytes = sqlite3_column_bytes(m_statement, position - 1);
+            reinterpret_cast<const char*>(sqlite3_column_text(raw(m_statement), position - 1));
+        const int bytes = sqlite3_column_bytes(raw(m_statement), position - 1);
         return {StoredText::Kind::Text, QByteArrayView(text ? text : "", bytes)};
     }
     }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "errorstate.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
-
-struct sqlite3_stmt;
 
 namespace store {
 
@@ -99,7 +99,7 @@ private:
     bool bound(int rc);
 
     std::shared_ptr<Connection> m_connection;
-    sqlite3_stmt* m_statement = nullptr;
+    RawStatement* m_statement = nullptr;
     bool m_bindFailed = false;
     bool m_onRow = false;
     int m_changes = 0;

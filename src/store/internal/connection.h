@@ -1,6 +1,10 @@
 #pragma once
 
+// The connection as the adapter's sources see it; callers of the store never
+// include this header (it names SQLite's types).
+
 #include "databaserecord.h"
+#include "errorstate.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -12,12 +16,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace store {
-
-// The outcome of the last operation on a database.
-struct ErrorState {
-    int code = 0;
-    QString message;
-};
 
 // One open SQLite connection with the error state of its database. Shared by
 // the database object and the row sets it hands out, so a row set never
