@@ -179,7 +179,9 @@ QString misfit(QWidget* control, Kind kind, const QRect& area, const QString& te
     switch (kind) {
     case Kind::LineEdit: {
         const int height = qMax(whole.boundingRect(text).height(), whole.height());
-        lineTop = area.top() + (area.height() - height + 1) / 2;
+        // The line edit centres its text in whole pixels.
+        const int top = area.top() + (area.height() - height + 1) / 2;
+        lineTop = top;
         break;
     }
     case Kind::OneLineText:

@@ -57,7 +57,7 @@ void chooseMenuItem(RbCmdRfcWin* window, const char* name) {
 
 QString writeFile(const testsupport::ReferenceWindow& window, const QString& name,
                   const QByteArray& bytes) {
-    const QString path = QFileInfo(window.databaseFile()).dir().filePath(name);
+    QString path = QFileInfo(window.databaseFile()).dir().filePath(name);
     testsupport::writeAll(path, bytes);
     return path;
 }
@@ -325,8 +325,10 @@ void TestTransfer::exportWritesOddStoredValuesAsTheyAreRead() {
         "CAST(X'4E4F54FF55544638' AS TEXT), 'c', 'a', 1, 1, 's', 'e', 'x'",
         "'NUMBERS', 12, 3.5, 'true', 0, 42, NULL, ''",
         "'BLOB', X'E6A99F', 'a', 1, 1, X'730D', 'e', 'x'",
-        "'LINES', 'c', 'a', 1, 1, 'one' || char(13, 10) || 'two', 'a' || char(10) || 'b', "
-        "char(13) || char(13)",
+        // One row in two pieces, joined on purpose.
+        QString(
+            "'LINES', 'c', 'a', 1, 1, 'one' || char(13, 10) || 'two', 'a' || char(10) || 'b', ") +
+            "char(13) || char(13)",
         "char(65279) || 'BOM', 'c', 'a', 1, 1, 's', 'e', 'x'",
     };
     for (const QString& values : stored) {
