@@ -135,7 +135,8 @@ private slots:
         QCOMPARE(choices(*person), 1);
         const platform::ChoiceRequest& asked = person->choices.first();
         QCOMPARE(asked.captions, (QStringList{QStringLiteral("適用"), QStringLiteral("後で"),
-                                              QStringLiteral("このバージョンでは表示しない")}));
+                                              QStringLiteral("このバージョンでは表示しない"),
+                                              QStringLiteral("参照データから復元...")}));
         QVERIFY(asked.message.contains(ReferenceUpdate::shippedVersion()));
         QCOMPARE(person->log.size(), 1); // no error report
 
@@ -168,6 +169,36 @@ private slots:
         App::instance()->Event_Open();
         QCOMPARE(choices(*person), 1);
         QCOMPARE(testsupport::readAll(used.home.databaseFile()), bytes);
+    }
+
+    // The offer leads to the list of shipped entries the user deleted or
+    // changed; choosing it answers nothing, so the next start asks again.
+    void theOfferOpensTheRestoreList() {
+        UsedHome used;
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << ReferenceUpdate::Restore;
+        bool listed = false;
+        const testsupport::ModalResult result =
+            testsupport::runModal([] { App::instance()->Event_Open(); },
+                                  {{200, [&] {
+                                        auto* dialog = qobject_cast<RestoreDialog*>(
+                                            QApplication::activeModalWidget());
+                                        if (!dialog)
+                                            return;
+                                        auto* list = dialog->findChild<QListWidget*>(
+                                            QStringLiteral("RestoreList"));
+                                        listed = list && list->count() > 0;
+                                        dialog->reject();
+                                    }}});
+        QVERIFY(!result.closedByGuard);
+        QVERIFY(listed);
+        QCOMPARE(choices(*person), 1);
+        QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), used.before);
+
+        closeAll();
+        person->choiceAnswers << ReferenceUpdate::Later;
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), 2);
     }
 
     // A database from 1.0.0 with one shipped entry changed and one deleted:

@@ -108,9 +108,14 @@ void CheckForReferenceUpdate(bool fromMenu) {
                                          "変更・追加・削除した項目はそのまま残ります。")
                               .arg(plan.additions.size())
                               .arg(plan.updates.size());
-    request.captions = {kApply, kLater, kNotForThisVersion};
+    request.captions = {kApply, kLater, kNotForThisVersion, kRestore};
     // The captions in the order of the Choice values.
     const int answer = platform::person().choose(request);
+    if (answer == Restore) {
+        // Nothing of the offer is answered: it comes again at the next start.
+        RestoreShippedEntries();
+        return;
+    }
     if (answer == NotForThisVersion) {
         settings.setValue(kDismissedKey, version);
         return;

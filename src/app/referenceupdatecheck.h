@@ -13,8 +13,11 @@ namespace ReferenceUpdate {
 inline const QString kApply = QStringLiteral("適用");
 inline const QString kLater = QStringLiteral("後で");
 inline const QString kNotForThisVersion = QStringLiteral("このバージョンでは表示しない");
+// Opens the list of shipped entries the user deleted or changed, which the
+// update never touches, to bring some back by hand.
+inline const QString kRestore = QStringLiteral("参照データから復元...");
 // The answers of the update question, in the order of their buttons.
-enum Choice { Apply, Later, NotForThisVersion };
+enum Choice { Apply, Later, NotForThisVersion, Restore };
 
 inline const QString kUpToDate = QStringLiteral("参照データは最新です。更新する項目はありません。");
 

@@ -60,6 +60,14 @@ QString matchCondition(const QString& modeItem, const QString& pattern) {
     return {};
 }
 
+namespace {
+QString withoutTrailingLineEnds(QString text) {
+    while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
 QString escapeSqlData(const QString& text) {
     QString escaped = text;
     return escaped.replace(QLatin1Char('\''), QLatin1String("''"));
@@ -73,18 +81,21 @@ QString searchStatement(const QString& fieldItem, const QString& modeItem, const
     if (pattern.isEmpty())
         return statement;
     const QString column = searchColumn(fieldItem);
-    const QString condition = matchCondition(modeItem, pattern);
-    if (column.isEmpty() || condition.isEmpty())
-        return statement;
     // Every stored line of the long texts ends with a carriage return, the
-    // last one too, so their ends are compared without the line ends there.
+    // last one too, so their ends are compared without the line ends there;
+    // and so is the end of a searched text copied with its line end.
     const bool comparesEnd = modeItem == u"一致" || modeItem == u"末尾が";
     const bool lineEnded = column == columnName(Column::Structure) ||
                            column == columnName(Column::Explanation) ||
                            column == columnName(Column::Exsample);
-    const QString expression = comparesEnd && lineEnded ? QLatin1String("rtrim(") + column +
-                                                              QLatin1String(", char(13, 10))")
-                                                        : column;
+    const bool withoutLineEnds = comparesEnd && lineEnded;
+    const QString condition =
+        matchCondition(modeItem, withoutLineEnds ? withoutTrailingLineEnds(pattern) : pattern);
+    if (column.isEmpty() || condition.isEmpty())
+        return statement;
+    const QString expression =
+        withoutLineEnds ? QLatin1String("rtrim(") + column + QLatin1String(", char(13, 10))")
+                        : column;
     statement += QLatin1String(" WHERE upper(") + expression + QLatin1Char(')') + condition;
     return statement;
 }

@@ -134,10 +134,7 @@ void PageNavigation::goTo(int step) {
         m_history.remove(target);
         if (target < m_current)
             --m_current;
-        if (step > 0)
-            target = m_current + step;
-        else
-            target = m_current + step;
+        target = m_current + step;
     }
 }
 

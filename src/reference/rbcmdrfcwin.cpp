@@ -428,8 +428,8 @@ void RbCmdRfcWin::showEvent(QShowEvent* event) {
 
 void RbCmdRfcWin::restorePlace() {
     const QByteArray place = QSettings().value(QLatin1String(kPlaceSettingsKey)).toByteArray();
-    // Nothing remembered, or nothing usable: the documented size, at the
-    // platform's default position.
+    // Nothing remembered, or nothing usable: the size the layout was drawn
+    // for, at the platform's default position.
     if (place.isEmpty() || !restoreGeometry(place))
         resizeContent(kContentSize);
 }

@@ -41,8 +41,9 @@ class PageZoom;
 // The reference window: the command list down the left edge, the search row
 // along the top, the command page (browse mode) or the editable reference
 // fields (edit mode) in the large area at the right, and the editor buttons
-// along the bottom. Every control is a member named as in the program's
-// documentation and carries that name as its objectName.
+// along the bottom. Every control is a private member that carries its name
+// as its objectName, so that tests and tools find it by that name; handlers
+// and helpers are named after the controls they serve.
 class RbCmdRfcWin : public QMainWindow, public platform::MenuCommandTarget {
     Q_OBJECT
 public:
