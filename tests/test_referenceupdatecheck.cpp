@@ -178,18 +178,20 @@ private slots:
         platform::ScriptedPersonGuard person;
         person->choiceAnswers << ReferenceUpdate::Restore;
         bool listed = false;
+        // The list comes once start-up has shown what it shows first.
+        const auto closeTheList = [&] {
+            auto* dialog = qobject_cast<RestoreDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("RestoreList"));
+            listed = list && list->count() > 0;
+            dialog->reject();
+        };
+        QList<testsupport::ModalStep> steps;
+        for (int at = 200; at <= 6000; at += 200)
+            steps << testsupport::ModalStep{at, closeTheList};
         const testsupport::ModalResult result =
-            testsupport::runModal([] { App::instance()->Event_Open(); },
-                                  {{200, [&] {
-                                        auto* dialog = qobject_cast<RestoreDialog*>(
-                                            QApplication::activeModalWidget());
-                                        if (!dialog)
-                                            return;
-                                        auto* list = dialog->findChild<QListWidget*>(
-                                            QStringLiteral("RestoreList"));
-                                        listed = list && list->count() > 0;
-                                        dialog->reject();
-                                    }}});
+            testsupport::runModal([] { App::instance()->Event_Open(); }, steps);
         QVERIFY(!result.closedByGuard);
         QVERIFY(listed);
         QCOMPARE(choices(*person), 1);
