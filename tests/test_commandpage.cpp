@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -639,8 +640,13 @@ void TestCommandPage::failedQueryReportsAndKeepsPage() {
     QVERIFY(!RbDB::gRbDB->error());
 
     window->selectRow(1);
-    QCOMPARE(person->log, QStringList{QStringLiteral(
-                              "message:Database Error: 1\n\nno such table: ROBOBASIC_COMMAND")});
+    QCOMPARE(person->log,
+             QStringList{QStringLiteral("message:Database Error: 1\n\nno such table: "
+                                        "ROBOBASIC_COMMAND\n\n\"%1\" does not hold the command "
+                                        "table: it is empty, damaged or not a command database. "
+                                        "Move it aside (or restore a backup of it) and start the "
+                                        "program again: a new database is then made.")
+                             .arg(QDir::toNativeSeparators(RbDB::gRbDB->databaseFile()))});
     QVERIFY(RbDB::gRbDB->inTransaction());
     RbDB::gRbDB->rollback();
     QCOMPARE(CmdEF(window)->toPlainText(), shown);

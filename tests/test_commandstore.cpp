@@ -193,7 +193,7 @@ private slots:
         QTest::newRow("statement refused") << QString();
         // ...or, after some failures, the whole transaction.
         QTest::newRow("transaction rolled back")
-            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND WHEN "
+            << QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND WHEN "
                               "NEW.Name = 'BAD' BEGIN SELECT RAISE(ROLLBACK, 'refused'); END");
     }
     void importKeepsTheEntriesBeforeAFailingOne() {
@@ -244,7 +244,7 @@ private slots:
     void aDroppedImportIsWrittenAgainThroughTheSameReader() {
         QFETCH(QByteArray, encoding);
         QVERIFY(m_db->sqlExecute(
-            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND WHEN "
+            QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND WHEN "
                            "NEW.Name = 'BAD' BEGIN SELECT RAISE(ROLLBACK, 'refused'); END")));
         const QString text = QString::fromUtf8(reference::writeTaggedText(
             {command(QStringLiteral("A"), QStringLiteral("説明する。\r")),

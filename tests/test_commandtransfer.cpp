@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::Answer;
 
 namespace {
@@ -58,14 +64,17 @@ private slots:
         QVERIFY(person->log.isEmpty());
         QCOMPARE(namesOf(m_file), (QStringList{"GOTO", "MOVE", "WAIT"}));
 
+        // The same names with other texts: not already present.
         const std::optional<reference::CommandTransfer::Imported> imported =
-            reference::CommandTransfer(m_database).importFile(path);
+            reference::CommandTransfer(m_database)
+                .importFile(textFile("other.txt", entry("MOVE", "L2") + entry("WAIT", "L2")));
         QVERIFY(imported);
         QCOMPARE(imported->added, 2);
         QCOMPARE(imported->firstCommandId, std::optional<qint64>(4));
         QCOMPARE(person->log.last(), QStringLiteral("message:2 件のコマンドを追加しました。"));
         QCOMPARE(person->progresses.size(), 1);
-        QCOMPARE(person->progressValues.last(), QFileInfo(path).size());
+        QCOMPARE(person->progressValues.last(),
+                 QFileInfo(m_folder.filePath(QStringLiteral("other.txt"))).size());
         QCOMPARE(namesOf(m_file), (QStringList{"GOTO", "MOVE", "WAIT", "MOVE", "WAIT"}));
     }
 
@@ -166,6 +175,193 @@ private slots:
         QCOMPARE(back.size(), 1);
         QCOMPARE(back[0].name, original[0].name);
         QCOMPARE(back[0].exsample, original[0].exsample);
+    }
+
+    // What gave no command is said: entries never closed (where the first
+    // begins), a file without any tag; entries already present are passed
+    // over and counted.
+    void theCountSaysWhatWasNotAdded_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QString>("said");
+        const QByteArray unclosed = "<COMMAND>\nHALF\n分類\n要約\n<STRACTURE>\nHALF\n";
+        QTest::newRow("last entry unclosed")
+            << entry("MOVE") + unclosed << 1
+            << QStringLiteral(
+                   "1 件のコマンドを追加しました。\n1 件の項目は終わりの印（<---- の行）"
+                   "がないため、追加しませんでした。最初の項目は 12 行目から始まります。");
+        QTest::newRow("an entry dropped by the next name")
+            << unclosed + entry("MOVE") + unclosed << 1
+            << QStringLiteral(
+                   "1 件のコマンドを追加しました。\n2 件の項目は終わりの印（<---- の行）"
+                   "がないため、追加しませんでした。最初の項目は 1 行目から始まります。");
+        QTest::newRow("no tags") << QByteArray("just some text\nand more\n") << 0
+                                 << QStringLiteral(
+                                        "0 件のコマンドを追加しました。\nこのファイルには"
+                                        "タグの付いた項目（<COMMAND> で始まる項目）が"
+                                        "ありません。");
+        QTest::newRow("already present")
+            << entry("GOTO") + entry("GOTO") + entry("MOVE") << 1
+            << QStringLiteral("1 件のコマンドを追加しました。\n2 件は同じ内容のコマンドがすでにある"
+                              "ため、追加しませんでした。");
+        QTest::newRow("same name, other text is added")
+            << entry("GOTO", "GOTO L2") << 1 << QStringLiteral("1 件のコマンドを追加しました。");
+    }
+    void theCountSaysWhatWasNotAdded() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, added);
+        QFETCH(QString, said);
+        platform::ScriptedPersonGuard person;
+        // The command already present, exactly as an import of it stores it.
+        QVERIFY(m_database.sqlExecute(QStringLiteral("DELETE FROM ROBOBASIC_COMMAND")));
+        reference::CommandTransfer(m_database).loadFile(textFile("present.txt", entry("GOTO")));
+        QVERIFY(person->log.isEmpty());
+        const QString path = textFile("file.txt", bytes);
+        const std::optional<reference::CommandTransfer::Imported> imported =
+            reference::CommandTransfer(m_database).importFile(path);
+        QVERIFY(imported);
+        QCOMPARE(imported->added, added);
+        QCOMPARE(person->log.last(), QStringLiteral("message:") + said);
+        QCOMPARE(testsupport::commandsOf(m_file).size(), 1 + added);
+    }
+
+    // The disk fills up during an import (a file-size limit stands in for
+    // it): the import says it failed and that nothing was added, never a
+    // count of writes the engine then threw away; the file stays sound.
+    void anImportThatFillsTheDiskAddsNothingAndSaysSo() {
+        QByteArray many;
+        for (int i = 0; i < 3000; ++i)
+            many += entry("MOVE", QByteArray(1000, 'x').constData());
+        const QString path = textFile("many.txt", many);
+        const QString report = m_folder.filePath(QStringLiteral("report"));
+        const rlim_t limit = rlim_t(QFileInfo(m_file).size() + 32 * 1024);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            platform::ScriptedPersonGuard person;
+            store::Database database;
+            database.setDatabaseFile(m_file);
+            bool ran = database.connect();
+            rlimit fileSize{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+            std::optional<reference::CommandTransfer::Imported> imported;
+            if (ran)
+                imported = reference::CommandTransfer(database).importFile(path);
+            database.close();
+            fileSize = {RLIM_INFINITY, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+            QStringList lines{imported ? QString::number(imported->added) : QStringLiteral("none")};
+            lines += person->log;
+            testsupport::writeAll(report, lines.join(QChar(0)).toUtf8());
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QStringList told = QString::fromUtf8(testsupport::readAll(report)).split(QChar(0));
+
+        QCOMPARE(told.value(0), QStringLiteral("0"));
+        const QString last = told.last();
+        // A file-size limit reads as a write error to the engine (EFBIG), a
+        // full disk as "database or disk is full": either names the file.
+        QVERIFY2(last.startsWith(QStringLiteral("message:Database Error: 13")) ||
+                     last.startsWith(QStringLiteral("message:Database Error: 10")),
+                 qPrintable(last));
+        QVERIFY2(
+            last.contains(
+                QStringLiteral("The disk that holds \"%1\"").arg(QDir::toNativeSeparators(m_file))),
+            qPrintable(last));
+        QVERIFY2(
+            last.endsWith(QStringLiteral("The import failed: no command was added from \"%1\".")
+                              .arg(QDir::toNativeSeparators(path))),
+            qPrintable(last));
+        for (const QString& line : told)
+            QVERIFY2(!line.contains(QStringLiteral("追加しました")), qPrintable(line));
+        QCOMPARE(testsupport::queryValue(m_file, QStringLiteral("PRAGMA integrity_check")),
+                 QStringLiteral("ok"));
+        QCOMPARE(namesOf(m_file), QStringList{"GOTO"});
+    }
+
+    // Only a regular file is imported: a pipe without a writer and a device
+    // that never ends are refused at once, by name, and nothing is added.
+    void onlyRegularFilesAreImported_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("fifo");
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+    void onlyRegularFilesAreImported() {
+        QFETCH(QString, kind);
+        platform::ScriptedPersonGuard person;
+        QString path = kind;
+        if (kind == QLatin1String("fifo")) {
+            path = m_folder.filePath(QStringLiteral("pipe.txt"));
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            path = m_folder.filePath(QStringLiteral("folder.txt"));
+            QVERIFY(QDir().mkpath(path));
+        }
+        reference::CommandTransfer(m_database).loadFile(path);
+        QCOMPARE(reference::CommandTransfer(m_database).importFile(path), std::nullopt);
+        QCOMPARE(person->log.size(), 2);
+        for (const QString& line : std::as_const(person->log)) {
+            QVERIFY2(line.contains(QDir::toNativeSeparators(path)), qPrintable(line));
+            QVERIFY2(line.contains(QStringLiteral("not a regular file")), qPrintable(line));
+        }
+        QVERIFY(person->progresses.isEmpty());
+        QCOMPARE(namesOf(m_file), QStringList{"GOTO"});
+    }
+
+    // An export onto the open database, or onto its journal, is refused
+    // before anything is written: the database stays a database.
+    void exportingOntoTheOpenDatabaseIsRefused_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("the file") << QStringLiteral("file");
+        QTest::newRow("a link to it") << QStringLiteral("symlink");
+        QTest::newRow("a hard link to it") << QStringLiteral("hardlink");
+        QTest::newRow("its journal") << QStringLiteral("journal");
+        QTest::newRow("its journal, through another path") << QStringLiteral("dotdot-journal");
+    }
+    void exportingOntoTheOpenDatabaseIsRefused() {
+        QFETCH(QString, target);
+        platform::ScriptedPersonGuard person;
+        QString path = m_file;
+        if (target == QLatin1String("symlink")) {
+            path = m_folder.filePath(QStringLiteral("link.txt"));
+            QFile::remove(path);
+            QVERIFY(QFile::link(m_file, path));
+        } else if (target == QLatin1String("hardlink")) {
+            path = m_folder.filePath(QStringLiteral("hard.txt"));
+            QFile::remove(path);
+            QCOMPARE(
+                ::link(QFile::encodeName(m_file).constData(), QFile::encodeName(path).constData()),
+                0);
+        } else if (target == QLatin1String("journal")) {
+            path = m_file + QStringLiteral("-journal");
+        } else if (target == QLatin1String("dotdot-journal")) {
+            const QString sub = m_folder.filePath(QStringLiteral("sub"));
+            QVERIFY(QDir().mkpath(sub));
+            path = sub + QStringLiteral("/../") + QFileInfo(m_file).fileName() +
+                   QStringLiteral("-journal");
+        }
+        const QByteArray before = testsupport::readAll(m_file);
+        person->saveFileAnswers << path;
+
+        reference::CommandTransfer(m_database)
+            .exportCommands(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));
+
+        QCOMPARE(person->log.size(), 2);
+        QVERIFY2(person->log[1].contains(QStringLiteral("Nothing was written")),
+                 qPrintable(person->log[1]));
+        QVERIFY(person->log[1].contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(testsupport::readAll(m_file), before);
+        if (target.endsWith(QLatin1String("journal")))
+            QVERIFY(!QFile::exists(m_file + QStringLiteral("-journal")));
+        // The database still works.
+        QVERIFY(m_database.sqlExecute(
+            QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name) VALUES ('WAIT')")));
+        QCOMPARE(namesOf(m_file), (QStringList{"GOTO", "WAIT"}));
     }
 };
 

@@ -31,8 +31,44 @@ namespace {
 const QString kQuit = QStringLiteral("quit:1");
 constexpr uid_t kNobody = 65534;
 
+// The line below the engine's words that names the file (as %FILE%, put in
+// by the test that knows it) and says what happened.
+QString explanationFor(int code, const QString& message) {
+    const QString moveAside = QStringLiteral(" Move it aside (or restore a backup of it) and start "
+                                             "the program again: a new database is then made.");
+    switch (code) {
+    case 1:
+        if (message.startsWith(QLatin1String("no such")))
+            return QStringLiteral("\"%FILE%\" does not hold the command table: it is empty, "
+                                  "damaged or not a command database.") +
+                   moveAside;
+        return {};
+    case 8:
+        return QStringLiteral("\"%FILE%\" cannot be written: the file or its folder is read-only.");
+    case 10:
+        return QStringLiteral("The disk that holds \"%FILE%\" could not be read or written. The "
+                              "file may be fine; check the disk or its connection and try again.");
+    case 11:
+    case 26:
+        return QStringLiteral("\"%FILE%\" is damaged or is not a command database.") + moveAside;
+    case 14:
+        return QStringLiteral("\"%FILE%\" could not be opened.");
+    default:
+        return {};
+    }
+}
+
 QString databaseError(int code, const QString& message) {
-    return QStringLiteral("message:Database Error: %1\n\n%2").arg(code).arg(message);
+    const QString explanation = explanationFor(code, message);
+    return QStringLiteral("message:Database Error: %1\n\n%2").arg(code).arg(message) +
+           (explanation.isEmpty() ? QString() : QStringLiteral("\n\n") + explanation);
+}
+
+// The expected messages with the database file's name put in.
+QStringList naming(QStringList messages, const QString& file) {
+    for (QString& message : messages)
+        message.replace(QStringLiteral("%FILE%"), QDir::toNativeSeparators(file));
+    return messages;
 }
 
 // What a refused save adds below the engine's words.
@@ -210,7 +246,7 @@ void TestDamagedFiles::damagedFileIsReportedAndKept() {
 
     QVERIFY(!RbDB::OpenRbDBWindow());
 
-    QCOMPARE(person->log, (QStringList{message, kQuit}));
+    QCOMPARE(person->log, naming({message, kQuit}, file));
     QVERIFY(!RbCmdRfcWin::existing());
     QVERIFY(RbDB::gRbDB && !RbDB::gRbDB->isConnected());
     QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
@@ -240,9 +276,10 @@ void TestDamagedFiles::damagedCommandPagesEndTheStart() {
         platform::ScriptedPersonGuard person;
 
         QVERIFY(!RbDB::OpenRbDBWindow());
-        QCOMPARE(person->log,
-                 (QStringList{databaseError(11, QStringLiteral("database disk image is malformed")),
-                              kQuit}));
+        QCOMPARE(
+            person->log,
+            naming({databaseError(11, QStringLiteral("database disk image is malformed")), kQuit},
+                   home.databaseFile()));
         QVERIFY(!RbCmdRfcWin::existing());
         QCOMPARE(testsupport::readAll(home.databaseFile()), damaged);
     }
@@ -273,8 +310,8 @@ void TestDamagedFiles::damagedLongTextEndsTheStart() {
     QVERIFY(!RbDB::OpenRbDBWindow());
 
     QCOMPARE(person->log,
-             (QStringList{databaseError(11, QStringLiteral("database disk image is malformed")),
-                          kQuit}));
+             naming({databaseError(11, QStringLiteral("database disk image is malformed")), kQuit},
+                    home.databaseFile()));
     QVERIFY(!RbCmdRfcWin::existing());
     QVERIFY(RbDB::gRbDB && !RbDB::gRbDB->isConnected());
     QCOMPARE(testsupport::readAll(home.databaseFile()), damaged);
@@ -303,7 +340,7 @@ void TestDamagedFiles::damagedTemplateIsNotLeftBehind() {
     {
         platform::ScriptedPersonGuard person;
         QVERIFY(!RbDB::OpenRbDBWindow());
-        QCOMPARE(person->log, (QStringList{message, kQuit}));
+        QCOMPARE(person->log, naming({message, kQuit}, home.databaseFile()));
         QVERIFY(!RbCmdRfcWin::existing());
     }
     // The copy made from it is gone again, so that the next start, once the
@@ -332,10 +369,14 @@ void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves_data() {
     const QFile::Permissions exec = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     QTest::newRow("file not writable")
         << (all & ~writeNone & ~exec) << all
-        << QStringLiteral("Database Error: 8\\n\\nattempt to write a readonly database");
+        << QStringLiteral(
+               "Database Error: 8\\n\\nattempt to write a readonly database\\n\\n\"%FILE%\" "
+               "cannot be written: the file or its folder is read-only.");
     QTest::newRow("folder not writable")
         << (all & ~exec) << (all & ~writeNone)
-        << QStringLiteral("Database Error: 8\\n\\nattempt to write a readonly database");
+        << QStringLiteral(
+               "Database Error: 8\\n\\nattempt to write a readonly database\\n\\n\"%FILE%\" "
+               "cannot be written: the file or its folder is read-only.");
 }
 
 void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
@@ -380,7 +421,8 @@ void TestDamagedFiles::readOnlyFileOpensAndRefusesSaves() {
                                     "browsed, but changes cannot be saved: the file or its "
                                     "folder cannot be written.")
                          .arg(home.databaseFile()),
-                     QStringLiteral("log message:") + saveError +
+                     QStringLiteral("log message:") +
+                         QString(saveError).replace(QStringLiteral("%FILE%"), home.databaseFile()) +
                          QString(kNotSaved).replace(QLatin1Char('\n'), QStringLiteral("\\n"))}));
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
 }

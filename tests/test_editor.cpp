@@ -255,9 +255,10 @@ private slots:
     }
 
     void aRefusedInsertKeepsTheTypedCommand() {
-        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
-            "'disk refused'); END")));
+        QVERIFY(
+            RbDB::gRbDB->sqlExecute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON "
+                                                   "ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
+                                                   "'disk refused'); END")));
         QVERIFY(!RbDB::gRbDB->error());
         TAMSA_CHECKED(click(NewCmd(w)));
         NameEF(w)->setText(QStringLiteral("SOUND"));
@@ -284,9 +285,10 @@ private slots:
     }
 
     void aRefusedUpdateKeepsTheTypedChanges() {
-        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE UPDATE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
-            "'locked'); END")));
+        QVERIFY(
+            RbDB::gRbDB->sqlExecute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON "
+                                                   "ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
+                                                   "'locked'); END")));
         TAMSA_CHECKED(click(EditCmd(w)));
         NameEF(w)->setText(QStringLiteral("GOTO2"));
         TAMSA_CHECKED(click(SaveCmd(w)));
@@ -344,9 +346,10 @@ private slots:
     }
 
     void aFailedDeletionIsRolledBack() {
-        QVERIFY(RbDB::gRbDB->sqlExecute(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE DELETE ON ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
-            "'kept'); END")));
+        QVERIFY(
+            RbDB::gRbDB->sqlExecute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON "
+                                                   "ROBOBASIC_COMMAND BEGIN SELECT RAISE(ABORT, "
+                                                   "'kept'); END")));
         TAMSA_CHECKED(click(EditCmd(w)));
         person().confirmAnswers.enqueue(platform::Answer::Action);
         bool transactionOpenDuringMessage = false;

@@ -6,6 +6,7 @@
 #include "scriptedperson.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -150,6 +151,87 @@ private slots:
         }
     }
 
+    // Two programs on one file: a save notices that the command changed in
+    // the file since it was shown, and writes over that change only when
+    // the person says so; what was typed stays either way.
+    void savingACommandChangedElsewhere_data() {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("overwrite") << Answer::Action;
+        QTest::newRow("cancel") << Answer::Cancel;
+    }
+    void savingACommandChangedElsewhere() {
+        QFETCH(Answer, answer);
+        platform::ScriptedPersonGuard person;
+        // Program A on a connection of its own; this test's fields are B's.
+        store::Database other;
+        other.setDatabaseFile(m_file);
+        QVERIFY(other.connect());
+        Command fieldsA = stored(1);
+        reference::EditSession sessionA([&] { return fieldsA; });
+        reference::EditSession sessionB([this] { return m_fields; });
+        sessionA.shown(stored(1));
+        sessionB.shown(stored(1));
+        sessionB.begin();
+        m_fields.explanation = QStringLiteral("EDIT-B");
+        sessionA.begin();
+        fieldsA.explanation = QStringLiteral("EDIT-A");
+        QCOMPARE(sessionA.save(other), std::optional<qint64>(1));
+        QVERIFY(person->log.isEmpty());
+
+        person->confirmAnswers << answer;
+        const std::optional<qint64> saved = sessionB.save(m_database);
+
+        QCOMPARE(person->confirmations.size(), 1);
+        QCOMPARE(person->confirmations[0].message,
+                 QStringLiteral("このコマンドはほかで変更されています。上書きしますか？"));
+        QCOMPARE(person->confirmations[0].actionCaption, QStringLiteral("上書き"));
+        QCOMPARE(person->confirmations[0].cancelCaption, QStringLiteral("キャンセル"));
+        QCOMPARE(m_fields.explanation, QStringLiteral("EDIT-B"));
+        QVERIFY(!m_database.inTransaction());
+        QVERIFY(!other.inTransaction());
+        if (answer == Answer::Cancel) {
+            QCOMPARE(saved, std::nullopt);
+            QCOMPARE(stored(1).explanation, QStringLiteral("EDIT-A"));
+            QVERIFY(sessionB.editing());
+            QVERIFY(sessionB.hasUnsavedEdits());
+            // Asked again on the next try: the change is still not B's.
+            person->confirmAnswers << Answer::Action;
+            QCOMPARE(sessionB.save(m_database), std::optional<qint64>(1));
+            QCOMPARE(person->confirmations.size(), 2);
+        } else {
+            QCOMPARE(saved, std::optional<qint64>(1));
+        }
+        QCOMPARE(stored(1).explanation, QStringLiteral("EDIT-B"));
+        QVERIFY(!sessionB.hasUnsavedEdits());
+        // B's own save is what B compares with now: saving again asks nothing.
+        m_fields.explanation = QStringLiteral("EDIT-B2");
+        QCOMPARE(sessionB.save(m_database), std::optional<qint64>(1));
+        QCOMPARE(stored(1).explanation, QStringLiteral("EDIT-B2"));
+        // And A, whose shown command is now old, is asked in turn.
+        fieldsA.explanation = QStringLiteral("EDIT-A2");
+        person->confirmAnswers << Answer::Cancel;
+        QCOMPARE(sessionA.save(other), std::nullopt);
+        QCOMPARE(person->confirmations.size(), answer == Answer::Cancel ? 3 : 2);
+        QCOMPARE(stored(1).explanation, QStringLiteral("EDIT-B2"));
+    }
+
+    // A command saved without having been shown from the file (typed in
+    // over a blank page) has nothing to compare with and is just written;
+    // an unchanged file asks nothing.
+    void anUnchangedCommandSavesWithoutAQuestion() {
+        platform::ScriptedPersonGuard person;
+        reference::EditSession session([this] { return m_fields; });
+        session.shown(stored(1));
+        session.begin();
+        m_fields.name = QStringLiteral("GOTO 改");
+        // Another command's change is not this one's.
+        QVERIFY(m_database.sqlExecute(
+            QStringLiteral("UPDATE ROBOBASIC_COMMAND SET Name = 'MOVE2' WHERE CommandID = 2")));
+        QCOMPARE(session.save(m_database), std::optional<qint64>(1));
+        QVERIFY(person->log.isEmpty());
+        QCOMPARE(stored(1).name, QStringLiteral("GOTO 改"));
+    }
+
     void aFailedSaveKeepsTheEdits() {
         platform::ScriptedPersonGuard person;
         reference::EditSession session([this] { return m_fields; });
@@ -161,6 +243,24 @@ private slots:
         QVERIFY(person->log[0].startsWith(QStringLiteral("message:")));
         QVERIFY(person->log[0].contains(QStringLiteral("What you typed is still in the fields.")));
         QVERIFY(session.editing());
+        QVERIFY(session.hasUnsavedEdits());
+    }
+
+    // A save after the file was taken away says so, naming the file, rather
+    // than the engine's "readonly database".
+    void aSaveAfterTheFileWasRemovedSaysSo() {
+        platform::ScriptedPersonGuard person;
+        reference::EditSession session([this] { return m_fields; });
+        session.begin();
+        m_fields.name = QStringLiteral("GOTO2");
+        QVERIFY(QFile::remove(m_file));
+        QCOMPARE(session.save(m_database), std::nullopt);
+        QCOMPARE(person->log.size(), 1);
+        QVERIFY2(
+            person->log[0].contains(QStringLiteral("The command database \"%1\" is no longer there")
+                                        .arg(QDir::toNativeSeparators(m_file))),
+            qPrintable(person->log[0]));
+        QVERIFY(person->log[0].endsWith(QStringLiteral("What you typed is still in the fields.")));
         QVERIFY(session.hasUnsavedEdits());
     }
 

@@ -249,8 +249,12 @@ void TestImport::unreadableFileIsReported() {
 
     QCOMPARE(fixture.person->log.size(), 2);
     QCOMPARE(fixture.person->log[0], QStringLiteral("chooseFile:any"));
+    // A folder is not a regular file, and is refused before it is opened.
     const QString expectedStart =
-        QStringLiteral("message:The file \"%1\" could not be read.\n\n").arg(path);
+        makeFolder ? QStringLiteral("message:The file \"%1\" cannot be imported: it is not a "
+                                    "regular file")
+                         .arg(path)
+                   : QStringLiteral("message:The file \"%1\" could not be read.\n\n").arg(path);
     QVERIFY2(fixture.person->log[1].startsWith(expectedStart), qPrintable(fixture.person->log[1]));
     QVERIFY(fixture.person->log[1].size() > expectedStart.size()); // the reason follows
     QCOMPARE(tableRows(fixture.databasePath), beforeImport());

@@ -12,6 +12,11 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using testsupport::TempHome;
 
 namespace {
@@ -30,6 +35,34 @@ QStringList tableStatements(const QString& file) {
          testsupport::queryRows(file, QStringLiteral("SELECT sql FROM sqlite_master")))
         result << row.value(0);
     return result;
+}
+
+// Runs the first start's provisioning in a child process whose files may
+// not grow past `limit` bytes (a disk that fills up as the template is
+// copied), and gives back what the person was told, one line each, after
+// the outcome ("true" or "false").
+QStringList initializeUnderFileSizeLimit(rlim_t limit, const QString& report) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        platform::ScriptedPersonGuard person;
+        rlimit fileSize{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        const bool opened = RbDB::Initialize();
+        RbDB::gRbDB.reset();
+        // The report is tiny, and written without the limit in the way.
+        fileSize = {RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        QStringList lines{opened ? QStringLiteral("true") : QStringLiteral("false")};
+        lines += person->log;
+        testsupport::writeAll(report, lines.join(QChar(0)).toUtf8());
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {QStringLiteral("child failed")};
+    return QString::fromUtf8(testsupport::readAll(report)).split(QChar(0));
 }
 
 } // namespace
@@ -171,7 +204,11 @@ private slots:
         QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 26\n\n")),
                  qPrintable(person->log[0]));
         QCOMPARE(person->log[0],
-                 QStringLiteral("message:Database Error: 26\n\nfile is not a database"));
+                 QStringLiteral("message:Database Error: 26\n\nfile is not a database\n\n\"%1\" is "
+                                "damaged or is not a command database. Move it aside (or restore "
+                                "a backup of it) and start the program again: a new database is "
+                                "then made.")
+                     .arg(QDir::toNativeSeparators(home.databaseFile())));
         QCOMPARE(person->log[1], QStringLiteral("quit:1"));
         QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
         QVERIFY(!RbDB::gRbDB->isConnected());
@@ -185,8 +222,10 @@ private slots:
         testsupport::writeAll(home.databaseFile(), QByteArray(512, 'z'));
 
         QVERIFY(!RbDB::Initialize());
-        QCOMPARE(person->log, QStringList{QStringLiteral(
-                                  "message:Database Error: 26\n\nfile is not a database")});
+        QCOMPARE(person->log.size(), 1);
+        QVERIFY2(person->log[0].startsWith(
+                     QStringLiteral("message:Database Error: 26\n\nfile is not a database\n\n")),
+                 qPrintable(person->log[0]));
         QCOMPARE(person->quitCount, 0);
         QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
     }
@@ -259,6 +298,104 @@ private slots:
                               QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         QVERIFY(RbDB::OpenDatabase());
         QVERIFY(QFile::permissions(home.databaseFile()) & QFile::WriteOwner);
+    }
+
+    // A first start that cannot copy the template (the disk fills up) ends
+    // like one that cannot create the database, and leaves nothing behind:
+    // the next start copies again and the shipped reference arrives.
+    void aFailedTemplateCopyEndsTheStartAndIsTriedAgain() {
+        TempHome home;
+        // A template of several pages, larger than the limit below.
+        testsupport::createCommandDatabase(
+            home.templateFile(),
+            {{QStringLiteral("DIM...AS"), QStringLiteral("宣言"), QString(20000, u'x')},
+             {QStringLiteral("GOTO"), QStringLiteral("分岐"), QString(20000, u'y')}});
+        const QByteArray shipped = testsupport::readAll(home.templateFile());
+        QVERIFY(shipped.size() > 16384);
+        const QString report = QDir(home.path()).filePath(QStringLiteral("report"));
+
+        const QStringList told = initializeUnderFileSizeLimit(8192, report);
+
+        QCOMPARE(told, (QStringList{QStringLiteral("false"),
+                                    QStringLiteral("message:Database Error\n\nThere was an error "
+                                                   "when creating the database.")}));
+        const QString folder = QFileInfo(home.databaseFile()).path();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        platform::ScriptedPersonGuard person;
+        QVERIFY(RbDB::OpenDatabase());
+        RbDB::gRbDB->close();
+        QCOMPARE(person->log, kNoMessages);
+        QCOMPARE(testsupport::readAll(home.databaseFile()), shipped);
+    }
+
+    // The user's file is data, never code: a trigger it holds is not run by
+    // the program's writes.
+    void aTriggerInTheFileIsNotRun() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        testsupport::createCommandDatabase(
+            home.databaseFile(),
+            {{QStringLiteral("GOTO")}, {QStringLiteral("GOSUB")}, {QStringLiteral("RETURN")}});
+        {
+            store::Database crafted;
+            crafted.setDatabaseFile(home.databaseFile());
+            QVERIFY(crafted.connect());
+            QVERIFY(crafted.sqlExecute(
+                QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON ROBOBASIC_COMMAND BEGIN "
+                               "DELETE FROM ROBOBASIC_COMMAND WHERE CommandID <> NEW.CommandID; "
+                               "END")));
+            QVERIFY(crafted.sqlExecute(QStringLiteral("CREATE TABLE EXTRA (x integer)")));
+        }
+
+        QVERIFY(RbDB::OpenDatabase());
+        store::CommandStore commands(*RbDB::gRbDB);
+        store::CommandStore::Found found = commands.find(1);
+        QCOMPARE(found.outcome, store::CommandStore::Outcome::Done);
+        found.command.explanation = QStringLiteral("edited");
+        QCOMPARE(commands.update(found.command), store::CommandStore::Outcome::Done);
+        RbDB::gRbDB->close();
+
+        QCOMPARE(person->log, kNoMessages);
+        QCOMPARE(testsupport::queryValue(home.databaseFile(),
+                                         QStringLiteral("SELECT count(*) FROM ROBOBASIC_COMMAND")),
+                 QStringLiteral("3"));
+        QCOMPARE(
+            testsupport::queryValue(
+                home.databaseFile(),
+                QStringLiteral("SELECT Explanation FROM ROBOBASIC_COMMAND WHERE CommandID = 1")),
+            QStringLiteral("edited"));
+    }
+
+    // A command "table" that is a view is refused at the start, before
+    // anything reads it: a view over a query without end would otherwise
+    // hold every start forever.
+    void aCommandViewIsRefusedWithoutRunningIt() {
+        TempHome home;
+        platform::ScriptedPersonGuard person;
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        {
+            store::Database crafted;
+            crafted.setDatabaseFile(home.databaseFile());
+            QVERIFY(crafted.createDatabaseFile());
+            QVERIFY(crafted.sqlExecute(QStringLiteral(
+                "CREATE VIEW ROBOBASIC_COMMAND AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                "SELECT i + 1 FROM n) SELECT i AS CommandID, 'X' AS Name, '' AS Classify, '' AS "
+                "Abstract, 1 AS MRC3000, 1 AS MRC2000, '' AS Structure, '' AS Explanation, '' AS "
+                "Exsample FROM n")));
+        }
+        const QByteArray bytes = testsupport::readAll(home.databaseFile());
+
+        QVERIFY(!RbDB::OpenDatabase());
+        QCOMPARE(person->log.size(), 2);
+        QVERIFY2(person->log[0].startsWith(QStringLiteral("message:Database Error: 1\n\n")),
+                 qPrintable(person->log[0]));
+        QVERIFY2(person->log[0].startsWith(QStringLiteral(
+                     "message:Database Error: 1\n\nROBOBASIC_COMMAND is a view, not a table\n\n")),
+                 qPrintable(person->log[0]));
+        QCOMPARE(person->log[1], QStringLiteral("quit:1"));
+        QCOMPARE(testsupport::readAll(home.databaseFile()), bytes);
     }
 
     void displayDatabaseErrorRollsBackOnlyAfterTheMessage_data() {

@@ -396,6 +396,52 @@ private slots:
                  store::kCreateTableStatement.toLower());
     }
 
+    // The offer was made from the rows as they were; another program on the
+    // same file changes an entry the offer would update before 適用 is
+    // pressed. The update is planned again as it is written: the change
+    // counts as the user's and stays.
+    void anEntryChangedAfterTheOfferStaysTheUsers() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("user.rsd"));
+        const QList<Command> version100 = parseFile(kReference100);
+        const QList<Command> current = parseFile(kCurrentReference);
+        makeDatabase(path, version100);
+        const QList<ShippedFingerprint> earlier =
+            reference::fingerprintsUpTo(shippedList(), QStringLiteral("1.0.0"), true);
+        store::Database offering;
+        offering.setDatabaseFile(path);
+        QVERIFY(offering.connect());
+        const ReferenceUpdatePlan offered =
+            reference::planReferenceUpdate(*store::readAllCommands(offering), current, earlier);
+        QVERIFY(offered.updates.size() >= 2);
+        const QString name = offered.updates[0].name;
+
+        // The other program's save.
+        Command edited;
+        {
+            store::Database other;
+            other.setDatabaseFile(path);
+            QVERIFY(other.connect());
+            const QList<Command> all = *store::readAllCommands(other);
+            edited = *byName(all, name);
+            edited.explanation += QStringLiteral("\rB のメモ");
+            QCOMPARE(store::CommandStore(other).update(edited), store::CommandStore::Outcome::Done);
+        }
+
+        const std::optional<ReferenceUpdatePlan> written =
+            store::applyReferenceUpdate(offering, current, earlier);
+        QVERIFY(written);
+        QVERIFY(!offering.inTransaction());
+        QCOMPARE(written->updates.size(), offered.updates.size() - 1);
+        QCOMPARE(written->additions.size(), offered.additions.size());
+        const QList<Command> after = testsupport::commandsOf(path);
+        QCOMPARE(*byName(after, name), edited);
+        // The others were brought up to date.
+        const Command* second = byName(after, offered.updates[1].name);
+        QVERIFY(second);
+        QCOMPARE(withoutId(*second), withoutId(offered.updates[1]));
+    }
+
     // A write that fails half way leaves the file exactly as it was.
     void refusedWriteLeavesTheFileUntouched() {
         QTemporaryDir dir;

@@ -321,6 +321,23 @@ private slots:
         QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), used.before);
     }
 
+    // Once the database has taken the shipped version, a start decides from
+    // the settings alone: nothing is compared and nothing asked; the menu
+    // still compares the entries.
+    void aStartAfterTheVersionWasTakenComparesNothing() {
+        UsedHome used;
+        QSettings().setValue(ReferenceUpdate::kTakenKey, ReferenceUpdate::shippedVersion());
+        platform::ScriptedPersonGuard person;
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), 0);
+        QCOMPARE(person->log, QStringList());
+
+        person->choiceAnswers << ReferenceUpdate::Later;
+        chooseMenuItem("FileCheckReferenceUpdate");
+        QCOMPARE(choices(*person), 1);
+        QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), used.before);
+    }
+
     // The first run copies the current template and asks nothing; the menu
     // then says that there is nothing to update, and a new entry the user
     // deletes afterwards is not offered again.

@@ -363,7 +363,7 @@ void TestShippedEntryRestore::failedWriteKeepsNothing() {
     QVERIFY(database.connect());
     // The last of the chosen writes is refused.
     QVERIFY(database.sqlExecute(
-        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND "
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND "
                        "WHEN NEW.Name = '%1' BEGIN SELECT RAISE(ABORT, 'refused'); END")
             .arg(kDeletedByUser)));
     const QList<Command> before = testsupport::commandsOf(path);

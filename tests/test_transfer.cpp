@@ -144,6 +144,7 @@ private slots:
     void cancellingTheImportKeepsNothing_data();
     void cancellingTheImportKeepsNothing();
     void importWaitsForAnEditToBeSaved();
+    void importIntoAnEmptyDatabase();
     void importOfNothingKeepsTheShownCommand();
     void importHasTheOpenShortcut();
     void exportReadsBackTheSame();
@@ -235,6 +236,22 @@ void TestTransfer::importWaitsForAnEditToBeSaved() {
     QVERIFY(!ReferenceGroupBox(window)->isHidden());
 }
 
+// An empty list is browse mode, not edit mode: the import fills an empty
+// database as any other.
+void TestTransfer::importIntoAnEmptyDatabase() {
+    testsupport::ReferenceWindow window(QList<testsupport::CommandFixture>{});
+    platform::ScriptedPersonGuard person;
+    QCOMPARE(window->rowCount(), 0);
+    person->fileAnswers.enqueue(writeFile(window, "two.txt", entries(2).toUtf8()));
+
+    TAMSA_CHECKED(chooseMenuItem(window.window(), "FileImport"));
+
+    QCOMPARE(person->log.last(), QStringLiteral("message:2 件のコマンドを追加しました。"));
+    QCOMPARE(count(window.databaseFile()), QStringLiteral("2"));
+    QCOMPARE(window.listedNames(), (QStringList{"IMPORTED0000", "IMPORTED0001"}));
+    QCOMPARE(window->rowText(window->selectedRow()), QStringLiteral("IMPORTED0000"));
+}
+
 void TestTransfer::importOfNothingKeepsTheShownCommand() {
     testsupport::ReferenceWindow window(kCommands);
     platform::ScriptedPersonGuard person;
@@ -243,7 +260,9 @@ void TestTransfer::importOfNothingKeepsTheShownCommand() {
 
     TAMSA_CHECKED(chooseMenuItem(window.window(), "FileImport"));
 
-    QCOMPARE(person->log.last(), QStringLiteral("message:0 件のコマンドを追加しました。"));
+    QCOMPARE(person->log.last(),
+             QStringLiteral("message:0 件のコマンドを追加しました。\nこのファイルにはタグの付いた"
+                            "項目（<COMMAND> で始まる項目）がありません。"));
     QCOMPARE(window->rowText(window->selectedRow()), QStringLiteral("ZZZ"));
 }
 

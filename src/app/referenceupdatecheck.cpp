@@ -76,6 +76,12 @@ void CheckForReferenceUpdate(bool fromMenu) {
     QSettings settings;
     if (!fromMenu && settings.value(kDismissedKey).toString() == version)
         return;
+    // A database that has taken the shipped version has nothing of it left
+    // to take: the start-up decides that from the settings alone, without
+    // reading a command (a large database would otherwise be read whole on
+    // every start). The menu still compares the entries.
+    if (!fromMenu && settings.value(kTakenKey).toString() == version)
+        return;
 
     const std::optional<QList<reference::Command>> shipped = templateCommands();
     if (!shipped || shipped->isEmpty())
@@ -122,7 +128,7 @@ void CheckForReferenceUpdate(bool fromMenu) {
     }
     if (answer != Apply)
         return;
-    if (!store::applyReferenceUpdate(*database, plan)) {
+    if (!store::applyReferenceUpdate(*database, *shipped, earlier)) {
         // The whole update has been rolled back; the report tells why.
         BelDbUtil::DisplayDatabaseError(false, *database);
         return;

@@ -60,6 +60,18 @@ qint64 TaggedTextFile::bytesRead() const {
     return m_lines ? m_lines->bytesRead() : 0;
 }
 
+int TaggedTextFile::incompleteEntries() const {
+    return m_parser ? m_parser->incompleteEntries() : 0;
+}
+
+qint64 TaggedTextFile::firstIncompleteLine() const {
+    return m_parser ? m_parser->firstIncompleteLine() : 0;
+}
+
+bool TaggedTextFile::sawTag() const {
+    return m_parser && m_parser->sawTag();
+}
+
 bool TaggedTextFile::failed() const {
     return m_checkFailed || (m_lines && m_lines->failed());
 }

@@ -42,6 +42,12 @@ public:
     // Whether reading the device failed.
     bool failed() const;
 
+    // What gave no entry, as TaggedTextParser tells it: entries never
+    // closed, the line where the first begins, and whether any tag was seen.
+    int incompleteEntries() const;
+    qint64 firstIncompleteLine() const;
+    bool sawTag() const;
+
 private:
     QIODevice& m_device;
     bool m_checkFailed = false;

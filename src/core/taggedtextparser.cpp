@@ -17,12 +17,15 @@ void TaggedTextParser::takeBuffer(Column column) {
 
 std::optional<Utf8Command> TaggedTextParser::next() {
     while (!m_finished) {
-        const QByteArrayView line = m_source.readLine();
+        const QByteArrayView line = readLine();
         std::optional<Utf8Command> completed = handleLine(line);
         // The end test follows the handling of a line, as when a text file
         // is read line by line until its end.
-        if (m_source.atEnd())
+        if (m_source.atEnd()) {
             m_finished = true;
+            if (m_pending)
+                countIncomplete();
+        }
         if (completed)
             return completed;
     }
@@ -31,8 +34,12 @@ std::optional<Utf8Command> TaggedTextParser::next() {
 
 std::optional<Utf8Command> TaggedTextParser::handleLine(QByteArrayView line) {
     constexpr char kLineEnd = '\r';
-    switch (taggedtext::tagOf(line)) {
+    const Tag tag = taggedtext::tagOf(line);
+    if (tag != Tag::None)
+        m_sawTag = true;
+    switch (tag) {
     case Tag::Command:
+        m_commandTagLine = m_lineNumber;
         // The buffer, the pending entry and the flags stay as they are.
         m_section = Section::Command;
         return std::nullopt;
@@ -61,7 +68,10 @@ std::optional<Utf8Command> TaggedTextParser::handleLine(QByteArrayView line) {
     switch (m_section) {
     case Section::Command: {
         // A new name drops an entry that no end marker closed.
+        if (m_pending)
+            countIncomplete();
         m_pending = Utf8Command{};
+        m_pendingLine = m_commandTagLine;
         // The sections set the texts below as the file reaches them.
         m_pending->withoutValue = Utf8Command::bit(Column::Structure) |
                                   Utf8Command::bit(Column::Explanation) |
@@ -69,8 +79,8 @@ std::optional<Utf8Command> TaggedTextParser::handleLine(QByteArrayView line) {
         m_pending->name = line.toByteArray();
         // The two lines after a name are taken as they are: a tag in them is
         // text.
-        m_pending->classify = m_source.readLine().toByteArray();
-        m_pending->abstract = m_source.readLine().toByteArray();
+        m_pending->classify = readLine().toByteArray();
+        m_pending->abstract = readLine().toByteArray();
         m_mrc3000 = true;
         m_mrc2000 = true;
         m_section = Section::None;

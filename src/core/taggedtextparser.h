@@ -47,8 +47,26 @@ public:
     Section section() const { return m_section; }
     bool hasPendingEntry() const { return m_pending.has_value(); }
 
+    // What the file held that gave no entry, for the import's report: the
+    // entries begun with a name but never closed by an end marker (dropped
+    // by the next name, or cut off by the end of the file), the line where
+    // the first of them begins (1 for the first line; its "<COMMAND>"
+    // line), and whether the file held any tag line at all. Final once
+    // next() has given nothing.
+    int incompleteEntries() const { return m_incomplete; }
+    qint64 firstIncompleteLine() const { return m_firstIncompleteLine; }
+    bool sawTag() const { return m_sawTag; }
+
 private:
     void takeBuffer(Column column);
+    QByteArrayView readLine() {
+        ++m_lineNumber;
+        return m_source.readLine();
+    }
+    void countIncomplete() {
+        if (m_incomplete++ == 0)
+            m_firstIncompleteLine = m_pendingLine;
+    }
 
     LineSource& m_source;
     Section m_section = Section::None;
@@ -57,6 +75,12 @@ private:
     bool m_mrc3000 = true;
     bool m_mrc2000 = true;
     bool m_finished = false;
+    qint64 m_lineNumber = 0;
+    qint64 m_commandTagLine = 0;
+    qint64 m_pendingLine = 0;
+    int m_incomplete = 0;
+    qint64 m_firstIncompleteLine = 0;
+    bool m_sawTag = false;
 };
 
 // Every complete entry of a tagged text file's bytes, in file order, after

@@ -3,6 +3,7 @@
 #include "beldbutil.h"
 #include "commandexport.h"
 #include "commandimport.h"
+#include "commandstore.h"
 #include "exportmessages.h"
 #include "person.h"
 #include "taggedtextfile.h"
@@ -15,7 +16,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace reference {
 
@@ -35,7 +41,35 @@ public:
     // imported. A file that reads cleanly in no encoding we know would be
     // stored as nonsense: it is refused and the table stays as it was.
     bool open() {
-        if (!m_file.open(QIODevice::ReadOnly)) {
+        // Only a regular file has an end: a named pipe without a writer
+        // would hold the window in open() and a device such as /dev/zero
+        // never ends. Checked on the name first, and again on what was
+        // opened, in case the name changed hands in between; the opening
+        // itself never waits for a pipe's writer.
+        struct stat named {};
+        if (::stat(QFile::encodeName(m_path).constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+            reportNotARegularFile();
+            return false;
+        }
+        const int fd =
+            ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            // QFile says why in the words it uses everywhere else.
+            if (!m_file.open(QIODevice::ReadOnly))
+                reportUnreadable();
+            else
+                reportNotARegularFile();
+            return false;
+        }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            reportNotARegularFile();
+            return false;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             reportUnreadable();
             return false;
         }
@@ -55,6 +89,12 @@ public:
     qint64 size() const { return m_file.size(); }
     void reportUnreadable() {
         platform::person().message(unreadableFileMessage(m_path, m_file.errorString()));
+    }
+    void reportNotARegularFile() {
+        platform::person().message(
+            QStringLiteral("The file \"%1\" cannot be imported: it is not a regular file (it is a "
+                           "folder, a device or a pipe). Nothing was added.")
+                .arg(QDir::toNativeSeparators(m_path)));
     }
     // Should the engine drop the whole transaction at a failing entry, the
     // entries before it are read again from the file's start.
@@ -110,6 +150,8 @@ void CommandTransfer::loadFile(const QString& path) {
     if (!source.open())
         return;
     store::CommandImport import(m_database);
+    // A file imported a second time adds nothing twice.
+    import.skipPresent(true);
     if (!import.begin()) {
         BelDbUtil::DisplayDatabaseError(true, m_database);
         return;
@@ -128,7 +170,17 @@ std::optional<CommandTransfer::Imported> CommandTransfer::importFile(const QStri
     ImportSource source(path);
     if (!source.open())
         return std::nullopt;
+    // What the import added is told by the table afterwards, not by the
+    // writes that went through on the way: a full disk can make the engine
+    // drop them all, or the commit fail.
+    const std::optional<qint64> countBefore = store::CommandStore(m_database).count();
+    if (!countBefore) {
+        BelDbUtil::DisplayDatabaseError(false, m_database);
+        return std::nullopt;
+    }
     store::CommandImport import(m_database);
+    // A file imported a second time adds nothing twice.
+    import.skipPresent(true);
     if (!import.begin()) {
         BelDbUtil::DisplayDatabaseError(true, m_database);
         return std::nullopt;
@@ -152,18 +204,46 @@ std::optional<CommandTransfer::Imported> CommandTransfer::importFile(const QStri
         return std::nullopt;
     }
 
-    const qsizetype written = import.written();
     const bool finished = import.finish(source.reopen());
-    // finish() keeps the entries before a failed one; a failed commit of a
-    // whole import keeps none.
+    const store::ErrorState failure = m_database.errorState();
+    // finish() keeps the entries before a failed one; the table says how
+    // many of them reached the file.
+    const std::optional<qint64> countAfter = store::CommandStore(m_database).count();
     Imported imported;
-    imported.added = finished || read == EntriesRead::Failed ? written : 0;
+    imported.added = countAfter ? qsizetype(std::max<qint64>(0, *countAfter - *countBefore)) : 0;
     if (imported.added > 0)
         imported.firstCommandId = import.firstCommandId();
-    if (!finished)
+    if (!finished) {
+        m_database.restoreErrorState(failure);
+        if (imported.added == 0) {
+            // Nothing of the file is in the database: a count would only
+            // suggest otherwise.
+            BelDbUtil::DisplayDatabaseError(
+                true, m_database,
+                QStringLiteral("The import failed: no command was added from \"%1\".")
+                    .arg(QDir::toNativeSeparators(path)));
+            return imported;
+        }
         BelDbUtil::DisplayDatabaseError(true, m_database);
-    platform::person().message(
-        QStringLiteral("%1 件のコマンドを追加しました。").arg(imported.added));
+    }
+    imported.skipped = import.skipped();
+    QString said = QStringLiteral("%1 件のコマンドを追加しました。").arg(imported.added);
+    if (imported.skipped > 0)
+        said += QStringLiteral("\n%1 件は同じ内容のコマンドがすでにあるため、追加しませんでした。")
+                    .arg(imported.skipped);
+    // What the file held that gave no command, said rather than dropped
+    // in silence.
+    const TaggedTextFile& entries = source.entries();
+    if (read == EntriesRead::All && !entries.sawTag()) {
+        said += QStringLiteral("\nこのファイルにはタグの付いた項目（<COMMAND> で始まる項目）が"
+                               "ありません。");
+    } else if (read == EntriesRead::All && entries.incompleteEntries() > 0) {
+        said += QStringLiteral("\n%1 件の項目は終わりの印（<---- の行）がないため、追加しません"
+                               "でした。最初の項目は %2 行目から始まります。")
+                    .arg(entries.incompleteEntries())
+                    .arg(entries.firstIncompleteLine());
+    }
+    platform::person().message(said);
     return imported;
 }
 
@@ -171,6 +251,47 @@ namespace {
 
 // What the export writes the file in: pieces of this size at a time.
 constexpr qsizetype kExportPiece = 1 << 20;
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool statOf(const QString& path, struct stat& result) {
+    return ::stat(QFile::encodeName(path).constData(), &result) == 0;
+}
+
+// Whether writing `target` would write the database file or one of the
+// files SQLite keeps beside it: the same file by device and inode (through
+// any links), or, for a journal not there at the moment, the journal's name
+// in the database's folder.
+bool isDatabaseOrItsJournal(const QString& target, const QString& databaseFile) {
+    if (databaseFile.isEmpty())
+        return false;
+    static const QStringList suffixes{QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                      QStringLiteral("-shm")};
+    struct stat targetStat {};
+    if (statOf(target, targetStat)) {
+        for (const QString& suffix : suffixes) {
+            struct stat other {};
+            if (statOf(databaseFile + suffix, other) && sameFile(targetStat, other))
+                return true;
+        }
+    }
+    // A name not there yet: the same folder and the name of a journal.
+    const QFileInfo targetInfo(target);
+    const QFileInfo databaseInfo(databaseFile);
+    struct stat targetFolder {};
+    struct stat databaseFolder {};
+    if (!statOf(targetInfo.absolutePath(), targetFolder) ||
+        !statOf(databaseInfo.absolutePath(), databaseFolder) ||
+        !sameFile(targetFolder, databaseFolder))
+        return false;
+    for (const QString& suffix : suffixes) {
+        if (targetInfo.fileName() == databaseInfo.fileName() + suffix)
+            return true;
+    }
+    return false;
+}
 
 QString cannotWriteMessage(const QString& path, const QString& reason) {
     return QStringLiteral("The file \"%1\" could not be written.\n\n%2")
@@ -200,6 +321,17 @@ void CommandTransfer::exportCommands(const QString& statement) {
     const QString path = platform::person().chooseSaveFile(QStringLiteral("commands.txt"));
     if (path.isEmpty())
         return;
+    // Written over, the open database (or the journal that makes its writes
+    // safe) would be gone: the file would hold text, and every later start
+    // would refuse it.
+    if (isDatabaseOrItsJournal(path, m_database.databaseFile())) {
+        platform::person().message(
+            QStringLiteral("The file \"%1\" is the command database this program has open, or "
+                           "its journal: exporting onto it would destroy the database. Nothing "
+                           "was written; choose another file.")
+                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         platform::person().message(cannotWriteMessage(path, file.errorString()));

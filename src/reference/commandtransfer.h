@@ -27,6 +27,9 @@ public:
         qsizetype added = 0;
         // The first command it added.
         std::optional<qint64> firstCommandId;
+        // The entries passed over because a command with the same values
+        // was there already.
+        qsizetype skipped = 0;
     };
     // The File menu's import: the Load button's, with a progress dialog
     // whose cancel keeps nothing of the file, and a word on how many

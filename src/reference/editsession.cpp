@@ -27,6 +27,17 @@ bool confirmSaveAsNew(qint64 commandId) {
     return platform::person().confirm(request) == platform::Answer::Action;
 }
 
+// The command was changed in the file since it was shown (by another
+// window on the same database): whether to write over that change.
+bool confirmOverwrite() {
+    platform::ConfirmRequest request;
+    request.message = QStringLiteral("このコマンドはほかで変更されています。上書きしますか？");
+    request.explanation = QStringLiteral("What you typed stays in the fields either way.");
+    request.actionCaption = QStringLiteral("上書き");
+    request.cancelCaption = QStringLiteral("キャンセル");
+    return platform::person().confirm(request) == platform::Answer::Action;
+}
+
 } // namespace
 
 void EditSession::begin() {
@@ -70,21 +81,69 @@ std::optional<qint64> EditSession::save(store::Database& database) {
         return id;
     }
 
+    for (;;) {
+        switch (updateExisting(database, command)) {
+        case Written::Failed:
+            BelDbUtil::DisplayDatabaseError(true, database, kNotSavedLine);
+            return std::nullopt;
+        case Written::Missing:
+            // Deleted behind the window's back: writing nothing must not
+            // pass for a save. What was typed can still become a new command.
+            if (!confirmSaveAsNew(*command.commandId))
+                return std::nullopt;
+            return insertAsNew(database, command);
+        case Written::ChangedElsewhere:
+            // Asked with no transaction open, so the other program is not
+            // held up meanwhile; on 上書き the save is tried again against
+            // the change just seen, and asks again should another follow.
+            if (!confirmOverwrite())
+                return std::nullopt;
+            // Overwriting that change, and no later one, is what was agreed.
+            m_shown = m_changedElsewhere;
+            continue;
+        case Written::Done:
+            forgetUnsavedEdits();
+            return command.commandId;
+        }
+    }
+}
+
+EditSession::Written EditSession::updateExisting(store::Database& database,
+                                                 const Command& command) {
+    // The comparison and the write in one transaction: between them no other
+    // program can commit a change of its own.
+    store::Transaction transaction(database);
+    if (!transaction.begun())
+        return Written::Failed;
+    store::CommandStore commands(database);
+    const store::CommandStore::Found stored = commands.find(*command.commandId);
+    if (stored.outcome == store::CommandStore::Outcome::Failed)
+        return Written::Failed;
+    if (stored.outcome == store::CommandStore::Outcome::Missing)
+        return Written::Missing;
+    // Only a command shown from the database has something to compare with.
+    if (m_shown.commandId == command.commandId && stored.command != m_shown) {
+        m_changedElsewhere = stored.command;
+        transaction.rollback();
+        return Written::ChangedElsewhere;
+    }
     switch (commands.update(command)) {
     case store::CommandStore::Outcome::Failed:
-        BelDbUtil::DisplayDatabaseError(true, database, kNotSavedLine);
-        return std::nullopt;
+        return Written::Failed;
     case store::CommandStore::Outcome::Missing:
-        // Deleted behind the window's back: writing nothing must not pass
-        // for a save. What was typed can still become a new command.
-        if (!confirmSaveAsNew(*command.commandId))
-            return std::nullopt;
-        return insertAsNew(database, command);
+        return Written::Missing;
     case store::CommandStore::Outcome::Done:
         break;
     }
-    forgetUnsavedEdits();
-    return command.commandId;
+    // What is stored now is what the next save of this command compares
+    // with, whether or not the window shows it again.
+    const store::CommandStore::Found written = commands.find(*command.commandId);
+    if (written.outcome != store::CommandStore::Outcome::Done)
+        return Written::Failed;
+    if (!transaction.commit())
+        return Written::Failed;
+    m_shown = written.command;
+    return Written::Done;
 }
 
 std::optional<qint64> EditSession::insertAsNew(store::Database& database, Command command) {

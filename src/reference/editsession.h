@@ -44,9 +44,16 @@ public:
     // or edits given up.
     void forgetUnsavedEdits();
 
+    // The command as read from the database and put into the fields: what a
+    // save of it later compares with what the database then holds, so that
+    // a change made meanwhile by another program (a second window on the
+    // same file) is not overwritten unasked.
+    void shown(const Command& stored) { m_shown = stored; }
+
     // Writes the fields' command: a new one is added, an existing one
     // updated. A command deleted meanwhile may be saved as a new one if the
-    // person agrees. Returns the CommandID written; a failure is reported
+    // person agrees; one changed meanwhile is overwritten only if the person
+    // agrees. Returns the CommandID written; a failure is reported
     // and leaves the fields and edit mode as they were.
     std::optional<qint64> save(store::Database& database);
     // Deletes the command with this CommandID in a transaction of its own;
@@ -55,10 +62,20 @@ public:
 
 private:
     std::optional<qint64> insertAsNew(store::Database& database, Command command);
+    enum class Written { Done, Missing, ChangedElsewhere, Failed };
+    // One attempt at updating the existing command, in a transaction of its
+    // own: the stored row is compared with what was shown before anything is
+    // written.
+    Written updateExisting(store::Database& database, const Command& command);
 
     FieldsReader m_fields;
     bool m_editing = false;
     Command m_loaded;
+    // The command as last read from the database for the fields.
+    Command m_shown;
+    // The stored command a save found changed elsewhere, while the person is
+    // asked whether to overwrite it.
+    Command m_changedElsewhere;
 };
 
 } // namespace reference

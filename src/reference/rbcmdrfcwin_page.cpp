@@ -46,6 +46,8 @@ void RbCmdRfcWin::CommandLB_Change() {
     }
 
     setFieldsCommand(found.command);
+    // A save compares the file with this, the command as read.
+    m_editSession->shown(found.command);
     // The page shows what the fields now hold, not the query's values.
     const reference::CommandPage page = reference::composeCommandPage(fieldsCommand());
     reference::showCommandPage(CmdEF, page);

@@ -1,8 +1,78 @@
 #include "beldbutil.h"
 
+#include "command.h"
 #include "person.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace BelDbUtil {
+
+namespace {
+
+// SQLite's primary result codes that a user can be told about in words.
+constexpr int kError = 1;
+constexpr int kReadOnly = 8;
+constexpr int kIoError = 10;
+constexpr int kCorrupt = 11;
+constexpr int kFull = 13;
+constexpr int kCannotOpen = 14;
+constexpr int kNotADatabase = 26;
+
+} // namespace
+
+QString explanationOf(const store::Database& database) {
+    const QString file = database.databaseFile();
+    if (file.isEmpty() || !database.error())
+        return {};
+    const QString named = QDir::toNativeSeparators(file);
+    // The engine's words come from the last thing it tried; a file taken
+    // away underneath it explains them all (a write then reads as "readonly
+    // database", a read as an I/O error).
+    if (!QFileInfo::exists(file)) {
+        return QStringLiteral("The command database \"%1\" is no longer there: it was removed or "
+                              "moved while the program was running. Changes cannot be saved; "
+                              "quit the program and start it again.")
+            .arg(named);
+    }
+    switch (database.errorCode()) {
+    case kFull:
+        return QStringLiteral("The disk that holds \"%1\" is full. Make room on it and try "
+                              "again; nothing of this change was kept.")
+            .arg(named);
+    case kIoError:
+        return QStringLiteral("The disk that holds \"%1\" could not be read or written. The file "
+                              "may be fine; check the disk or its connection and try again.")
+            .arg(named);
+    case kReadOnly:
+        return QStringLiteral("\"%1\" cannot be written: the file or its folder is read-only.")
+            .arg(named);
+    case kCorrupt:
+    case kNotADatabase:
+        return QStringLiteral("\"%1\" is damaged or is not a command database. Move it aside (or "
+                              "restore a backup of it) and start the program again: a new "
+                              "database is then made.")
+            .arg(named);
+    case kCannotOpen:
+        return QStringLiteral("\"%1\" could not be opened.").arg(named);
+    case kError:
+        // The command table missing, or a column of it: the file is not
+        // what the program made.
+        if (database.errorMessage() ==
+                QLatin1String("no such table: ") + reference::kCommandTable ||
+            database.errorMessage().startsWith(QLatin1String("no such column")) ||
+            database.errorMessage().endsWith(QLatin1String(", not a table"))) {
+            return QStringLiteral("\"%1\" does not hold the command table: it is empty, damaged "
+                                  "or not a command database. Move it aside (or restore a backup "
+                                  "of it) and start the program again: a new database is then "
+                                  "made.")
+                .arg(named);
+        }
+        return {};
+    default:
+        return {};
+    }
+}
 
 void DisplayDatabaseError(bool rollback, store::Database& database) {
     DisplayDatabaseError(rollback, database, QString());
@@ -11,6 +81,9 @@ void DisplayDatabaseError(bool rollback, store::Database& database) {
 void DisplayDatabaseError(bool rollback, store::Database& database, const QString& consequence) {
     QString text = QStringLiteral("Database Error: ") + QString::number(database.errorCode()) +
                    QLatin1Char('\n') + QLatin1Char('\n') + database.errorMessage();
+    const QString explanation = explanationOf(database);
+    if (!explanation.isEmpty())
+        text += QLatin1String("\n\n") + explanation;
     if (!consequence.isEmpty())
         text += QLatin1String("\n\n") + consequence;
     platform::person().message(text);

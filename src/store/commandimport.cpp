@@ -2,31 +2,103 @@
 
 #include "commandstore.h"
 #include "database.h"
+#include "statement.h"
 #include "taggedtextfile.h"
 
 #include <memory>
 
 namespace store {
 
+namespace {
+
+// A hash of the values of every column but the CommandID; a text without
+// value and an empty text differ.
+size_t valuesHash(const reference::Utf8Command& command) {
+    size_t hash = qHash(int(command.mrc3000) * 2 + int(command.mrc2000));
+    for (reference::Column column : reference::kValueColumns) {
+        if (column == reference::Column::MRC3000 || column == reference::Column::MRC2000)
+            continue;
+        hash = qHash(command.hasValue(column) ? 1 : 0, hash);
+        hash = qHash(QByteArrayView(command.text(column)), hash);
+    }
+    return hash;
+}
+
+bool sameValues(reference::Utf8Command a, reference::Utf8Command b) {
+    a.commandId.reset();
+    b.commandId.reset();
+    // A text without value reads as empty: the mark alone tells them apart.
+    return a == b;
+}
+
+QString rowsStatement() {
+    return QLatin1String("SELECT * FROM ") + reference::kCommandTable;
+}
+
+QString rowStatement() {
+    return QLatin1String("SELECT * FROM ") + reference::kCommandTable +
+           QLatin1String(" WHERE CommandID = ?");
+}
+
+} // namespace
+
 bool CommandImport::begin() {
     m_written = 0;
+    m_skipped = 0;
     m_failed = false;
     m_firstId.reset();
     m_transaction.emplace(m_database);
-    return m_transaction->begun();
+    m_present.clear();
+    return m_transaction->begun() && (!m_skipPresent || readPresent());
+}
+
+bool CommandImport::readPresent() {
+    m_present.clear();
+    Statement rows(m_database, rowsStatement());
+    const CommandRowReader reader(rows);
+    reference::Utf8Command row;
+    while (rows.nextRow()) {
+        // A row whose texts are not UTF-8 text equals no entry of a file.
+        if (reader.readUtf8(row))
+            m_present.insert(valuesHash(row), *row.commandId);
+    }
+    return !m_database.error();
+}
+
+bool CommandImport::isPresent(const reference::Utf8Command& entry) {
+    const auto [first, last] = m_present.equal_range(valuesHash(entry));
+    for (auto it = first; it != last; ++it) {
+        Statement row(m_database, rowStatement());
+        row.bindInteger(1, it.value());
+        if (!row.nextRow())
+            continue;
+        reference::Utf8Command stored;
+        if (CommandRowReader(row).readUtf8(stored) && sameValues(stored, entry))
+            return true;
+    }
+    return false;
+}
+
+std::optional<bool> CommandImport::addOrSkip(const reference::Utf8Command& entry) {
+    if (!m_present.isEmpty() && isPresent(entry))
+        return false;
+    const std::optional<qint64> id = m_inserter.insert(entry);
+    if (!id)
+        return std::nullopt;
+    if (!m_firstId)
+        m_firstId = id;
+    return true;
 }
 
 bool CommandImport::add(const reference::Utf8Command& entry) {
     if (!m_transaction || !m_transaction->begun() || m_failed)
         return false;
-    const std::optional<qint64> id = m_inserter.insert(entry);
-    if (!id) {
+    const std::optional<bool> added = addOrSkip(entry);
+    if (!added) {
         m_failed = true;
         return false;
     }
-    if (!m_firstId)
-        m_firstId = id;
-    ++m_written;
+    ++(*added ? m_written : m_skipped);
     return true;
 }
 
@@ -45,13 +117,12 @@ bool CommandImport::writeAgain(const std::function<EntryReader()>& reopen) {
     if (!m_transaction->begun())
         return false;
     m_firstId.reset();
-    for (qsizetype i = 0; i < m_written; ++i) {
+    // The entries taken before the failing one, each added or passed over
+    // as the first time.
+    for (qsizetype i = 0; i < m_written + m_skipped; ++i) {
         const std::optional<reference::Utf8Command> entry = replay();
-        const std::optional<qint64> id = entry ? m_inserter.insert(*entry) : std::nullopt;
-        if (!id)
+        if (!entry || !addOrSkip(*entry))
             return false;
-        if (!m_firstId)
-            m_firstId = id;
     }
     return m_transaction->commit();
 }

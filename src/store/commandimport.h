@@ -4,6 +4,8 @@
 #include "commandstore.h"
 #include "transaction.h"
 
+#include <QMultiHash>
+
 #include <functional>
 #include <optional>
 
@@ -31,9 +33,16 @@ public:
     CommandImport(const CommandImport&) = delete;
     CommandImport& operator=(const CommandImport&) = delete;
 
+    // Whether entries that equal a command already present are passed over
+    // (see add()); set before begin(). Off unless asked for.
+    void skipPresent(bool skip) { m_skipPresent = skip; }
+
     [[nodiscard]] bool begin();
-    // Inserts one entry. After a failure add nothing more: finish() then
-    // keeps the entries before the failing one.
+    // Inserts one entry, unless skipPresent() was asked for and a command
+    // that was there before the import holds the same values in every
+    // column (a file imported twice): that entry is passed over and counted
+    // in skipped(). After a failure add
+    // nothing more: finish() then keeps the entries before the failing one.
     [[nodiscard]] bool add(const reference::Utf8Command& entry);
     // Reads the file's next entry and adds it.
     enum class Step { Added, End, Failed };
@@ -51,17 +60,28 @@ public:
     void cancel();
 
     qsizetype written() const { return m_written; }
+    // The entries passed over as already present.
+    qsizetype skipped() const { return m_skipped; }
     // The CommandID of the first entry written, once there is one.
     std::optional<qint64> firstCommandId() const { return m_firstId; }
 
 private:
     bool writeAgain(const std::function<EntryReader()>& reopen);
+    // Reads what the table holds before the import: a hash of each row's
+    // values with its CommandID.
+    bool readPresent();
+    bool isPresent(const reference::Utf8Command& entry);
+    // Adds or passes over one entry; nothing when the insert failed.
+    std::optional<bool> addOrSkip(const reference::Utf8Command& entry);
 
     Database& m_database;
     CommandInserter m_inserter{m_database};
     std::optional<Transaction> m_transaction;
     qsizetype m_written = 0;
+    qsizetype m_skipped = 0;
     bool m_failed = false;
+    bool m_skipPresent = false;
+    QMultiHash<size_t, qint64> m_present;
     std::optional<qint64> m_firstId;
 };
 

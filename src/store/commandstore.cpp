@@ -108,6 +108,14 @@ bool CommandStore::remove(qint64 commandId) {
     return statement.execute();
 }
 
+std::optional<qint64> CommandStore::count() {
+    static const QString sql = QLatin1String("SELECT count(*) FROM ") + reference::kCommandTable;
+    Statement statement(m_database, sql);
+    if (!statement.nextRow())
+        return std::nullopt;
+    return statement.value(1).integerValue();
+}
+
 std::optional<reference::CommandRows> CommandStore::list(const QString& searchStatement) {
     std::unique_ptr<RowSet> rows = m_database.sqlSelect(searchStatement);
     if (!rows)

@@ -45,6 +45,8 @@ public:
     // Deletes the row of this CommandID. Inside the caller's transaction
     // when one is open.
     [[nodiscard]] bool remove(qint64 commandId);
+    // How many commands the table holds; nothing when it cannot be read.
+    std::optional<qint64> count();
     // The rows that a search statement selects (CommandID and Name, in its
     // order); nothing when the statement or the scan fails.
     std::optional<reference::CommandRows> list(const QString& searchStatement);

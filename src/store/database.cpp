@@ -96,6 +96,15 @@ bool Database::open(int flags) {
         return false;
     }
     sqlite3_extended_result_codes(db, 0);
+    // The file may come from anywhere (a copy from another machine, a
+    // download): what it holds is data, never code. Its triggers and views
+    // are not run, and its schema cannot be written around the engine's own
+    // checks. The program makes neither triggers nor views of its own
+    // (temporary ones, which live only on this connection, still run).
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // Another program holding the file briefly should not fail a save.
     sqlite3_busy_timeout(db, 2000);
     // A first read of the schema: this is where a file that is not a

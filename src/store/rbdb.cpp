@@ -29,6 +29,23 @@ QString checkCommandTable() {
 // damage past the schema is left to the quick check below, which reads every
 // page of the file once.
 bool commandTableReads(store::Database& database) {
+    // A view of that name is never read: a file from elsewhere could hold
+    // one over a query without end. Its kind is read from the schema alone.
+    {
+        std::unique_ptr<store::RowSet> kind =
+            database.sqlSelect(QLatin1String("SELECT type FROM sqlite_master WHERE name = '") +
+                               reference::kCommandTable + QLatin1String("' COLLATE NOCASE"));
+        if (!kind)
+            return false;
+        const QString type = kind->eof() ? QString() : kind->idxField(1).stringValue();
+        kind.reset();
+        if (!type.isEmpty() && type != QLatin1String("table")) {
+            database.restoreErrorState(
+                {store::ResultCode::Error, QStringLiteral("%1 is a %2, not a table")
+                                               .arg(QString(reference::kCommandTable), type)});
+            return false;
+        }
+    }
     return database.sqlSelect(checkCommandTable()) != nullptr;
 }
 // SQLite's quick check of the whole file: every page of every table and
@@ -52,6 +69,11 @@ bool fileChecksClean(store::Database& database) {
         database.restoreErrorState(
             {store::ResultCode::Corrupt, QStringLiteral("database disk image is malformed")});
     return clean;
+}
+void reportCreateFailure() {
+    platform::person().message(QStringLiteral("Database Error") + QLatin1Char('\n') +
+                               QLatin1Char('\n') +
+                               QStringLiteral("There was an error when creating the database."));
 }
 } // namespace
 
@@ -88,14 +110,16 @@ bool Initialize() {
         const QString templateFile =
             QDir(platform::BundleResourceFolderMBS()).filePath(kTemplateFileName);
         if (QFileInfo::exists(templateFile)) {
-            // QFile::copy never replaces an existing file.
-            if (QFile::copy(templateFile, file)) {
-                copiedFromTemplate = true;
-                // An installed template may be read-only; the user's copy must
-                // take their edits.
-                QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadOwner |
-                                                QFile::WriteOwner);
+            // A copy that fails (a full disk, a file-size limit) ends the start
+            // like a database that could not be created: carrying on would
+            // make an empty database in its place, and the shipped reference
+            // would never arrive. Nothing is left behind, so the next start
+            // copies again.
+            if (!CopyTemplate(templateFile, file)) {
+                reportCreateFailure();
+                return false;
             }
+            copiedFromTemplate = true;
         } else {
             platform::person().beep();
             platform::person().message(QStringLiteral("Database file is not found..."));
@@ -152,12 +176,30 @@ bool CreateDatabaseFile() {
     }
     gRbDB->setDatabaseFile(file);
     if (!created || !gRbDB->connect()) {
-        platform::person().message(
-            QStringLiteral("Database Error") + QLatin1Char('\n') + QLatin1Char('\n') +
-            QStringLiteral("There was an error when creating the database."));
+        reportCreateFailure();
         return false;
     }
     return true;
+}
+
+bool CopyTemplate(const QString& templateFile, const QString& file) {
+    // Copied under a name of its own and put in place only whole: a copy cut
+    // short never stands where the database belongs.
+    const QString partial = file + QStringLiteral(".new");
+    QFile::remove(partial); // only ever a leftover of a cut-short start
+    const qint64 size = QFileInfo(templateFile).size();
+    bool copied = QFile::copy(templateFile, partial) && QFileInfo(partial).size() == size;
+    if (copied) {
+        // An installed template may be read-only; the user's copy must take
+        // their edits.
+        QFile::setPermissions(partial,
+                              QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
+        // QFile::rename never replaces an existing file.
+        copied = QFile::rename(partial, file);
+    }
+    if (!copied)
+        QFile::remove(partial);
+    return copied;
 }
 
 } // namespace RbDB

@@ -35,4 +35,8 @@ QString databaseFilePath();
 // Returns false, after the report, when that failed.
 [[nodiscard]] bool CreateDatabaseFile();
 
+// Copies the shipped template to `file` whole or not at all: a copy that
+// fails leaves no file behind. False when it failed.
+[[nodiscard]] bool CopyTemplate(const QString& templateFile, const QString& file);
+
 } // namespace RbDB

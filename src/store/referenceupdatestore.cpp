@@ -25,11 +25,9 @@ std::optional<QList<reference::Command>> readAllCommands(Database& database) {
     return all;
 }
 
-bool applyReferenceUpdate(Database& database, const reference::ReferenceUpdatePlan& plan) {
-    Transaction transaction(database);
-    if (!transaction.begun())
-        return false;
-    CommandStore commands(database);
+namespace {
+
+bool writePlan(CommandStore& commands, const reference::ReferenceUpdatePlan& plan) {
     for (const reference::Command& update : plan.updates) {
         // A row gone since the plan was made is the user's deletion: it stays
         // deleted.
@@ -40,7 +38,38 @@ bool applyReferenceUpdate(Database& database, const reference::ReferenceUpdatePl
         if (!commands.insert(addition))
             return false;
     }
-    return transaction.commit();
+    return true;
+}
+
+} // namespace
+
+bool applyReferenceUpdate(Database& database, const reference::ReferenceUpdatePlan& plan) {
+    Transaction transaction(database);
+    if (!transaction.begun())
+        return false;
+    CommandStore commands(database);
+    return writePlan(commands, plan) && transaction.commit();
+}
+
+std::optional<reference::ReferenceUpdatePlan>
+applyReferenceUpdate(Database& database, const QList<reference::Command>& shippedTemplate,
+                     const QList<reference::ShippedFingerprint>& earlier) {
+    Transaction transaction(database);
+    if (!transaction.begun())
+        return std::nullopt;
+    // The plan offered was made from the rows as they were then; another
+    // program on the same file may have changed some since. Made again from
+    // the rows as they are now, within the transaction that writes it, an
+    // entry changed meanwhile counts as the user's and stays.
+    const std::optional<QList<reference::Command>> user = readAllCommands(database);
+    if (!user)
+        return std::nullopt;
+    reference::ReferenceUpdatePlan plan =
+        reference::planReferenceUpdate(*user, shippedTemplate, earlier);
+    CommandStore commands(database);
+    if (!writePlan(commands, plan) || !transaction.commit())
+        return std::nullopt;
+    return plan;
 }
 
 } // namespace store

@@ -21,4 +21,13 @@ std::optional<QList<reference::Command>> readAllCommands(Database& database);
 [[nodiscard]] bool applyReferenceUpdate(Database& database,
                                         const reference::ReferenceUpdatePlan& plan);
 
+// The reference update as the database holds it at the moment of writing:
+// the plan is made from the stored rows inside the transaction that writes
+// it, so an entry changed since the update was offered (by another program
+// on the same file) counts as the user's. Gives the plan written; nothing
+// when reading or any write failed, and then nothing was written.
+[[nodiscard]] std::optional<reference::ReferenceUpdatePlan>
+applyReferenceUpdate(Database& database, const QList<reference::Command>& shippedTemplate,
+                     const QList<reference::ShippedFingerprint>& earlier);
+
 } // namespace store
