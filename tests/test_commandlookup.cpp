@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 #include <QUuid>
 
@@ -63,9 +65,8 @@ private slots:
         const auto one = static_cast<int>(CommandLookup::Outcome::One);
         const auto several = static_cast<int>(CommandLookup::Outcome::Several);
         const auto none = static_cast<int>(CommandLookup::Outcome::None);
-        const QStringList all{
-            "GOTO",     "DIM...AS", "IN()",     "IF...THEN...ELSEIF...ELSE...ENDIF",
-            "'$DEVICE", "MOVE",     "ELSE", "ＭＯＶＥ"};
+        const QStringList all{"GOTO",     "DIM...AS", "IN()", "IF...THEN...ELSEIF...ELSE...ENDIF",
+                              "'$DEVICE", "MOVE",     "ELSE", "ＭＯＶＥ"};
         QTest::newRow("whole name") << "GOTO" << one << all << "GOTO"
                                     << "";
         QTest::newRow("letter case") << "goto" << one << all << "GOTO"
@@ -85,7 +86,8 @@ private slots:
                                             << "";
         // The whole name first, then the names it is a keyword of.
         QTest::newRow("several") << "else" << several
-                                 << QStringList{"ELSE", "IF...THEN...ELSEIF...ELSE...ENDIF"} << "ELSE"
+                                 << QStringList{"ELSE", "IF...THEN...ELSEIF...ELSE...ENDIF"}
+                                 << "ELSE"
                                  << "else";
         QTest::newRow("none") << "NOSUCH" << none << QStringList{} << ""
                               << "NOSUCH";
@@ -116,6 +118,9 @@ private slots:
         if (shown.isEmpty()) {
             QCOMPARE(w->selectedRow(), -1);
             QCOMPARE(CmdEF(w)->toPlainText(), CommandLookup::noCommandNote(word));
+            // In the page's base style, nothing of the last page's.
+            for (auto it = CmdEF(w)->document()->begin().begin(); !it.atEnd(); ++it)
+                QVERIFY(!it.fragment().charFormat().font().bold());
             QVERIFY(!EditCmd(w)->isEnabled());
         } else {
             QCOMPARE(w->rowText(w->selectedRow()), shown);

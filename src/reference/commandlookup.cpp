@@ -72,7 +72,9 @@ CommandLookup::Outcome CommandLookup::show(RbCmdRfcWin& window, const QString& w
     // Clearing the list took the window to browse mode with nothing shown.
     window.m_editSession->end();
     window.CommandLB_Change();
-    window.CmdEF->setPlainText(noCommandNote(word));
+    // In the page's base style: the last page's formats are not carried over.
+    clearCommandPage(window.CmdEF);
+    window.CmdEF->insertPlainText(noCommandNote(word));
     window.m_pageNavigation->pageShown({}, std::nullopt);
     return Outcome::None;
 }
