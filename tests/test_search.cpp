@@ -59,6 +59,10 @@ QList<CommandFixture> searchFixture() {
     add(QStringLiteral("ＤＩＭ"), QStringLiteral("全角"));
     add(QStringLiteral("CAFÉ"), QStringLiteral("Other"), {}, {}, QStringLiteral("Un café"));
     add(QStringLiteral("100%"), QStringLiteral("Other"));
+    add(QStringLiteral("50%_OFF"), QStringLiteral("記号"));
+    add(QStringLiteral("%X"), QStringLiteral("記号"));
+    add(QStringLiteral("C:\\Q"), QStringLiteral("記号"));
+    add(QStringLiteral("IT'%"), QStringLiteral("記号"));
     // Long texts as stored: every line ends with a carriage return.
     add(QStringLiteral("LINES"), QStringLiteral("Lines"), QStringLiteral("要約\r"),
         QStringLiteral("LINES(a)\r\n\r"), QStringLiteral("一行目\r説明の行\r"),
@@ -176,9 +180,46 @@ void TestSearch::statement_data() {
     QTest::newRow("spaces kept") << "名称"
                                  << "一致"
                                  << "  a " << kBase + " WHERE upper(Name) = '  A '";
-    QTest::newRow("wildcards kept") << "名称"
-                                    << "含む"
-                                    << "a_%" << kBase + " WHERE upper(Name) LIKE '%A_%%'";
+    // "%", "_" and the escape character stand for themselves: escaped, with
+    // an ESCAPE clause only then; "=" needs no escaping.
+    QTest::newRow("wildcards escaped")
+        << "名称"
+        << "含む"
+        << "a_%" << kBase + " WHERE upper(Name) LIKE '%A\\_\\%%' ESCAPE '\\'";
+    QTest::newRow("percent begins") << "名称"
+                                    << "先頭が"
+                                    << "%" << kBase + " WHERE upper(Name) LIKE '\\%%' ESCAPE '\\'";
+    QTest::newRow("underscore ends")
+        << "構文"
+        << "末尾が"
+        << "_" << kBase + " WHERE upper(rtrim(Structure, char(13, 10))) LIKE '%\\_' ESCAPE '\\'";
+    QTest::newRow("escape character itself")
+        << "名称"
+        << "含む"
+        << "a\\b" << kBase + " WHERE upper(Name) LIKE '%A\\\\B%' ESCAPE '\\'";
+    QTest::newRow("wildcards equal") << "名称"
+                                     << "一致"
+                                     << "a_%\\" << kBase + " WHERE upper(Name) = 'A_%\\'";
+    QTest::newRow("quote and wildcard")
+        << "要約"
+        << "含む"
+        << "'%" << kBase + " WHERE upper(Abstract) LIKE '%''\\%%' ESCAPE '\\'";
+    // Every column, joined with OR, each as its own popup item would search it.
+    QTest::newRow("all columns contain")
+        << "すべて"
+        << "含む"
+        << "x"
+        << kBase + " WHERE upper(Name) LIKE '%X%' OR upper(Classify) LIKE '%X%' OR "
+                   "upper(Abstract) LIKE '%X%' OR upper(Structure) LIKE '%X%' OR "
+                   "upper(Explanation) LIKE '%X%' OR upper(Exsample) LIKE '%X%'";
+    QTest::newRow("all columns equal")
+        << "すべて"
+        << "一致"
+        << "x"
+        << kBase + " WHERE upper(Name) = 'X' OR upper(Classify) = 'X' OR upper(Abstract) = 'X' OR "
+                   "upper(rtrim(Structure, char(13, 10))) = 'X' OR "
+                   "upper(rtrim(Explanation, char(13, 10))) = 'X' OR "
+                   "upper(rtrim(Exsample, char(13, 10))) = 'X'";
     QTest::newRow("unicode upper") << "名称"
                                    << "含む"
                                    << "ｄｉｍé" << kBase + " WHERE upper(Name) LIKE '%ＤＩＭÉ%'";
@@ -260,15 +301,69 @@ void TestSearch::listsRows_data() {
     QTest::newRow("or true") << "名称"
                              << "一致"
                              << "' OR '1'='1" << none;
-    QTest::newRow("percent matches all") << "名称"
+    // The LIKE wildcards and the escape character match themselves, in
+    // every mode, quotes beside them too.
+    QTest::newRow("percent contains") << "名称"
+                                      << "含む"
+                                      << "%" << QStringList{"100%", "50%_OFF", "%X", "IT'%"};
+    QTest::newRow("percent begins") << "名称"
+                                    << "先頭が"
+                                    << "%" << QStringList{"%X"};
+    QTest::newRow("percent ends") << "名称"
+                                  << "末尾が"
+                                  << "%" << QStringList{"100%", "IT'%"};
+    QTest::newRow("percent alone equals") << "名称"
+                                          << "一致"
+                                          << "%" << none;
+    QTest::newRow("underscore contains") << "名称"
                                          << "含む"
-                                         << "%" << allFixtureNames();
+                                         << "_" << QStringList{"A_C", "50%_OFF"};
+    QTest::newRow("underscore begins") << "名称"
+                                       << "先頭が"
+                                       << "a_" << QStringList{"A_C"};
+    QTest::newRow("underscore ends") << "名称"
+                                     << "末尾が"
+                                     << "_c" << QStringList{"A_C"};
+    QTest::newRow("escape character contains") << "名称"
+                                               << "含む"
+                                               << "\\" << QStringList{"C:\\Q"};
+    QTest::newRow("escape character begins") << "名称"
+                                             << "先頭が"
+                                             << "c:\\" << QStringList{"C:\\Q"};
+    QTest::newRow("escape character ends") << "名称"
+                                           << "末尾が"
+                                           << "\\q" << QStringList{"C:\\Q"};
+    QTest::newRow("escape character equals") << "名称"
+                                             << "一致"
+                                             << "c:\\q" << QStringList{"C:\\Q"};
+    QTest::newRow("quote and percent") << "名称"
+                                       << "含む"
+                                       << "'%" << QStringList{"IT'%"};
+    QTest::newRow("quote and percent equals") << "名称"
+                                              << "一致"
+                                              << "it'%" << QStringList{"IT'%"};
+    QTest::newRow("quote and underscore ends") << "名称"
+                                               << "末尾が"
+                                               << "'s" << QStringList{"IT'S"};
+    // Every column at once.
+    QTest::newRow("all columns") << "すべて"
+                                 << "含む"
+                                 << "café" << QStringList{"CAFÉ"};
+    QTest::newRow("all columns, example") << "すべて"
+                                          << "先頭が"
+                                          << "go" << QStringList{"GO TO"};
+    QTest::newRow("all columns, long text equals") << "すべて"
+                                                   << "一致"
+                                                   << "lines 1" << QStringList{"LINES"};
+    QTest::newRow("all columns, wildcard") << "すべて"
+                                           << "含む"
+                                           << "_" << QStringList{"A_C", "50%_OFF"};
     QTest::newRow("percent itself") << "名称"
                                     << "一致"
                                     << "100%" << QStringList{"100%"};
-    QTest::newRow("underscore any char") << "名称"
-                                         << "含む"
-                                         << "a_c" << QStringList{"ABC", "A_C"};
+    QTest::newRow("underscore no wildcard") << "名称"
+                                            << "含む"
+                                            << "a_c" << QStringList{"A_C"};
     QTest::newRow("underscore itself") << "名称"
                                        << "一致"
                                        << "a_c" << QStringList{"A_C"};
@@ -481,13 +576,20 @@ void TestSearch::scanFailingHalfwayShowsNoPart() {
 
 void TestSearch::opensWithFirstRowSelected() {
     ReferenceWindow window(searchFixture());
+    // The heading counts the listed commands.
     QCOMPARE(CommandLB(window)->model()->headerData(0, Qt::Horizontal).toString(),
-             QStringLiteral("コマンド"));
+             QStringLiteral("コマンド (%1)").arg(searchFixture().size()));
     QCOMPARE(window.listedNames(), allFixtureNames());
     QCOMPARE(window->selectedRow(), 0);
     QCOMPARE(testsupport::rowTag(window, 0), QStringLiteral("1"));
     QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
     QVERIFY(CmdEF(window)->toPlainText().contains(QStringLiteral("DIM...AS")));
+    CommandSearchFor(window)->setText(QStringLiteral("dim"));
+    QCOMPARE(CommandLB(window)->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("コマンド (1)"));
+    CommandSearchFor(window)->setText(QStringLiteral("nothing like it"));
+    QCOMPARE(CommandLB(window)->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("コマンド (0)"));
 }
 
 void TestSearch::emptyTableSelectsNothing() {

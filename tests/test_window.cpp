@@ -258,7 +258,7 @@ private slots:
             fields << SearchBy(m_window)->itemText(i);
         for (int i = 0; i < SearchOption(m_window)->count(); ++i)
             modes << SearchOption(m_window)->itemText(i);
-        QCOMPARE(fields, (QStringList{"名称", "分類", "要約", "構文", "説明", "例"}));
+        QCOMPARE(fields, (QStringList{"名称", "分類", "要約", "構文", "説明", "例", "すべて"}));
         QCOMPARE(modes, (QStringList{"含む", "一致", "先頭が", "末尾が"}));
         QCOMPARE(SearchBy(m_window)->currentIndex(), 0);
         QCOMPARE(SearchOption(m_window)->currentIndex(), 0);

@@ -1,7 +1,11 @@
 #include "app.h"
+#include "commandlookup.h"
 #include "filetypes1.h"
+#include "lookuprequest.h"
 #include "programcheckcli.h"
+#include "rbcmdrfcwin.h"
 #include "rbdb.h"
+#include "singleinstance.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -9,6 +13,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #ifndef TAMSA_VERSION_STRING
 #define TAMSA_VERSION_STRING ""
@@ -33,11 +39,23 @@ struct CommandLine {
                        "what it finds as FILE:LINE:COLUMN: error|warning|note: message.\n"
                        "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
                        "could not be read or decoded. Needs no display.")};
+    QCommandLineOption query{
+        QStringLiteral("query"),
+        QStringLiteral("Shows the command that WORD names (the same as giving "
+                       "WORD alone)."),
+        QStringLiteral("WORD")};
 
     CommandLine() {
         parser.addOption(help);
         parser.addOption(version);
         parser.addOption(check);
+        parser.addOption(query);
+        addQtOptions();
+        parser.addPositionalArgument(
+            QStringLiteral("WORD"),
+            QStringLiteral("A command's name or a keyword of it (MOTOR, IN, ELSEIF, $DEVICE), "
+                           "or a link tamsareferences:WORD (percent-encoded UTF-8)."),
+            QStringLiteral("[WORD | tamsareferences:WORD]"));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QStringLiteral(
             "Browse, search and edit the reference of the RoboBASIC command set.\n"
@@ -45,7 +63,38 @@ struct CommandLine {
             "The commands are kept in one SQLite database file,\n"
             "~/Documents/Belvane Utilities/Tamsa/Explanations/ROBOBASIC_COMMAND.rsd,\n"
             "which the first run copies from the reference shipped with the program.\n"
-            "Qt's standard options (-platform, -style, -reverse, ...) are accepted too."));
+            "Qt's standard options (-platform, -style, -reverse, ...) are accepted too.\n"
+            "\n"
+            "Looking a word up: 'tamsareferences WORD' shows the command WORD names: one\n"
+            "command is selected and shown; several are listed, the first selected; for\n"
+            "none the page says so. One program runs per user: a later start hands its\n"
+            "word (or none) to the running program, whose window comes to the front,\n"
+            "and ends; that needs no display. Unsaved edits are asked about first.\n"
+            "\n"
+            "Exit statuses: 0 done (or handed to the running program); 1 no display to\n"
+            "start on (or --check found an error); 2 an unknown option, a stray argument\n"
+            "or a malformed link (or --check could not read a file)."));
+    }
+
+    // Qt's own options, known here so that every option is decided before
+    // the graphical application (and so a display) is needed. Hidden: Qt
+    // documents them.
+    void addQtOptions() {
+        for (const char* name :
+             {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+              "geometry", "qwindowicon", "icon", "qwindowtitle", "title", "name", "display",
+              "style", "stylesheet", "session", "qmljsdebugger"}) {
+            QCommandLineOption option(QString::fromLatin1(name), QString(),
+                                      QStringLiteral("value"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+        for (const char* name :
+             {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"}) {
+            QCommandLineOption option(QString::fromLatin1(name));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
     }
 };
 
@@ -54,63 +103,141 @@ void print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-// --help and --version are answered by a bare core application, before the
-// graphical one exists: they need no display, show no window and leave the
-// database alone. Returns the exit status when the program is done, or -1
-// when it is to start.
-int answerBeforeStart(int& argc, char** argv) {
+void refuse(const QString& error) {
+    print(stderr, QStringLiteral("tamsareferences: %1\nTry 'tamsareferences --help' for more "
+                                 "information.\n")
+                      .arg(error));
+}
+
+// Whether the graphical application can open its windows: a platform named
+// (offscreen, a test's) or a desktop to show them on. Without one, Qt would
+// abort the program.
+bool displayAvailable(const QCommandLineParser& parser) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    QString platform = parser.value(QStringLiteral("platform"));
+    if (platform.isEmpty())
+        platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty())
+        return x11 || wayland;
+    // The first of a list such as "wayland;xcb" that can work will do.
+    for (const QString& name : platform.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString plugin = name.section(QLatin1Char(':'), 0, 0);
+        if (plugin == u"xcb") {
+            if (x11 || parser.isSet(QStringLiteral("display")))
+                return true;
+        } else if (plugin.startsWith(u"wayland")) {
+            if (wayland)
+                return true;
+        } else {
+            return true;
+        }
+    }
+    return false;
+#else
+    Q_UNUSED(parser);
+    return true;
+#endif
+}
+
+// What the command line asks for, decided before any display is needed.
+struct Decision {
+    // Set when the program is done: its exit status.
+    std::optional<int> status;
+    // The word to show once the window is open; empty for none.
+    QString word;
+};
+
+// --help, --version, --check and a hand-over to the running program are
+// answered by a bare core application, before the graphical one exists:
+// they need no display and show no window. Every option is decided here.
+Decision decideBeforeStart(int& argc, char** argv) {
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TamsaReferences"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAMSA_VERSION_STRING));
     CommandLine commandLine;
-    // Qt's own options are not known yet, so a refusal here waits for the
-    // second reading, once the graphical application has taken its options.
-    commandLine.parser.parse(QCoreApplication::arguments());
-    if (commandLine.parser.isSet(commandLine.help)) {
-        print(stdout, commandLine.parser.helpText());
-        return 0;
+    QCommandLineParser& parser = commandLine.parser;
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    // Help is given even beside a wrong option.
+    if (parser.isSet(commandLine.help)) {
+        print(stdout, parser.helpText());
+        return {0, {}};
     }
-    if (commandLine.parser.isSet(commandLine.version)) {
+    if (!parsed) {
+        refuse(parser.errorText());
+        return {2, {}};
+    }
+    if (parser.isSet(commandLine.version)) {
         print(stdout, QStringLiteral("TamsaReferences %1\n").arg(TAMSA_VERSION_STRING));
-        return 0;
+        return {0, {}};
     }
     // A check prints its findings and ends: no window, no display.
-    if (commandLine.parser.isSet(commandLine.check))
-        return ProgramCheckCli::run(commandLine.parser.positionalArguments());
-    return -1;
+    if (parser.isSet(commandLine.check))
+        return {ProgramCheckCli::run(parser.positionalArguments()), {}};
+
+    QStringList words = parser.values(commandLine.query);
+    words += parser.positionalArguments();
+    if (words.size() > 1) {
+        refuse(QStringLiteral("Unexpected argument '%1'.").arg(words.at(1)));
+        return {2, {}};
+    }
+    Decision decision;
+    if (!words.isEmpty()) {
+        QString error;
+        const std::optional<QString> word = LookupRequest::wordFromArgument(words.first(), &error);
+        if (!word) {
+            refuse(error);
+            return {2, {}};
+        }
+        decision.word = *word;
+    }
+    // The running program takes the request: this one is done.
+    if (SingleInstance::handOver(decision.word))
+        return {0, {}};
+    if (!displayAvailable(parser)) {
+        print(stderr, QStringLiteral("tamsareferences: cannot start without a display (DISPLAY "
+                                     "or WAYLAND_DISPLAY is not set).\n"));
+        return {1, {}};
+    }
+    return decision;
 }
 
-// What is left once the graphical application has taken Qt's options: an
-// unknown option or a stray argument is refused before any window opens.
-bool acceptRest() {
-    CommandLine commandLine;
-    QString error;
-    if (!commandLine.parser.parse(QCoreApplication::arguments()))
-        error = commandLine.parser.errorText();
-    else if (!commandLine.parser.positionalArguments().isEmpty())
-        error = QStringLiteral("Unexpected argument '%1'.")
-                    .arg(commandLine.parser.positionalArguments().constFirst());
-    if (error.isEmpty())
-        return true;
-    print(stderr, QStringLiteral("tamsareferences: %1\nTry 'tamsareferences --help' for more "
-                                 "information.\n")
-                      .arg(error));
-    return false;
+// Brings the reference window forward and shows the word's command (only
+// the window for no word).
+void showRequest(const QString& word) {
+    RbCmdRfcWin* window = RbCmdRfcWin::existing();
+    if (!window)
+        return;
+    window->show();
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
+    if (!word.isEmpty())
+        reference::CommandLookup::show(*window, word);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const int status = answerBeforeStart(argc, argv); status >= 0)
-        return status;
+    const Decision decision = decideBeforeStart(argc, argv);
+    if (decision.status)
+        return *decision.status;
 
     // The file types exist before the application object and live until the
     // program ends.
     FileTypes1::instance();
     App app(argc, argv);
-    if (!acceptRest())
-        return 2;
-    QTimer::singleShot(0, &app, &App::Event_Open);
+    // Later starts hand their words to this program. Should another
+    // instance have begun listening meanwhile, this one still runs.
+    SingleInstance::Server server;
+    server.listen();
+    QObject::connect(&server, &SingleInstance::Server::requested, &app, &showRequest);
+    QTimer::singleShot(0, &app, [word = decision.word] {
+        App::instance()->Event_Open();
+        if (!word.isEmpty())
+            showRequest(word);
+    });
     const int status = App::exec();
     RbDB::gRbDB.reset();
     return status;

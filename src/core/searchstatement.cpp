@@ -16,6 +16,13 @@ const struct {
     {u"構文", Column::Structure}, {u"説明", Column::Explanation}, {u"例", Column::Exsample},
 };
 
+// The last item of the field popup: every one of the columns above.
+constexpr char16_t kAllFieldsItem[] = u"すべて";
+
+// The character that makes a LIKE wildcard in the typed text stand for
+// itself, as the ESCAPE clause names it.
+constexpr char16_t kLikeEscape = u'\\';
+
 // Each condition is the text before the pattern and the text after it.
 const struct {
     const char16_t* item;
@@ -34,7 +41,12 @@ QStringList searchFieldItems() {
     QStringList items;
     for (const auto& entry : kFields)
         items << QString::fromUtf16(entry.item);
+    items << QString::fromUtf16(kAllFieldsItem);
     return items;
+}
+
+QString allFieldsItem() {
+    return QString::fromUtf16(kAllFieldsItem);
 }
 
 QStringList matchModeItems() {
@@ -73,30 +85,68 @@ QString escapeSqlData(const QString& text) {
     return escaped.replace(QLatin1Char('\''), QLatin1String("''"));
 }
 
-QString searchStatement(const QString& fieldItem, const QString& modeItem, const QString& typed) {
-    QString statement = QLatin1String("SELECT ") + columnName(Column::CommandID) +
-                        QLatin1String(", ") + columnName(Column::Name) + QLatin1String(" FROM ") +
-                        kCommandTable;
-    const QString pattern = escapeSqlData(typed.toUpper());
-    if (pattern.isEmpty())
-        return statement;
-    const QString column = searchColumn(fieldItem);
+QString escapeLikePattern(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == kLikeEscape)
+            escaped += kLikeEscape;
+        escaped += c;
+    }
+    return escaped;
+}
+
+namespace {
+
+// The condition on one column: its upper-cased text against the pattern.
+QString columnCondition(Column column, const QString& modeItem, const QString& pattern) {
+    const QString name = columnName(column);
     // Every stored line of the long texts ends with a carriage return, the
     // last one too, so their ends are compared without the line ends there;
     // and so is the end of a searched text copied with its line end.
     const bool comparesEnd = modeItem == u"一致" || modeItem == u"末尾が";
-    const bool lineEnded = column == columnName(Column::Structure) ||
-                           column == columnName(Column::Explanation) ||
-                           column == columnName(Column::Exsample);
+    const bool lineEnded =
+        column == Column::Structure || column == Column::Explanation || column == Column::Exsample;
     const bool withoutLineEnds = comparesEnd && lineEnded;
-    const QString condition =
-        matchCondition(modeItem, withoutLineEnds ? withoutTrailingLineEnds(pattern) : pattern);
-    if (column.isEmpty() || condition.isEmpty())
-        return statement;
     const QString expression =
-        withoutLineEnds ? QLatin1String("rtrim(") + column + QLatin1String(", char(13, 10))")
-                        : column;
-    statement += QLatin1String(" WHERE upper(") + expression + QLatin1Char(')') + condition;
+        withoutLineEnds ? QLatin1String("rtrim(") + name + QLatin1String(", char(13, 10))") : name;
+    return QLatin1String("upper(") + expression + QLatin1Char(')') +
+           matchCondition(modeItem, withoutLineEnds ? withoutTrailingLineEnds(pattern) : pattern);
+}
+
+} // namespace
+
+QString searchStatement(const QString& fieldItem, const QString& modeItem, const QString& typed) {
+    QString statement = QLatin1String("SELECT ") + columnName(Column::CommandID) +
+                        QLatin1String(", ") + columnName(Column::Name) + QLatin1String(" FROM ") +
+                        kCommandTable;
+    const QString upper = typed.toUpper();
+    if (upper.isEmpty())
+        return statement;
+    const bool all = fieldItem == allFieldsItem();
+    const QString column = searchColumn(fieldItem);
+    if ((column.isEmpty() && !all) || matchCondition(modeItem, QString()).isEmpty())
+        return statement;
+    // "=" compares the text as it is; LIKE would take "%" and "_" for
+    // wildcards, so they are escaped, and the ESCAPE clause is written only
+    // when there is something to escape: any other search keeps its
+    // statement unchanged.
+    const bool like = modeItem != u"一致";
+    QString pattern = escapeSqlData(upper);
+    QString escapeClause;
+    if (like) {
+        const QString escaped = escapeLikePattern(pattern);
+        if (escaped != pattern) {
+            pattern = escaped;
+            escapeClause = QLatin1String(" ESCAPE '") + QChar(kLikeEscape) + QLatin1Char('\'');
+        }
+    }
+    QStringList conditions;
+    for (const auto& entry : kFields) {
+        if (all || columnName(entry.column) == column)
+            conditions << columnCondition(entry.column, modeItem, pattern) + escapeClause;
+    }
+    statement += QLatin1String(" WHERE ") + conditions.join(QLatin1String(" OR "));
     return statement;
 }
 

@@ -7,6 +7,7 @@
 #include "layoutfont.h"
 #include "menubar1.h"
 #include "onelinetextedit.h"
+#include "pagecopymenu.h"
 #include "pagenavigation.h"
 #include "pagezoom.h"
 #include "person.h"
@@ -131,6 +132,18 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
                       : std::nullopt;
         },
         [this](qint64 commandId) { return showCommandById(commandId); });
+    new reference::PageCopyMenu(CmdEF, [this]() -> std::optional<reference::Command> {
+        // The page's command as stored, read afresh: the fields may hold
+        // edits, and the stored text is what is copied.
+        store::Database* db = database();
+        const std::optional<qint64> shown = fieldsCommand().commandId;
+        if (!db || !shown || m_editSession->editing())
+            return std::nullopt;
+        store::CommandStore::Found found = store::CommandStore(*db).find(*shown);
+        if (found.outcome != store::CommandStore::Outcome::Done)
+            return std::nullopt;
+        return std::move(found.command);
+    });
     runOpenHandlers();
     setUpKeyboard();
     rememberSearchSettings();

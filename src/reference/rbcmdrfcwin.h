@@ -33,6 +33,7 @@ class Database;
 
 namespace reference {
 class CommandListModel;
+class CommandLookup;
 class EditSession;
 class PageNavigation;
 class PageZoom;
@@ -170,6 +171,8 @@ protected:
 private:
     RbCmdRfcWin();
     friend class platform::ImplicitInstance<RbCmdRfcWin>;
+    // A word looked up from outside sets the search row and the list.
+    friend class reference::CommandLookup;
 
     void Layout();
     void CreateControls();

@@ -71,6 +71,8 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     // which takes the window back to browse mode.
     list->selectionModel()->clearSelection();
     model->setRows(std::move(rows));
+    // The heading counts what is listed.
+    model->setHeading(QStringLiteral("コマンド (%1)").arg(model->rowCount({})));
     // The table may have changed: the page's links look their names up
     // afresh.
     m_pageNavigation->commandsChanged();

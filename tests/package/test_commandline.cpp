@@ -3,6 +3,8 @@
 // else it does not know is refused before a window or the database is used.
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,10 +18,11 @@ struct Run {
     QString err;
 };
 
-// Runs the program with a fresh home folder and an environment without any
-// display: no X11 or Wayland display and no Qt platform unless one is given.
-// The sanitizers' settings go along, for runs of an instrumented build.
-Run runProgram(const QString& home, const QStringList& arguments, const QString& platform = {}) {
+// An environment without any display: no X11 or Wayland display and no Qt
+// platform unless one is given. The sanitizers' settings go along, for runs
+// of an instrumented build. The home folder's own temporary folder holds the
+// socket of the one running program, apart from every other test's.
+QProcessEnvironment programEnvironment(const QString& home, const QString& platform) {
     QProcessEnvironment environment;
     const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
     for (const QString& name : system.keys()) {
@@ -31,7 +34,15 @@ Run runProgram(const QString& home, const QStringList& arguments, const QString&
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     if (!platform.isEmpty())
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QDir(home).mkpath(QStringLiteral("tmp"));
+    environment.insert(QStringLiteral("TMPDIR"), QDir(home).filePath(QStringLiteral("tmp")));
+    return environment;
+}
 
+// Runs the program with a fresh home folder and an environment without any
+// display (see programEnvironment).
+Run runProgram(const QString& home, const QStringList& arguments, const QString& platform = {}) {
+    const QProcessEnvironment environment = programEnvironment(home, platform);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(home);
@@ -47,6 +58,24 @@ Run runProgram(const QString& home, const QStringList& arguments, const QString&
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// The socket the running program listens on, in the home's temporary
+// folder; empty while there is none.
+QString socketFile(const QString& home) {
+    const QDir tmp(QDir(home).filePath(QStringLiteral("tmp")));
+    const QStringList sockets =
+        tmp.entryList({QStringLiteral("tamsareferences-*")}, QDir::System | QDir::Files);
+    return sockets.isEmpty() ? QString() : tmp.filePath(sockets.first());
+}
+
+// Whether a program answers on the socket.
+bool answers(const QString& socket) {
+    QLocalSocket probe;
+    probe.connectToServer(socket);
+    const bool connected = probe.waitForConnected(1000);
+    probe.abort();
+    return connected;
 }
 
 QStringList filesUnder(const QString& folder) {
@@ -101,7 +130,8 @@ private slots:
             QVERIFY2(run.out.contains(part), qPrintable(part + QStringLiteral(" in:\n") + run.out));
         // Nothing is created in the home folder: no Documents folder, no
         // database, not even a settings or cache file.
-        QCOMPARE(filesUnder(home.path()), QStringList());
+        QCOMPARE(filesUnder(home.path()),
+                 QStringList{QDir(home.path()).filePath(QStringLiteral("tmp"))});
     }
 
     void refusesWhatItDoesNotKnow_data() {
@@ -112,9 +142,21 @@ private slots:
             << QStringList{QStringLiteral("--bogus")} << QStringLiteral("Unknown option 'bogus'");
         QTest::newRow("unknown short option")
             << QStringList{QStringLiteral("-x")} << QStringLiteral("Unknown option 'x'");
-        QTest::newRow("a file name")
-            << QStringList{QStringLiteral("ROBOBASIC_COMMAND.rsd")}
+        // One word is looked up; a second is refused.
+        QTest::newRow("two words")
+            << QStringList{QStringLiteral("DIM"), QStringLiteral("ROBOBASIC_COMMAND.rsd")}
             << QStringLiteral("Unexpected argument 'ROBOBASIC_COMMAND.rsd'");
+        QTest::newRow("a word and a query")
+            << QStringList{QStringLiteral("--query"), QStringLiteral("DIM"), QStringLiteral("MOVE")}
+            << QStringLiteral("Unexpected argument 'MOVE'");
+        QTest::newRow("malformed link")
+            << QStringList{QStringLiteral("tamsareferences:%ZZ")}
+            << QStringLiteral("The link 'tamsareferences:%ZZ' has a '%'");
+        QTest::newRow("link that is not UTF-8")
+            << QStringList{QStringLiteral("tamsareferences:%FF")}
+            << QStringLiteral("The link 'tamsareferences:%FF' does not decode as UTF-8");
+        QTest::newRow("empty link") << QStringList{QStringLiteral("tamsareferences:")}
+                                    << QStringLiteral("The link 'tamsareferences:' names no word");
     }
 
     void refusesWhatItDoesNotKnow() {
@@ -123,7 +165,9 @@ private slots:
         QTemporaryDir home;
         QVERIFY(home.isValid());
 
-        const Run run = runProgram(home.path(), arguments, QStringLiteral("offscreen"));
+        QFETCH_GLOBAL(QString, platform);
+
+        const Run run = runProgram(home.path(), arguments, platform);
 
         QCOMPARE(run.exitStatus, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 2);
@@ -133,6 +177,82 @@ private slots:
         QVERIFY(run.err.contains(QStringLiteral("--help")));
         // Refused before the database is provisioned.
         QVERIFY(!QDir(home.filePath(QStringLiteral("Documents"))).exists());
+    }
+
+    // Every option is decided before a display is needed: the refusals come
+    // the same with a display platform and without any.
+    void initTestCase_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("offscreen") << QStringLiteral("offscreen");
+        QTest::newRow("no display") << QString();
+    }
+
+    // Without a display and without a running program there is nothing to
+    // show on: said plainly, status 1, not Qt's abort.
+    void saysItNeedsADisplay() {
+        QFETCH_GLOBAL(QString, platform);
+        if (!platform.isEmpty())
+            QSKIP("needs no platform");
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("DIM")}}) {
+            const Run run = runProgram(home.path(), arguments);
+            QCOMPARE(run.exitStatus, QProcess::NormalExit);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("cannot start without a display")),
+                     qPrintable(run.err));
+            QVERIFY(!QDir(home.filePath(QStringLiteral("Documents"))).exists());
+        }
+    }
+
+    // One program per user: a killed program's socket is taken over by the
+    // next start, and a start after that hands its word over, needing no
+    // display, and ends with 0 while the first goes on.
+    void takesOverAKilledInstancesSocket() {
+        QFETCH_GLOBAL(QString, platform);
+        if (platform.isEmpty())
+            QSKIP("the program runs offscreen");
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QProcessEnvironment offscreen = programEnvironment(home.path(), platform);
+
+        QProcess crashed;
+        crashed.setProcessEnvironment(offscreen);
+        crashed.setWorkingDirectory(home.path());
+        crashed.start(QStringLiteral(TAMSA_PROGRAM), {});
+        QVERIFY(crashed.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!socketFile(home.path()).isEmpty(), 30000);
+        const QString socket = socketFile(home.path());
+        QTRY_VERIFY_WITH_TIMEOUT(answers(socket), 30000);
+        crashed.kill();
+        QVERIFY(crashed.waitForFinished());
+        // The socket is left behind, and nobody answers on it.
+        QVERIFY(QFileInfo::exists(socket));
+        QVERIFY(!answers(socket));
+
+        QProcess running;
+        running.setProcessEnvironment(offscreen);
+        running.setWorkingDirectory(home.path());
+        running.start(QStringLiteral(TAMSA_PROGRAM), {QStringLiteral("DIM")});
+        QVERIFY(running.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(answers(socket), 30000);
+        QCOMPARE(running.state(), QProcess::Running);
+
+        // Handed over without any display of its own.
+        for (const QStringList& arguments :
+             {QStringList{QStringLiteral("tamsareferences:%27%24DEVICE")}, QStringList{}}) {
+            const Run second = runProgram(home.path(), arguments);
+            QCOMPARE(second.exitStatus, QProcess::NormalExit);
+            QCOMPARE(second.exitCode, 0);
+            QCOMPARE(second.err, QString());
+        }
+        QCOMPARE(running.state(), QProcess::Running);
+
+        running.terminate();
+        if (!running.waitForFinished(10000)) {
+            running.kill();
+            running.waitForFinished();
+        }
     }
 };
 

@@ -1,0 +1,328 @@
+// A word brought from outside (the command line, a link, a second start):
+// the window shows what the word names, and never throws unsaved edits away
+// without asking.
+
+#include "commandlookup.h"
+#include "editsession.h"
+#include "lookuprequest.h"
+#include "pagecopymenu.h"
+#include "rbcmdrfcwin.h"
+#include "referencewindow.h"
+#include "scriptedperson.h"
+#include "singleinstance.h"
+#include "windowcontrols.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QThread>
+#include <QUuid>
+
+#include <cstring>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using reference::CommandLookup;
+using testsupport::CommandFixture;
+using testsupport::ReferenceWindow;
+
+namespace {
+
+QList<CommandFixture> lookupFixture() {
+    return {{QStringLiteral("GOTO"), QStringLiteral("分岐")},
+            {QStringLiteral("DIM...AS"), QStringLiteral("宣言")},
+            {QStringLiteral("IN()"), QStringLiteral("入出力")},
+            {QStringLiteral("IF...THEN...ELSEIF...ELSE...ENDIF"), QStringLiteral("分岐")},
+            {QStringLiteral("'$DEVICE"), QStringLiteral("指示")},
+            {QStringLiteral("MOVE"), QStringLiteral("動作")},
+            {QStringLiteral("ELSE"), QStringLiteral("分岐")},
+            {QStringLiteral("ＭＯＶＥ"), QStringLiteral("全角")}};
+}
+
+} // namespace
+
+class TestCommandLookup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsWhatTheWordNames_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("shown"); // the name on the page
+        QTest::addColumn<QString>("search");
+
+        const auto one = static_cast<int>(CommandLookup::Outcome::One);
+        const auto several = static_cast<int>(CommandLookup::Outcome::Several);
+        const auto none = static_cast<int>(CommandLookup::Outcome::None);
+        const QStringList all{"GOTO",     "DIM...AS", "IN()", "IF...THEN...ELSEIF...ELSE...ENDIF",
+                              "'$DEVICE", "MOVE",     "ELSE", "ＭＯＶＥ"};
+        QTest::newRow("whole name") << "GOTO" << one << all << "GOTO"
+                                    << "";
+        QTest::newRow("letter case") << "goto" << one << all << "GOTO"
+                                     << "";
+        QTest::newRow("keyword of a name") << "DIM" << one << all << "DIM...AS"
+                                           << "";
+        QTest::newRow("name with parentheses") << "in" << one << all << "IN()"
+                                               << "";
+        QTest::newRow("middle keyword")
+            << "ELSEIF" << one << all << "IF...THEN...ELSEIF...ELSE...ENDIF"
+            << "";
+        QTest::newRow("directive without apostrophe") << "$DEVICE" << one << all << "'$DEVICE"
+                                                      << "";
+        QTest::newRow("directive") << "'$device" << one << all << "'$DEVICE"
+                                   << "";
+        QTest::newRow("full-width letters") << "ｍｏｖｅ" << one << all << "ＭＯＶＥ"
+                                            << "";
+        // The whole name first, then the names it is a keyword of.
+        QTest::newRow("several") << "else" << several
+                                 << QStringList{"ELSE", "IF...THEN...ELSEIF...ELSE...ENDIF"}
+                                 << "ELSE"
+                                 << "else";
+        QTest::newRow("none") << "NOSUCH" << none << QStringList{} << ""
+                              << "NOSUCH";
+        // Wildcards and quotes are only text.
+        QTest::newRow("quote and percent") << "'%" << none << QStringList{} << ""
+                                           << "'%";
+    }
+    void showsWhatTheWordNames() {
+        QFETCH(QString, word);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, shown);
+        QFETCH(QString, search);
+
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow w(lookupFixture());
+        w->show();
+        // Something else shown first, with a search that hides the answer.
+        CommandSearchFor(w)->setText(QStringLiteral("GOTO"));
+        w->selectRow(0);
+
+        QCOMPARE(static_cast<int>(CommandLookup::show(*w.window(), word)), outcome);
+
+        QCOMPARE(w.listedNames(), listed);
+        QCOMPARE(CommandSearchFor(w)->text(), search);
+        QVERIFY(person->log.isEmpty());
+        QVERIFY(CmdEF(w)->isVisible());
+        if (shown.isEmpty()) {
+            QCOMPARE(w->selectedRow(), -1);
+            QCOMPARE(CmdEF(w)->toPlainText(), CommandLookup::noCommandNote(word));
+            // In the page's base style, nothing of the last page's.
+            for (auto it = CmdEF(w)->document()->begin().begin(); !it.atEnd(); ++it)
+                QVERIFY(!it.fragment().charFormat().font().bold());
+            QVERIFY(!EditCmd(w)->isEnabled());
+        } else {
+            QCOMPARE(w->rowText(w->selectedRow()), shown);
+            QCOMPARE(NameEF(w)->text(), shown);
+            QVERIFY(CmdEF(w)->toPlainText().contains(shown));
+            QVERIFY(EditCmd(w)->isEnabled());
+        }
+    }
+
+    // A word handed over while the window holds unsaved edits asks first:
+    // キャンセル keeps the edits and the page, 破棄 shows the word's command.
+    void asksBeforeLeavingUnsavedEdits_data() {
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("キャンセル") << false;
+        QTest::newRow("破棄") << true;
+    }
+    void asksBeforeLeavingUnsavedEdits() {
+        QFETCH(bool, discard);
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow w(lookupFixture());
+        w->show();
+        w->selectRow(0);
+        QTest::mouseClick(EditCmd(w), Qt::LeftButton);
+        NameEF(w)->setFocus();
+        QTest::keyClicks(NameEF(w), QStringLiteral("X"));
+        const reference::Command typed = testsupport::typedCommand(w);
+        person->confirmAnswers << (discard ? platform::Answer::Action : platform::Answer::Cancel);
+
+        const CommandLookup::Outcome outcome =
+            CommandLookup::show(*w.window(), QStringLiteral("DIM"));
+
+        QCOMPARE(person->log.size(), 1);
+        QVERIFY(person->log.first().startsWith(QStringLiteral("confirmDiscard:")));
+        if (!discard) {
+            QCOMPARE(outcome, CommandLookup::Outcome::Kept);
+            QCOMPARE(testsupport::typedCommand(w), typed);
+            QCOMPARE(w->selectedRow(), 0);
+            QVERIFY(ReferenceGroupBox(w)->isVisible());
+            QVERIFY(SaveCmd(w)->isEnabled());
+            QVERIFY(w->editSession().hasUnsavedEdits());
+        } else {
+            QCOMPARE(outcome, CommandLookup::Outcome::One);
+            QCOMPARE(NameEF(w)->text(), QStringLiteral("DIM...AS"));
+            QVERIFY(!ReferenceGroupBox(w)->isVisible());
+            QVERIFY(!w->editSession().editing());
+            QCOMPARE(person->log.size(), 1);
+        }
+    }
+
+    // The page's context menu copies the shown command's example and syntax
+    // as stored, with the platform's line ends; nothing while editing.
+    void pageMenuCopiesExampleAndSyntax() {
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow w(
+            QList<CommandFixture>{{QStringLiteral("MOVE"),
+                                   QStringLiteral("動作"),
+                                   {},
+                                   true,
+                                   true,
+                                   QStringLiteral("MOVE G6A,\tA\r"),
+                                   {},
+                                   QStringLiteral("' 二行\rMOVE G6A, 100  ' 右\r\n\r")},
+                                  {QStringLiteral("GOTO")}});
+        w->show();
+        w->selectRow(0);
+        auto* copy = CmdEF(w)->findChild<reference::PageCopyMenu*>();
+        QVERIFY(copy);
+        auto trigger = [&](const char* name) {
+            std::unique_ptr<QMenu> menu(copy->createMenu({1, 1}));
+            auto* action = menu->findChild<QAction*>(QLatin1String(name));
+            if (!action || !action->isEnabled())
+                return false;
+            action->trigger();
+            return true;
+        };
+        {
+            // Beside the view's usual copy and select-all.
+            std::unique_ptr<QMenu> menu(copy->createMenu({1, 1}));
+            QStringList texts;
+            for (QAction* action : menu->actions())
+                texts << action->text();
+            QVERIFY(texts.contains(QStringLiteral("例をコピー")));
+            QVERIFY(texts.contains(QStringLiteral("構文をコピー")));
+            QVERIFY(texts.size() > 4);
+        }
+        QVERIFY(trigger("CopyExample"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("' 二行\nMOVE G6A, 100  ' 右\n\n"));
+        QVERIFY(trigger("CopySyntax"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("MOVE G6A,\tA\n"));
+        // A command without an example offers nothing to copy.
+        w->selectRow(1);
+        QVERIFY(!trigger("CopyExample"));
+        // While editing, the page is not shown.
+        w->selectRow(0);
+        QTest::mouseClick(EditCmd(w), Qt::LeftButton);
+        QVERIFY(!trigger("CopyExample"));
+    }
+
+    // Links: percent-encoded UTF-8 names a word and nothing else.
+    void readsLinks_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("word"); // empty: refused
+        QTest::newRow("plain word") << "MOVE"
+                                    << "MOVE";
+        QTest::newRow("plain word with percent") << "%"
+                                                 << "%";
+        QTest::newRow("link") << "tamsareferences:MOVE"
+                              << "MOVE";
+        QTest::newRow("scheme in capitals") << "TamsaReferences:MOVE"
+                                            << "MOVE";
+        QTest::newRow("encoded directive") << "tamsareferences:%27%24DEVICE"
+                                           << "'$DEVICE";
+        QTest::newRow("encoded UTF-8") << "tamsareferences:%E5%90%8D%E7%A7%B0"
+                                       << "名称";
+        QTest::newRow("lower-case hex") << "tamsareferences:%e5%90%8d"
+                                        << "名";
+        QTest::newRow("with authority slashes") << "tamsareferences://DIM"
+                                                << "DIM";
+        QTest::newRow("encoded percent") << "tamsareferences:%25"
+                                         << "%";
+        QTest::newRow("slashes are only text") << "tamsareferences:..%2F..%2Fetc%2Fpasswd"
+                                               << "../../etc/passwd";
+        QTest::newRow("empty link") << "tamsareferences:"
+                                    << "";
+        QTest::newRow("empty word") << ""
+                                    << "";
+        QTest::newRow("lone percent") << "tamsareferences:%"
+                                      << "";
+        QTest::newRow("one hex digit") << "tamsareferences:%4"
+                                       << "";
+        QTest::newRow("not hex") << "tamsareferences:%ZZ"
+                                 << "";
+        QTest::newRow("bad UTF-8") << "tamsareferences:%FF%FE"
+                                   << "";
+        QTest::newRow("cut UTF-8") << "tamsareferences:%E5%90"
+                                   << "";
+        QTest::newRow("encoded newline") << "tamsareferences:MOVE%0Arm"
+                                         << "";
+        QTest::newRow("encoded NUL") << "tamsareferences:A%00B"
+                                     << "";
+        QTest::newRow("raw space") << "tamsareferences:A B"
+                                   << "";
+        QTest::newRow("encoded space") << "tamsareferences:%20MOVE"
+                                       << "";
+        QTest::newRow("too long") << QStringLiteral("tamsareferences:") + QString(300, u'A') << "";
+    }
+    void readsLinks() {
+        QFETCH(QString, argument);
+        QFETCH(QString, word);
+        QString error;
+        const std::optional<QString> read = LookupRequest::wordFromArgument(argument, &error);
+        if (word.isEmpty()) {
+            QVERIFY2(!read, qPrintable(read.value_or(QString())));
+            QVERIFY(!error.isEmpty());
+        } else {
+            QVERIFY2(read, qPrintable(error));
+            QCOMPARE(*read, word);
+            // And the link made for the word reads back as the word.
+            QCOMPARE(LookupRequest::wordFromArgument(LookupRequest::linkFor(word), nullptr), word);
+        }
+    }
+
+    // The hand-over in one process: the request reaches the server's signal,
+    // and a socket nobody answers on is taken over.
+    void handsOverAndTakesOverStaleSockets() {
+        const QString name =
+            QStringLiteral("tamsa-test-") + QUuid::createUuid().toString(QUuid::Id128);
+        QVERIFY(!SingleInstance::handOver(QStringLiteral("MOVE"), name, 500));
+        // The socket file a crashed instance leaves: bound, nobody listening.
+        const QString path = QDir::temp().filePath(name);
+        {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray encoded = QFile::encodeName(path);
+            QVERIFY(encoded.size() < qsizetype(sizeof address.sun_path));
+            std::memcpy(address.sun_path, encoded.constData(), encoded.size());
+            QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(fd);
+        }
+        QVERIFY(QFileInfo(path).exists());
+        QVERIFY(!SingleInstance::handOver(QStringLiteral("MOVE"), name, 500));
+        SingleInstance::Server server;
+        QVERIFY(server.listen(name));
+        // A second server on the same name refuses: someone answers there.
+        SingleInstance::Server second;
+        QVERIFY(!second.listen(name));
+        QSignalSpy requested(&server, &SingleInstance::Server::requested);
+        bool handed = false;
+        QThread* thread = QThread::create(
+            [&] { handed = SingleInstance::handOver(QStringLiteral("'$DEVICE"), name, 5000); });
+        thread->start();
+        QTRY_COMPARE(requested.size(), 1);
+        thread->wait();
+        delete thread;
+        QVERIFY(handed);
+        QCOMPARE(requested.first().first().toString(), QStringLiteral("'$DEVICE"));
+        QCOMPARE(server.fullServerName(), path);
+    }
+};
+
+QTEST_MAIN(TestCommandLookup)
+#include "test_commandlookup.moc"
