@@ -1,6 +1,7 @@
 #include "app.h"
 #include "filetypes1.h"
 #include "programcheckcli.h"
+#include "programopen.h"
 #include "rbdb.h"
 
 #include <QCommandLineOption>
@@ -82,16 +83,19 @@ int answerBeforeStart(int& argc, char** argv) {
 
 // What is left once the graphical application has taken Qt's options: an
 // unknown option or a stray argument is refused before any window opens.
-bool acceptRest() {
+// Arguments that name files are programs to open.
+bool acceptRest(QStringList* programs) {
     CommandLine commandLine;
     QString error;
     if (!commandLine.parser.parse(QCoreApplication::arguments()))
         error = commandLine.parser.errorText();
-    else if (!commandLine.parser.positionalArguments().isEmpty())
-        error = QStringLiteral("Unexpected argument '%1'.")
-                    .arg(commandLine.parser.positionalArguments().constFirst());
-    if (error.isEmpty())
+    else if (const auto stray =
+                 ProgramOpen::firstNotProgram(commandLine.parser.positionalArguments()))
+        error = QStringLiteral("Unexpected argument '%1'.").arg(*stray);
+    if (error.isEmpty()) {
+        *programs = commandLine.parser.positionalArguments();
         return true;
+    }
     print(stderr, QStringLiteral("tamsareferences: %1\nTry 'tamsareferences --help' for more "
                                  "information.\n")
                       .arg(error));
@@ -108,9 +112,13 @@ int main(int argc, char** argv) {
     // program ends.
     FileTypes1::instance();
     App app(argc, argv);
-    if (!acceptRest())
+    QStringList programs;
+    if (!acceptRest(&programs))
         return 2;
-    QTimer::singleShot(0, &app, &App::Event_Open);
+    QTimer::singleShot(0, &app, [&app, programs] {
+        app.Event_Open();
+        ProgramOpen::openPrograms(programs);
+    });
     const int status = App::exec();
     RbDB::gRbDB.reset();
     return status;
