@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringEncoder>
@@ -130,6 +131,21 @@ private slots:
         QCOMPARE(window->textView()->font().family(),
                  QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
         QVERIFY(person->log.isEmpty());
+
+        // The first screen in the page's colours: the directive blue, the
+        // comment above it red.
+        auto colourAt = [&](int line, int column) {
+            const QTextBlock block = window->textView()->document()->findBlockByNumber(line - 1);
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                if (range.start <= column && column < range.start + range.length)
+                    return range.format.foreground().color().rgba();
+            }
+            return QRgb(0);
+        };
+        const int device = lineOf(window, QStringLiteral("'$DEVICE"));
+        QVERIFY(device > 1 && device < 20);
+        QTRY_COMPARE(colourAt(device, 1), QRgb(0xFF0000FF));
+        QCOMPARE(colourAt(1, 0), QRgb(0xFFDD0000));
     }
 
     // The encoding menu reads the same bytes again as the person says, and
@@ -177,6 +193,33 @@ private slots:
         QVERIFY2(person->log.constFirst().startsWith(QStringLiteral("message:")) &&
                      person->log.constFirst().contains(said),
                  qPrintable(person->log.constFirst()));
+    }
+
+    // On the command line, an argument that names a file is a program to
+    // open; anything else (a folder, a name of nothing) is refused as before.
+    void commandLineArgumentsThatAreProgramsOpen() {
+        const QString program = kPrograms + "faults_ja.bas";
+        QCOMPARE(ProgramOpen::firstNotProgram({}), std::nullopt);
+        QCOMPARE(ProgramOpen::firstNotProgram({program, program}), std::nullopt);
+        QCOMPARE(ProgramOpen::firstNotProgram({program, kPrograms}), kPrograms);
+        QCOMPARE(ProgramOpen::firstNotProgram({kPrograms + "none.bas", program}),
+                 kPrograms + "none.bas");
+
+        platform::ScriptedPersonGuard person;
+        ProgramOpen::openPrograms({program});
+        QStringList titles;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<ProgramWindow*>(top)) {
+                titles << window->windowTitle();
+                // At the reference window's right, as far as the screen has
+                // room.
+                const QRect room = window->screen()->availableGeometry();
+                QVERIFY(window->x() > m_reference->window()->x());
+                QVERIFY(window->x() == m_reference->window()->frameGeometry().right() + 1 ||
+                        window->frameGeometry().right() == room.right());
+            }
+        }
+        QCOMPARE(titles, QStringList{QStringLiteral("faults_ja.bas — UTF-8")});
     }
 
     // ファイル ▸ プログラムを開く... asks through the person and opens the

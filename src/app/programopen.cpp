@@ -43,11 +43,13 @@ void placeBeside(QWidget* program) {
     const QScreen* screen = window->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
     const QRect frame = last->frameGeometry();
+    // The new window has no frame before it is shown: it gets one like the
+    // reference window's.
+    const int width = program->width() + window->frameGeometry().width() - window->width();
     QPoint place(frame.right() + 1, frame.top());
-    if (room.isValid() && place.x() + program->frameGeometry().width() > room.right() + 1) {
-        place = last == window
-                    ? QPoint(room.right() + 1 - program->frameGeometry().width(), frame.top())
-                    : frame.topLeft() + QPoint(24, 24);
+    if (room.isValid() && place.x() + width > room.right() + 1) {
+        place = last == window ? QPoint(room.right() + 1 - width, frame.top())
+                               : frame.topLeft() + QPoint(24, 24);
     }
     program->move(place);
 }

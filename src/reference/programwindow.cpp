@@ -17,8 +17,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -40,39 +40,50 @@ constexpr std::array<ProgramEncoding, 6> kEncodings{
     ProgramEncoding::Utf8,  ProgramEncoding::Utf8WithBom, ProgramEncoding::ShiftJis,
     ProgramEncoding::Cp949, ProgramEncoding::Utf16LE,     ProgramEncoding::Utf16BE};
 
+} // namespace
+
 // The page's colours over the program's tokens: the same tokens the checker
-// reads, so what is blue is what resolves to an entry.
-class ProgramHighlighter : public QSyntaxHighlighter {
+// reads, so what is blue is what resolves to an entry. Set on a line's layout
+// as a syntax highlighter would, but only for the lines asked for: a
+// highlighter is handed every line of a new text at once.
+class ProgramHighlighter {
 public:
-    ProgramHighlighter(QTextDocument* document, const WordResolution& words)
-        : QSyntaxHighlighter(document), m_words(words) {
+    explicit ProgramHighlighter(const WordResolution& words) : m_words(words) {
         m_keyword.setForeground(QColor::fromRgba(kPageBlue));
         m_comment.setForeground(QColor::fromRgba(kPageRed));
         m_quiet.setForeground(QColor::fromRgba(kQuietColour));
     }
 
-protected:
-    void highlightBlock(const QString& text) override {
+    void colour(QTextDocument* document, QTextBlock block) const {
+        const QString text = block.text();
+        QList<QTextLayout::FormatRange> ranges;
         for (const ProgramToken& token : programLineTokens(text)) {
+            const QTextCharFormat* format = nullptr;
             switch (token.kind) {
             case ProgramToken::Word:
                 if (m_words.names(QStringView(text).mid(token.start, token.length)))
-                    setFormat(token.start, token.length, m_keyword);
+                    format = &m_keyword;
                 break;
             case ProgramToken::Directive:
-                setFormat(token.start, token.length, m_keyword);
+                format = &m_keyword;
                 break;
             case ProgramToken::Comment:
-                setFormat(token.start, token.length, m_comment);
+                format = &m_comment;
                 break;
             case ProgramToken::Number:
             case ProgramToken::String:
-                setFormat(token.start, token.length, m_quiet);
+                format = &m_quiet;
                 break;
             case ProgramToken::Symbol:
                 break;
             }
+            if (format)
+                ranges.push_back({token.start, token.length, *format});
         }
+        if (ranges.isEmpty())
+            return;
+        block.layout()->setFormats(ranges);
+        document->markContentsDirty(block.position(), block.length());
     }
 
 private:
@@ -81,6 +92,8 @@ private:
     QTextCharFormat m_comment;
     QTextCharFormat m_quiet;
 };
+
+namespace {
 
 class LineNumberMargin : public QWidget {
 public:
@@ -108,8 +121,11 @@ QString severityCaption(FindingSeverity severity) {
 
 } // namespace
 
-ProgramTextView::ProgramTextView(QWidget* parent)
-    : QPlainTextEdit(parent), m_lineNumbers(new LineNumberMargin(this)) {
+ProgramTextView::~ProgramTextView() = default;
+
+ProgramTextView::ProgramTextView(const WordResolution& words, QWidget* parent)
+    : QPlainTextEdit(parent), m_lineNumbers(new LineNumberMargin(this)),
+      m_highlighter(std::make_unique<ProgramHighlighter>(words)) {
     setReadOnly(true);
     // Long motion lines are read across, not folded.
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -123,6 +139,32 @@ ProgramTextView::ProgramTextView(QWidget* parent)
             m_lineNumbers->update(0, rect.y(), m_lineNumbers->width(), rect.height());
     });
     updateMargin();
+}
+
+void ProgramTextView::showText(const QString& text) {
+    m_coloured.clear();
+    setPlainText(text);
+    m_coloured.fill(false, blockCount());
+}
+
+void ProgramTextView::colourVisibleLines() {
+    const int bottom = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= bottom) {
+        const int number = block.blockNumber();
+        if (number < m_coloured.size() && !m_coloured.at(number)) {
+            m_coloured[number] = true;
+            m_highlighter->colour(document(), block);
+        }
+        top += blockBoundingRect(block).height();
+        block = block.next();
+    }
+}
+
+void ProgramTextView::paintEvent(QPaintEvent* event) {
+    colourVisibleLines();
+    QPlainTextEdit::paintEvent(event);
 }
 
 int ProgramTextView::lineNumberWidth() const {
@@ -166,9 +208,8 @@ ProgramWindow::ProgramWindow(std::shared_ptr<const ProgramReference> reference,
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    m_text = new ProgramTextView(splitter);
+    m_text = new ProgramTextView(m_reference->words(), splitter);
     m_text->setObjectName(QStringLiteral("ProgramText"));
-    new ProgramHighlighter(m_text->document(), m_reference->words());
     m_text->viewport()->setMouseTracking(true);
     m_text->viewport()->installEventFilter(this);
 
@@ -305,7 +346,7 @@ bool ProgramWindow::load(const QString& path, std::optional<ProgramEncoding> enc
 void ProgramWindow::showProgram(const DecodedProgram& program) {
     m_encoding = program.encoding;
     m_clean = program.clean;
-    m_text->setPlainText(program.text);
+    m_text->showText(program.text);
     m_findings = m_reference->checker().check(program.text);
     showFindings();
     updateTitle();

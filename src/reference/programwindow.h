@@ -20,20 +20,32 @@ class QTreeWidgetItem;
 
 namespace reference {
 
-// The program's text with its line numbers in a margin at the left.
+class ProgramHighlighter;
+
+// The program's text with its line numbers in a margin at the left, in the
+// page's colours. Lines are coloured as they first come into view: a long
+// program opens as fast as its first screen.
 class ProgramTextView : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit ProgramTextView(QWidget* parent = nullptr);
+    ProgramTextView(const WordResolution& words, QWidget* parent = nullptr);
+    ~ProgramTextView() override;
+    // Replaces the text.
+    void showText(const QString& text);
     int lineNumberWidth() const;
     void paintLineNumbers(QPaintEvent* event);
+    // Colours the lines in view that are not coloured yet.
+    void colourVisibleLines();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void updateMargin();
     QWidget* m_lineNumbers;
+    std::unique_ptr<ProgramHighlighter> m_highlighter;
+    QVector<bool> m_coloured;
 };
 
 // A RoboBASIC program, read only, beside the reference window: the text in
