@@ -146,6 +146,17 @@ private slots:
         QVERIFY(device > 1 && device < 20);
         QTRY_COMPARE(colourAt(device, 1), QRgb(0xFF0000FF));
         QCOMPARE(colourAt(1, 0), QRgb(0xFFDD0000));
+        // A line far down is coloured once it comes into view.
+        const int last = window->textView()->blockCount() - 1;
+        QTextBlock block = window->textView()->document()->findBlockByNumber(last);
+        while (block.isValid() && !block.text().contains(QStringLiteral("RETURN")))
+            block = block.previous();
+        QVERIFY(block.blockNumber() > 300);
+        const int column = int(block.text().indexOf(QStringLiteral("RETURN")));
+        QCOMPARE(colourAt(block.blockNumber() + 1, column), QRgb(0));
+        window->textView()->verticalScrollBar()->setValue(
+            window->textView()->verticalScrollBar()->maximum());
+        QTRY_COMPARE(colourAt(block.blockNumber() + 1, column), QRgb(0xFF0000FF));
     }
 
     // The encoding menu reads the same bytes again as the person says, and
