@@ -4,6 +4,7 @@
 // checking the decoded text against reading the file and decoding it.
 
 #include "benchmark.h"
+#include "benchsupport.h"
 
 #include "programcheck.h"
 #include "programcheckcli.h"
@@ -15,9 +16,7 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr int kLines = 5000;
+namespace bench {
 
 QString motionProgram(int lines) {
     QStringList program = {
@@ -74,6 +73,13 @@ QString motionProgram(int lines) {
         program << QStringLiteral("' 予備");
     return program.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
+
+} // namespace bench
+
+namespace {
+
+constexpr int kLines = 5000;
+using bench::motionProgram;
 
 void run() {
     const auto commands = ProgramCheckCli::readReference(

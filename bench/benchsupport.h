@@ -50,4 +50,9 @@ Comparison compare(int repeats, const std::function<void()>& setUp,
 // stepping through `limitQuery`.
 Comparison compareStartUp(const QString& path, const QByteArray& limitQuery);
 
+// A motion program of `lines` lines of the usual shape (start-up in a
+// subroutine, a remote-control main loop, motion routines of MOVE and WAIT
+// under Japanese labels), lines ending in CR LF.
+QString motionProgram(int lines);
+
 } // namespace bench

@@ -8,8 +8,8 @@
 #include "referencefields.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
-#include "windowcontrols.h"
 #include "window2.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +35,8 @@ QList<Item> fileItems() {
         {"FileImport", QStringLiteral("読み込み..."), QStringLiteral("Ctrl+O"), false,
          QAction::NoRole},
         {"FileExport", QStringLiteral("書き出し..."), QString(), false, QAction::NoRole},
+        {"FileOpenProgram", QStringLiteral("プログラムを開く..."), QStringLiteral("Ctrl+Shift+O"),
+         false, QAction::NoRole},
         {"FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."), QString(), false,
          QAction::NoRole},
         {"FileRestoreShippedEntries", QStringLiteral("参照データから復元..."), QString(), false,
@@ -135,7 +137,8 @@ private slots:
         QCOMPARE(App::instance()->menuHandlers().names(),
                  (QStringList{QStringLiteral("FileOpen"), QStringLiteral("EditkAboutApplication"),
                               QStringLiteral("FileCheckReferenceUpdate"),
-                              QStringLiteral("FileRestoreShippedEntries")}));
+                              QStringLiteral("FileRestoreShippedEntries"),
+                              QStringLiteral("FileOpenProgram")}));
 
         // Choosing the item from the menu bar runs that handler: the About
         // window comes up modally, in About mode, until it is closed.

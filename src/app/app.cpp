@@ -2,6 +2,7 @@
 
 #include "menubar1.h"
 #include "picture.h"
+#include "programopen.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "rbdbwindow.h"
@@ -39,6 +40,8 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
         ReferenceUpdate::RestoreShippedEntries();
         return true;
     });
+    m_menuHandlers.add(QStringLiteral("FileOpenProgram"),
+                       [] { return ProgramOpen::chooseAndOpen(); });
     platform::setApplicationMenuHandlers(&m_menuHandlers);
 }
 

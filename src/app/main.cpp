@@ -3,6 +3,7 @@
 #include "filetypes1.h"
 #include "lookuprequest.h"
 #include "programcheckcli.h"
+#include "programopen.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "singleinstance.h"
@@ -147,6 +148,8 @@ struct Decision {
     std::optional<int> status;
     // The word to show once the window is open; empty for none.
     QString word;
+    // The program files to open beside the reference window.
+    QStringList programs;
 };
 
 // --help, --version, --check and a hand-over to the running program are
@@ -162,43 +165,51 @@ Decision decideBeforeStart(int& argc, char** argv) {
     // Help is given even beside a wrong option.
     if (parser.isSet(commandLine.help)) {
         print(stdout, parser.helpText());
-        return {0, {}};
+        return {0, {}, {}};
     }
     if (!parsed) {
         refuse(parser.errorText());
-        return {2, {}};
+        return {2, {}, {}};
     }
     if (parser.isSet(commandLine.version)) {
         print(stdout, QStringLiteral("TamsaReferences %1\n").arg(TAMSA_VERSION_STRING));
-        return {0, {}};
+        return {0, {}, {}};
     }
     // A check prints its findings and ends: no window, no display.
     if (parser.isSet(commandLine.check))
-        return {ProgramCheckCli::run(parser.positionalArguments()), {}};
+        return {ProgramCheckCli::run(parser.positionalArguments()), {}, {}};
 
+    // An argument that names a file is a program to open; any other is a
+    // word to look up.
+    Decision decision;
     QStringList words = parser.values(commandLine.query);
-    words += parser.positionalArguments();
+    for (const QString& argument : parser.positionalArguments()) {
+        if (ProgramOpen::firstNotProgram({argument}))
+            words << argument;
+        else
+            decision.programs << argument;
+    }
     if (words.size() > 1) {
         refuse(QStringLiteral("Unexpected argument '%1'.").arg(words.at(1)));
-        return {2, {}};
+        return {2, {}, {}};
     }
-    Decision decision;
     if (!words.isEmpty()) {
         QString error;
         const std::optional<QString> word = LookupRequest::wordFromArgument(words.first(), &error);
         if (!word) {
             refuse(error);
-            return {2, {}};
+            return {2, {}, {}};
         }
         decision.word = *word;
     }
-    // The running program takes the request: this one is done.
-    if (SingleInstance::handOver(decision.word))
-        return {0, {}};
+    // The running program takes the request: this one is done. Programs
+    // to open are not handed over: this start opens them itself.
+    if (decision.programs.isEmpty() && SingleInstance::handOver(decision.word))
+        return {0, {}, {}};
     if (!displayAvailable(parser)) {
         print(stderr, QStringLiteral("tamsareferences: cannot start without a display (DISPLAY "
                                      "or WAYLAND_DISPLAY is not set).\n"));
-        return {1, {}};
+        return {1, {}, {}};
     }
     return decision;
 }
@@ -233,8 +244,9 @@ int main(int argc, char** argv) {
     SingleInstance::Server server;
     server.listen();
     QObject::connect(&server, &SingleInstance::Server::requested, &app, &showRequest);
-    QTimer::singleShot(0, &app, [word = decision.word] {
+    QTimer::singleShot(0, &app, [word = decision.word, programs = decision.programs] {
         App::instance()->Event_Open();
+        ProgramOpen::openPrograms(programs);
         if (!word.isEmpty())
             showRequest(word);
     });

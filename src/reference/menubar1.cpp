@@ -112,6 +112,10 @@ void MenuBar1::Untitled0() {
     appendMenu("FileMenu", QStringLiteral("ファイル"));
     appendItem("FileMenu", "FileImport", QStringLiteral("読み込み..."), QStringLiteral("Cmd+O"));
     appendItem("FileMenu", "FileExport", QStringLiteral("書き出し..."), QString());
+    // Served by the application object: a program opens read-only in a
+    // window of its own.
+    appendItem("FileMenu", "FileOpenProgram", QStringLiteral("プログラムを開く..."),
+               QStringLiteral("Cmd+Shift+O"));
     // Served by the application object, which compares the database with the
     // shipped reference.
     appendItem("FileMenu", "FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."),

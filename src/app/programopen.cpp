@@ -1,0 +1,106 @@
+#include "programopen.h"
+
+#include "person.h"
+#include "programwindow.h"
+#include "rbcmdrfcwin.h"
+#include "rbdb.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScreen>
+
+namespace ProgramOpen {
+
+namespace {
+
+bool showEntry(qint64 commandId) {
+    RbCmdRfcWin* window = RbCmdRfcWin::existing();
+    if (!window) {
+        if (!RbDB::gRbDB)
+            return false;
+        window = RbCmdRfcWin::instance();
+    }
+    if (!window->showCommandById(commandId))
+        return false;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+// Beside the reference window, or beside the last program opened, where the
+// screen has room; else a little lower and further than the last one.
+void placeBeside(QWidget* program) {
+    RbCmdRfcWin* window = RbCmdRfcWin::existing();
+    if (!window || !window->isVisible())
+        return;
+    QWidget* last = window;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != program && top->isVisible() && qobject_cast<reference::ProgramWindow*>(top) &&
+            top->frameGeometry().right() > last->frameGeometry().right())
+            last = top;
+    }
+    const QScreen* screen = window->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QRect frame = last->frameGeometry();
+    // The new window has no frame before it is shown: it gets one like the
+    // reference window's.
+    const int width = program->width() + window->frameGeometry().width() - window->width();
+    QPoint place(frame.right() + 1, frame.top());
+    if (room.isValid() && place.x() + width > room.right() + 1) {
+        place = last == window ? QPoint(room.right() + 1 - width, frame.top())
+                               : frame.topLeft() + QPoint(24, 24);
+    }
+    program->move(place);
+}
+
+} // namespace
+
+reference::ProgramWindow* openProgram(const QString& path) {
+    if (!RbDB::gRbDB)
+        return nullptr;
+    std::optional<reference::ProgramReference> entries =
+        reference::ProgramReference::read(*RbDB::gRbDB);
+    if (!entries) {
+        platform::person().message(
+            QStringLiteral("参照データを読めなかったので、プログラムを開けませんでした。"));
+        return nullptr;
+    }
+    auto* window = new reference::ProgramWindow(
+        std::make_shared<const reference::ProgramReference>(std::move(*entries)), &showEntry);
+    if (!window->openFile(path)) {
+        delete window;
+        return nullptr;
+    }
+    placeBeside(window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+bool chooseAndOpen() {
+    const QString path = platform::person().chooseFile(QStringLiteral("any"));
+    if (!path.isEmpty())
+        openProgram(path);
+    return true;
+}
+
+std::optional<QString> firstNotProgram(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (!QFileInfo(argument).isFile())
+            return argument;
+    }
+    return std::nullopt;
+}
+
+void openPrograms(const QStringList& paths) {
+    // Without the reference (the start-up was cancelled) there is nothing
+    // to link the programs to.
+    if (!RbCmdRfcWin::existing())
+        return;
+    for (const QString& path : paths)
+        openProgram(path);
+}
+
+} // namespace ProgramOpen

@@ -1,0 +1,544 @@
+#include "programwindow.h"
+
+#include "commandpage.h"
+#include "menucommands.h"
+#include "person.h"
+
+#include <QActionGroup>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+#include <utility>
+
+namespace reference {
+
+namespace {
+
+// Strings and numbers: set apart from names, quieter than keywords.
+constexpr PageColour kQuietColour = 0xFF6A6A6A;
+// A finding's entry in the findings view: a link's colour.
+constexpr PageColour kLinkColour = kPageBlue;
+
+constexpr std::array<ProgramEncoding, 6> kEncodings{
+    ProgramEncoding::Utf8,  ProgramEncoding::Utf8WithBom, ProgramEncoding::ShiftJis,
+    ProgramEncoding::Cp949, ProgramEncoding::Utf16LE,     ProgramEncoding::Utf16BE};
+
+} // namespace
+
+// The page's colours over the program's tokens: the same tokens the checker
+// reads, so what is blue is what resolves to an entry. Set on a line's layout
+// as a syntax highlighter would, but only for the lines asked for: a
+// highlighter is handed every line of a new text at once.
+class ProgramHighlighter {
+public:
+    explicit ProgramHighlighter(const WordResolution& words) : m_words(words) {
+        m_keyword.setForeground(QColor::fromRgba(kPageBlue));
+        m_comment.setForeground(QColor::fromRgba(kPageRed));
+        m_quiet.setForeground(QColor::fromRgba(kQuietColour));
+    }
+
+    void colour(QTextDocument* document, QTextBlock block) const {
+        const QString text = block.text();
+        QList<QTextLayout::FormatRange> ranges;
+        for (const ProgramToken& token : programLineTokens(text)) {
+            const QTextCharFormat* format = nullptr;
+            switch (token.kind) {
+            case ProgramToken::Word:
+                if (m_words.names(QStringView(text).mid(token.start, token.length)))
+                    format = &m_keyword;
+                break;
+            case ProgramToken::Directive:
+                format = &m_keyword;
+                break;
+            case ProgramToken::Comment:
+                format = &m_comment;
+                break;
+            case ProgramToken::Number:
+            case ProgramToken::String:
+                format = &m_quiet;
+                break;
+            case ProgramToken::Symbol:
+                break;
+            }
+            if (format)
+                ranges.push_back({token.start, token.length, *format});
+        }
+        if (ranges.isEmpty())
+            return;
+        block.layout()->setFormats(ranges);
+        document->markContentsDirty(block.position(), block.length());
+    }
+
+private:
+    const WordResolution& m_words;
+    QTextCharFormat m_keyword;
+    QTextCharFormat m_comment;
+    QTextCharFormat m_quiet;
+};
+
+namespace {
+
+class LineNumberMargin : public QWidget {
+public:
+    explicit LineNumberMargin(ProgramTextView* view) : QWidget(view), m_view(view) {}
+    QSize sizeHint() const override { return {m_view->lineNumberWidth(), 0}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { m_view->paintLineNumbers(event); }
+
+private:
+    ProgramTextView* m_view;
+};
+
+QString severityCaption(FindingSeverity severity) {
+    switch (severity) {
+    case FindingSeverity::Error:
+        return QStringLiteral("エラー");
+    case FindingSeverity::Warning:
+        return QStringLiteral("警告");
+    case FindingSeverity::Note:
+        return QStringLiteral("注意");
+    }
+    return {};
+}
+
+} // namespace
+
+ProgramTextView::~ProgramTextView() = default;
+
+ProgramTextView::ProgramTextView(const WordResolution& words, QWidget* parent)
+    : QPlainTextEdit(parent), m_lineNumbers(new LineNumberMargin(this)),
+      m_highlighter(std::make_unique<ProgramHighlighter>(words)) {
+    setReadOnly(true);
+    // Long motion lines are read across, not folded.
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { updateMargin(); });
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+        if (dy)
+            m_lineNumbers->scroll(0, dy);
+        else
+            m_lineNumbers->update(0, rect.y(), m_lineNumbers->width(), rect.height());
+    });
+    updateMargin();
+}
+
+void ProgramTextView::showText(const QString& text) {
+    m_coloured.clear();
+    setPlainText(text);
+    m_coloured.fill(false, blockCount());
+}
+
+void ProgramTextView::colourVisibleLines() {
+    const int bottom = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= bottom) {
+        const int number = block.blockNumber();
+        if (number < m_coloured.size() && !m_coloured.at(number)) {
+            m_coloured[number] = true;
+            m_highlighter->colour(document(), block);
+        }
+        top += blockBoundingRect(block).height();
+        block = block.next();
+    }
+}
+
+void ProgramTextView::paintEvent(QPaintEvent* event) {
+    colourVisibleLines();
+    QPlainTextEdit::paintEvent(event);
+}
+
+int ProgramTextView::lineNumberWidth() const {
+    const int digits = qMax(3, int(QString::number(qMax(1, blockCount())).size()));
+    return fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits + 12;
+}
+
+void ProgramTextView::updateMargin() {
+    setViewportMargins(lineNumberWidth(), 0, 0, 0);
+}
+
+void ProgramTextView::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    const QRect area = contentsRect();
+    m_lineNumbers->setGeometry(area.left(), area.top(), lineNumberWidth(), area.height());
+}
+
+void ProgramTextView::paintLineNumbers(QPaintEvent* event) {
+    QPainter painter(m_lineNumbers);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.setFont(font());
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    const int width = m_lineNumbers->width() - 6;
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const int height = qRound(blockBoundingRect(block).height());
+        if (block.isVisible() && top + height >= event->rect().top()) {
+            painter.drawText(0, top, width, fontMetrics().height(), Qt::AlignRight,
+                             QString::number(block.blockNumber() + 1));
+        }
+        top += height;
+        block = block.next();
+    }
+}
+
+ProgramWindow::ProgramWindow(std::shared_ptr<const ProgramReference> reference,
+                             EntryShower showEntry, QWidget* parent)
+    : QMainWindow(parent), m_reference(std::move(reference)), m_showEntry(std::move(showEntry)) {
+    setObjectName(QStringLiteral("ProgramWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    m_text = new ProgramTextView(m_reference->words(), splitter);
+    m_text->setObjectName(QStringLiteral("ProgramText"));
+    m_text->viewport()->setMouseTracking(true);
+    m_text->viewport()->installEventFilter(this);
+
+    auto* lower = new QWidget(splitter);
+    auto* layout = new QVBoxLayout(lower);
+    layout->setContentsMargins(4, 2, 4, 2);
+    m_count = new QLabel(lower);
+    m_count->setObjectName(QStringLiteral("FindingsCount"));
+    m_findingsView = new QTreeWidget(lower);
+    m_findingsView->setObjectName(QStringLiteral("Findings"));
+    m_findingsView->setRootIsDecorated(false);
+    m_findingsView->setUniformRowHeights(true);
+    m_findingsView->setHeaderLabels(
+        {QStringLiteral("行:列"), QStringLiteral("内容"), QStringLiteral("参照")});
+    m_findingsView->header()->setStretchLastSection(false);
+    m_findingsView->header()->setSectionResizeMode(MessageColumn, QHeaderView::Stretch);
+    m_findingsView->header()->setSectionResizeMode(PlaceColumn, QHeaderView::ResizeToContents);
+    m_findingsView->header()->setSectionResizeMode(EntryColumn, QHeaderView::ResizeToContents);
+    connect(m_findingsView, &QTreeWidget::itemClicked, this, &ProgramWindow::findingClicked);
+    connect(m_findingsView, &QTreeWidget::itemActivated, this, &ProgramWindow::findingClicked);
+    layout->addWidget(m_count);
+    layout->addWidget(m_findingsView);
+    splitter->addWidget(m_text);
+    splitter->addWidget(lower);
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+
+    buildMenus();
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ProgramWindow::fileChanged);
+    resize(640, 600);
+}
+
+void ProgramWindow::buildMenus() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("ProgramMenuBar"));
+    setMenuBar(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル"));
+    QAction* open = file->addAction(QStringLiteral("プログラムを開く..."));
+    open->setObjectName(QStringLiteral("FileOpenProgram"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    // The application opens programs, whichever window asks.
+    connect(open, &QAction::triggered, this,
+            [] { platform::dispatchMenuCommand(QStringLiteral("FileOpenProgram")); });
+    QAction* close = file->addAction(QStringLiteral("閉じる"));
+    close->setObjectName(QStringLiteral("FileCloseProgram"));
+    close->setShortcut(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+
+    m_encodingMenu = bar->addMenu(QStringLiteral("エンコーディング"));
+    m_encodingMenu->setObjectName(QStringLiteral("EncodingMenu"));
+    auto* group = new QActionGroup(m_encodingMenu);
+    for (ProgramEncoding encoding : kEncodings) {
+        QAction* item = m_encodingMenu->addAction(programEncodingName(encoding));
+        item->setCheckable(true);
+        item->setData(int(encoding));
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, encoding] {
+            if (!m_path.isEmpty())
+                openFile(m_path, encoding);
+            updateTitle();
+        });
+    }
+}
+
+bool ProgramWindow::openFile(const QString& path, std::optional<ProgramEncoding> encoding) {
+    const bool scroll = path == m_path;
+    const int vertical = m_text->verticalScrollBar()->value();
+    if (!load(path, encoding, true))
+        return false;
+    if (scroll)
+        m_text->verticalScrollBar()->setValue(vertical);
+    return true;
+}
+
+bool ProgramWindow::reload() {
+    if (m_path.isEmpty())
+        return false;
+    const int vertical = m_text->verticalScrollBar()->value();
+    const int horizontal = m_text->horizontalScrollBar()->value();
+    const int position = m_text->textCursor().position();
+    if (!load(m_path, m_encodingForced ? std::optional(m_encoding) : std::nullopt, false))
+        return false;
+    QTextCursor cursor(m_text->document());
+    cursor.setPosition(qMin(position, m_text->document()->characterCount() - 1));
+    m_text->setTextCursor(cursor);
+    m_text->verticalScrollBar()->setValue(vertical);
+    m_text->horizontalScrollBar()->setValue(horizontal);
+    emit reloaded();
+    return true;
+}
+
+bool ProgramWindow::load(const QString& path, std::optional<ProgramEncoding> encoding,
+                         bool tellPerson) {
+    const QString shown = QFileInfo(path).fileName();
+    QFile file(path);
+    QByteArray bytes;
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly) ||
+        (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
+        if (tellPerson) {
+            const QString reason =
+                QFileInfo(path).isDir() ? QStringLiteral("フォルダーです。") : file.errorString();
+            platform::person().message(
+                QStringLiteral("プログラム「%1」を読めませんでした。\n%2").arg(shown, reason));
+        }
+        return false;
+    }
+    std::optional<DecodedProgram> program;
+    if (encoding)
+        program = decodeProgram(bytes, *encoding);
+    else
+        program = decodeProgram(bytes);
+    if (!program) {
+        if (tellPerson) {
+            platform::person().message(
+                QStringLiteral("プログラム「%1」の文字コードが分かりませんでした。UTF-8、"
+                               "UTF-16、Shift_JIS、CP949 のどれでも読めません。")
+                    .arg(shown));
+        }
+        return false;
+    }
+    if (m_path != path) {
+        if (!m_path.isEmpty())
+            m_watcher.removePath(m_path);
+        m_path = path;
+    }
+    if (!m_watcher.files().contains(m_path))
+        m_watcher.addPath(m_path);
+    m_encodingForced = encoding.has_value();
+    showProgram(*program);
+    return true;
+}
+
+void ProgramWindow::showProgram(const DecodedProgram& program) {
+    m_encoding = program.encoding;
+    m_clean = program.clean;
+    m_text->showText(program.text);
+    m_findings = m_reference->checker().check(program.text);
+    showFindings();
+    updateTitle();
+    if (!m_clean) {
+        statusBar()->showMessage(QStringLiteral("%1 では読めない文字がありました。")
+                                     .arg(programEncodingName(m_encoding)));
+    } else if (auto* bar = findChild<QStatusBar*>()) {
+        bar->clearMessage();
+    }
+}
+
+void ProgramWindow::showFindings() {
+    m_findingsView->clear();
+    int errors = 0;
+    int warnings = 0;
+    int notes = 0;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(m_findings.size());
+    for (const ProgramFinding& finding : m_findings) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(PlaceColumn, QStringLiteral("%1:%2").arg(finding.line).arg(finding.column));
+        item->setText(MessageColumn,
+                      severityCaption(finding.severity) + QStringLiteral(": ") + finding.message);
+        if (const std::optional<qint64> id = m_reference->entryFor(finding.word)) {
+            item->setText(EntryColumn, m_reference->nameOf(*id));
+            item->setForeground(EntryColumn, QColor::fromRgba(kLinkColour));
+            QFont font = item->font(EntryColumn);
+            font.setUnderline(true);
+            item->setFont(EntryColumn, font);
+            item->setToolTip(EntryColumn, m_reference->abstractOf(*id));
+        }
+        switch (finding.severity) {
+        case FindingSeverity::Error:
+            ++errors;
+            break;
+        case FindingSeverity::Warning:
+            ++warnings;
+            break;
+        case FindingSeverity::Note:
+            ++notes;
+            break;
+        }
+        items << item;
+    }
+    m_findingsView->addTopLevelItems(items);
+    m_count->setText(m_findings.isEmpty()
+                         ? QStringLiteral("チェック結果: 見つかったものはありません")
+                         : QStringLiteral("チェック結果: %1 件（エラー %2、警告 %3、注意 %4）")
+                               .arg(m_findings.size())
+                               .arg(errors)
+                               .arg(warnings)
+                               .arg(notes));
+}
+
+void ProgramWindow::updateTitle() {
+    setWindowTitle(QStringLiteral("%1 — %2").arg(QFileInfo(m_path).fileName(),
+                                                 programEncodingName(m_encoding)));
+    setWindowFilePath(m_path);
+    for (QAction* item : m_encodingMenu->actions())
+        item->setChecked(item->data().toInt() == int(m_encoding));
+}
+
+void ProgramWindow::fileChanged(const QString& path) {
+    if (path != m_path)
+        return;
+    // Editors often write a new file and rename it over the old one: the
+    // watch then ends with the old file, and the new one is watched again
+    // once it is there.
+    QTimer::singleShot(100, this, [this] {
+        if (!QFileInfo::exists(m_path)) {
+            if (++m_reloadRetries < 20)
+                fileChanged(m_path);
+            return;
+        }
+        m_reloadRetries = 0;
+        if (!m_watcher.files().contains(m_path))
+            m_watcher.addPath(m_path);
+        reload();
+    });
+}
+
+std::optional<ProgramWindow::Link> ProgramWindow::linkAt(int position) const {
+    const QTextBlock block = m_text->document()->findBlock(position);
+    if (!block.isValid())
+        return std::nullopt;
+    const QString line = block.text();
+    const int column = position - block.position();
+    for (const ProgramToken& token : programLineTokens(line)) {
+        if (token.start > column)
+            break;
+        if (column > token.start + token.length)
+            continue;
+        if (token.kind != ProgramToken::Word && token.kind != ProgramToken::Directive)
+            continue;
+        if (const auto id = m_reference->entryFor(QStringView(line).mid(token.start, token.length)))
+            return Link{block.position() + token.start, token.length, *id};
+    }
+    return std::nullopt;
+}
+
+std::optional<ProgramWindow::Link> ProgramWindow::linkAtPoint(const QPoint& viewportPoint) const {
+    const std::optional<Link> link = linkAt(m_text->cursorForPosition(viewportPoint).position());
+    if (!link)
+        return std::nullopt;
+    // The nearest position may lie beyond the line's end or between lines:
+    // only the word as drawn counts.
+    QTextCursor cursor(m_text->document());
+    cursor.setPosition(link->start);
+    const QRect first = m_text->cursorRect(cursor);
+    cursor.setPosition(link->start + link->length);
+    const QRect last = m_text->cursorRect(cursor);
+    const QRect drawn(QPoint(first.left(), first.top()), QPoint(last.left(), last.bottom()));
+    return drawn.contains(viewportPoint) ? link : std::nullopt;
+}
+
+bool ProgramWindow::followLink(const Link& link) {
+    return m_showEntry && m_showEntry(link.commandId);
+}
+
+void ProgramWindow::goToFinding(int index) {
+    if (index < 0 || index >= m_findings.size())
+        return;
+    const ProgramFinding& finding = m_findings.at(index);
+    const QTextBlock block = m_text->document()->findBlockByNumber(finding.line - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + qMin(finding.column - 1, block.length() - 1));
+    m_text->setTextCursor(cursor);
+    m_text->centerCursor();
+    m_text->setFocus();
+}
+
+std::optional<qint64> ProgramWindow::findingEntry(int index) const {
+    if (index < 0 || index >= m_findings.size())
+        return std::nullopt;
+    return m_reference->entryFor(m_findings.at(index).word);
+}
+
+void ProgramWindow::findingClicked(QTreeWidgetItem* item, int column) {
+    const int index = m_findingsView->indexOfTopLevelItem(item);
+    if (column == EntryColumn) {
+        if (const std::optional<qint64> id = findingEntry(index)) {
+            m_showEntry(*id);
+            return;
+        }
+    }
+    goToFinding(index);
+}
+
+bool ProgramWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_text->viewport())
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_text->viewport()->setCursor(
+            linkAtPoint(mouse->position().toPoint()) ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        break;
+    }
+    case QEvent::ToolTip: {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const std::optional<Link> link = linkAtPoint(help->pos())) {
+            QToolTip::showText(help->globalPos(), m_reference->abstractOf(link->commandId),
+                               m_text->viewport());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_pressed = mouse->button() == Qt::LeftButton ? linkAtPoint(mouse->position().toPoint())
+                                                      : std::nullopt;
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !m_pressed)
+            break;
+        const std::optional<Link> pressed = std::exchange(m_pressed, std::nullopt);
+        const std::optional<Link> released = linkAtPoint(mouse->position().toPoint());
+        // A drag that selects text follows nothing.
+        if (released && released->start == pressed->start && !m_text->textCursor().hasSelection())
+            followLink(*released);
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace reference

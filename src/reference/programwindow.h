@@ -1,0 +1,137 @@
+#pragma once
+
+#include "programcheck.h"
+#include "programreference.h"
+#include "programtext.h"
+
+#include <QFileSystemWatcher>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace reference {
+
+class ProgramHighlighter;
+
+// The program's text with its line numbers in a margin at the left, in the
+// page's colours. Lines are coloured as they first come into view: a long
+// program opens as fast as its first screen.
+class ProgramTextView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    ProgramTextView(const WordResolution& words, QWidget* parent = nullptr);
+    ~ProgramTextView() override;
+    // Replaces the text.
+    void showText(const QString& text);
+    int lineNumberWidth() const;
+    void paintLineNumbers(QPaintEvent* event);
+    // Colours the lines in view that are not coloured yet.
+    void colourVisibleLines();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void updateMargin();
+    QWidget* m_lineNumbers;
+    std::unique_ptr<ProgramHighlighter> m_highlighter;
+    QVector<bool> m_coloured;
+};
+
+// A RoboBASIC program, read only, beside the reference window: the text in
+// the page's colours, every word that names a reference entry a link to it
+// (its summary on hover), and the checker's findings below the text. The
+// view follows the file as the user's editor saves it.
+class ProgramWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Shows the entry with this CommandID in the reference window; false
+    // when there is none.
+    using EntryShower = std::function<bool(qint64 commandId)>;
+
+    ProgramWindow(std::shared_ptr<const ProgramReference> reference, EntryShower showEntry,
+                  QWidget* parent = nullptr);
+
+    // Reads the file, in the encoding its bytes say or the one named. False,
+    // told to the person, when it cannot be read or no encoding reads it;
+    // the window then keeps what it showed.
+    bool openFile(const QString& path, std::optional<ProgramEncoding> encoding = std::nullopt);
+    // Reads the file again in the encoding shown, keeping the place in it.
+    // Silent: a file the editor is still writing is read at its next
+    // change. False when it could not be read.
+    bool reload();
+
+    QString filePath() const { return m_path; }
+    ProgramEncoding encoding() const { return m_encoding; }
+
+    ProgramTextView* textView() const { return m_text; }
+    QTreeWidget* findingsView() const { return m_findingsView; }
+    QLabel* findingsCount() const { return m_count; }
+    QMenu* encodingMenu() const { return m_encodingMenu; }
+    const QVector<ProgramFinding>& findings() const { return m_findings; }
+
+    // A word of the text that leads to a reference entry.
+    struct Link {
+        int start = 0; // in the document
+        int length = 0;
+        qint64 commandId = 0;
+    };
+    // The link at (or just after) this document position.
+    std::optional<Link> linkAt(int position) const;
+    // The link drawn under this point of the text's viewport.
+    std::optional<Link> linkAtPoint(const QPoint& viewportPoint) const;
+    // Shows the link's entry and brings the reference window forward.
+    bool followLink(const Link& link);
+
+    // Puts the cursor on the finding's line and column, in view.
+    void goToFinding(int index);
+    // The entry a finding's reference column leads to, if any.
+    std::optional<qint64> findingEntry(int index) const;
+
+    // The findings view's columns.
+    enum FindingColumn { PlaceColumn, MessageColumn, EntryColumn };
+
+signals:
+    // The text was read again after the file changed.
+    void reloaded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    bool load(const QString& path, std::optional<ProgramEncoding> encoding, bool tellPerson);
+    void showProgram(const DecodedProgram& program);
+    void showFindings();
+    void updateTitle();
+    void fileChanged(const QString& path);
+    void findingClicked(QTreeWidgetItem* item, int column);
+
+    std::shared_ptr<const ProgramReference> m_reference;
+    EntryShower m_showEntry;
+    ProgramTextView* m_text = nullptr;
+    QTreeWidget* m_findingsView = nullptr;
+    QLabel* m_count = nullptr;
+    QMenu* m_encodingMenu = nullptr;
+    QFileSystemWatcher m_watcher;
+    QString m_path;
+    ProgramEncoding m_encoding = ProgramEncoding::Utf8;
+    // Named by the person: kept when the file is read again.
+    bool m_encodingForced = false;
+    bool m_clean = true;
+    QVector<ProgramFinding> m_findings;
+    std::optional<Link> m_pressed;
+    int m_reloadRetries = 0;
+};
+
+} // namespace reference

@@ -1,0 +1,403 @@
+// The program window: a RoboBASIC program read in its encoding, its words
+// linked to the reference window, the checker's findings below it, and the
+// view following the file as an editor saves it.
+#include "app.h"
+#include "menubar1.h"
+#include "programopen.h"
+#include "programtext.h"
+#include "programwindow.h"
+#include "rbcmdrfcwin.h"
+#include "referencewindow.h"
+#include "scriptedperson.h"
+#include "windowcontrols.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolTip>
+#include <QTreeWidget>
+
+using reference::ProgramWindow;
+
+namespace {
+
+const QString kPrograms = QStringLiteral(TAMSA_SOURCE_DIR "/tests/fixtures/programs/");
+
+// The entries the fixtures' words lead to, with summaries of their own.
+const QList<testsupport::CommandFixture> kCommands{
+    {"MOVE", "モーター", "サーボをまとめて動かす。", true, true, "MOVE 群,角度...\r", "", ""},
+    {"MOTOR", "モーター", "サーボを使えるようにする。", true, true, "MOTOR 群\r", "", ""},
+    {"GOTO", "制御構文", "ラベルへ飛ぶ。", true, true, "GOTO ラベル\r", "", ""},
+    {"GOSUB...RETURN", "制御構文", "サブルーチンを呼ぶ。", true, true, "GOSUB ラベル\r", "", ""},
+    {"WAIT", "制御構文", "動きが終わるのを待つ。", true, true, "WAIT\r", "", ""},
+    {"BEEP", "サウンド", "短い音を鳴らす。", false, true, "BEEP\r", "", ""},
+    {"'$DEVICE", "コンパイラ指示", "コントローラーを指定する。", true, true, "'$DEVICE 名前\r", "",
+     ""},
+    {"SPEED", "モーター", "速さを決める。", true, true, "SPEED n\r", "", ""},
+};
+
+// The middle of the first occurrence of `word` on the 1-based line, in the
+// text's viewport coordinates, after scrolling it into view.
+QPoint pointOfWord(ProgramWindow* window, int line, const QString& word) {
+    QPlainTextEdit* text = window->textView();
+    const QTextBlock block = text->document()->findBlockByNumber(line - 1);
+    const int column = block.text().indexOf(word);
+    if (column < 0)
+        return {};
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + column + word.size() / 2);
+    text->setTextCursor(cursor);
+    text->ensureCursorVisible();
+    return text->cursorRect(cursor).center() + QPoint(1, 0);
+}
+
+int lineOf(ProgramWindow* window, const QString& text) {
+    for (QTextBlock block = window->textView()->document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        if (block.text().contains(text))
+            return block.blockNumber() + 1;
+    }
+    return 0;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestProgramWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ReferenceWindow> m_reference;
+
+    ProgramWindow* open(const QString& path) {
+        ProgramWindow* window = ProgramOpen::openProgram(path);
+        if (window && !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        return window;
+    }
+
+private slots:
+    void init() {
+        m_reference = std::make_unique<testsupport::ReferenceWindow>(kCommands);
+        m_reference->window()->show();
+    }
+    void cleanup() {
+        QList<QPointer<ProgramWindow>> windows;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<ProgramWindow*>(top))
+                windows << window;
+        }
+        qDeleteAll(windows);
+        m_reference.reset();
+    }
+
+    void showsTheTextInItsEncoding_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Shift_JIS, a Japanese comment")
+            << "humanoid_ja_sjis.bas"
+            << "Shift_JIS" << QStringLiteral("' 人型ロボットの動作プログラム（日本語のラベル）");
+        QTest::newRow("CP949, a Korean label") << "humanoid_ko_cp949.bas"
+                                               << "CP949" << QStringLiteral("초기화:");
+        QTest::newRow("UTF-8") << "arm_c2000_utf8.bas"
+                               << "UTF-8" << QStringLiteral("'$DEVICE");
+    }
+    void showsTheTextInItsEncoding() {
+        QFETCH(QString, file);
+        QFETCH(QString, encoding);
+        QFETCH(QString, shown);
+        platform::ScriptedPersonGuard person;
+        ProgramWindow* window = open(kPrograms + file);
+        QVERIFY(window);
+        QVERIFY(lineOf(window, shown) > 0);
+        QCOMPARE(window->windowTitle(), QStringLiteral("%1 — %2").arg(file, encoding));
+        QVERIFY(window->textView()->isReadOnly());
+        QCOMPARE(window->textView()->font().family(),
+                 QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        QVERIFY(person->log.isEmpty());
+
+        // The first screen in the page's colours: the directive blue, the
+        // comment above it red.
+        auto colourAt = [&](int line, int column) {
+            const QTextBlock block = window->textView()->document()->findBlockByNumber(line - 1);
+            for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+                if (range.start <= column && column < range.start + range.length)
+                    return range.format.foreground().color().rgba();
+            }
+            return QRgb(0);
+        };
+        const int device = lineOf(window, QStringLiteral("'$DEVICE"));
+        QVERIFY(device > 1 && device < 20);
+        QTRY_COMPARE(colourAt(device, 1), QRgb(0xFF0000FF));
+        QCOMPARE(colourAt(1, 0), QRgb(0xFFDD0000));
+        // A line far down is coloured once it comes into view.
+        const int last = window->textView()->blockCount() - 1;
+        QTextBlock block = window->textView()->document()->findBlockByNumber(last);
+        while (block.isValid() && !block.text().contains(QStringLiteral("RETURN")))
+            block = block.previous();
+        QVERIFY(block.blockNumber() > 300);
+        const int column = int(block.text().indexOf(QStringLiteral("RETURN")));
+        QCOMPARE(colourAt(block.blockNumber() + 1, column), QRgb(0));
+        window->textView()->verticalScrollBar()->setValue(
+            window->textView()->verticalScrollBar()->maximum());
+        QTRY_COMPARE(colourAt(block.blockNumber() + 1, column), QRgb(0xFF0000FF));
+    }
+
+    // The encoding menu reads the same bytes again as the person says, and
+    // the title follows.
+    void reopensInAnotherEncoding() {
+        platform::ScriptedPersonGuard person;
+        ProgramWindow* window = open(kPrograms + "humanoid_ko_cp949.bas");
+        QVERIFY(window);
+        QAction* sjis = nullptr;
+        for (QAction* item : window->encodingMenu()->actions()) {
+            QCOMPARE(item->isChecked(), item->text() == QStringLiteral("CP949"));
+            if (item->text() == QStringLiteral("Shift_JIS"))
+                sjis = item;
+        }
+        QVERIFY(sjis);
+        sjis->trigger();
+        QCOMPARE(window->encoding(), reference::ProgramEncoding::ShiftJis);
+        QVERIFY(window->windowTitle().endsWith(QStringLiteral("Shift_JIS")));
+        QVERIFY(sjis->isChecked());
+        QCOMPARE(lineOf(window, QStringLiteral("초기화:")), 0);
+    }
+
+    void reportsWhatCannotBeOpened_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("undecodable") << QByteArray("MOTOR G24\r\nMOVE G6A,100 ' \xFF\xFF\r\n")
+                                     << false << QStringLiteral("文字コード");
+        QTest::newRow("missing") << QByteArray() << false << QStringLiteral("読めませんでした");
+        QTest::newRow("folder") << QByteArray() << true << QStringLiteral("フォルダー");
+    }
+    void reportsWhatCannotBeOpened() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, folder);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("p.bas"));
+        if (folder)
+            path = dir.path();
+        else if (!bytes.isEmpty())
+            QVERIFY(writeFile(path, bytes));
+        platform::ScriptedPersonGuard person;
+        QVERIFY(!ProgramOpen::openProgram(path));
+        QCOMPARE(person->log.size(), 1);
+        QVERIFY2(person->log.constFirst().startsWith(QStringLiteral("message:")) &&
+                     person->log.constFirst().contains(said),
+                 qPrintable(person->log.constFirst()));
+    }
+
+    // On the command line, an argument that names a file is a program to
+    // open; anything else (a folder, a name of nothing) is refused as before.
+    void commandLineArgumentsThatAreProgramsOpen() {
+        const QString program = kPrograms + "faults_ja.bas";
+        QCOMPARE(ProgramOpen::firstNotProgram({}), std::nullopt);
+        QCOMPARE(ProgramOpen::firstNotProgram({program, program}), std::nullopt);
+        QCOMPARE(ProgramOpen::firstNotProgram({program, kPrograms}), kPrograms);
+        QCOMPARE(ProgramOpen::firstNotProgram({kPrograms + "none.bas", program}),
+                 kPrograms + "none.bas");
+
+        platform::ScriptedPersonGuard person;
+        ProgramOpen::openPrograms({program});
+        QStringList titles;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<ProgramWindow*>(top)) {
+                titles << window->windowTitle();
+                // At the reference window's right, as far as the screen has
+                // room.
+                const QRect room = window->screen()->availableGeometry();
+                QVERIFY(window->x() > m_reference->window()->x());
+                QVERIFY(window->x() == m_reference->window()->frameGeometry().right() + 1 ||
+                        window->frameGeometry().right() == room.right());
+            }
+        }
+        QCOMPARE(titles, QStringList{QStringLiteral("faults_ja.bas — UTF-8")});
+    }
+
+    // ファイル ▸ プログラムを開く... asks through the person and opens the
+    // chosen file in a window of its own; two programs can be open.
+    void menuItemOpensTheChosenProgram() {
+        platform::ScriptedPersonGuard person;
+        person->fileAnswers << kPrograms + "humanoid_ja_sjis.bas"
+                            << kPrograms + "humanoid_ko_cp949.bas";
+        QAction* item =
+            MenuBar1::instance()->findChild<QAction*>(QStringLiteral("FileOpenProgram"));
+        QVERIFY(item);
+        QCOMPARE(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+        item->trigger();
+        item->trigger();
+        QStringList titles;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<ProgramWindow*>(top))
+                titles << window->windowTitle();
+        }
+        titles.sort();
+        QCOMPARE(titles, (QStringList{QStringLiteral("humanoid_ja_sjis.bas — Shift_JIS"),
+                                      QStringLiteral("humanoid_ko_cp949.bas — CP949")}));
+        QCOMPARE(person->log,
+                 (QStringList{QStringLiteral("chooseFile:any"), QStringLiteral("chooseFile:any")}));
+    }
+
+    // A click on MOVE shows MOVE's page in the reference window; the way
+    // back there leads to the page the person was reading. The pointer over
+    // a keyword shows the entry's summary; over a label, nothing.
+    void wordsLeadToTheReference() {
+        platform::ScriptedPersonGuard person;
+        RbCmdRfcWin* reference = m_reference->window();
+        reference->selectRow(m_reference->listedNames().indexOf(QStringLiteral("SPEED")));
+        ProgramWindow* window = open(kPrograms + "humanoid_ja_sjis.bas");
+        QVERIFY(window);
+        const int line = lineOf(window, QStringLiteral("MOVE G6A"));
+        QVERIFY(line > 0);
+
+        QWidget* viewport = window->textView()->viewport();
+        const QPoint move = pointOfWord(window, line, QStringLiteral("MOVE"));
+        QHelpEvent tip(QEvent::ToolTip, move, viewport->mapToGlobal(move));
+        QApplication::sendEvent(viewport, &tip);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("サーボをまとめて動かす。"));
+
+        const QPoint label = pointOfWord(window, lineOf(window, QStringLiteral("初期化:")),
+                                         QStringLiteral("初期化"));
+        QVERIFY(!window->linkAtPoint(label));
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, label);
+        QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("SPEED"));
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, pointOfWord(window, line, "MOVE"));
+        QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("MOVE"));
+        QVERIFY(
+            CmdEF(reference)->toPlainText().contains(QStringLiteral("サーボをまとめて動かす。")));
+        QVERIFY(reference->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(reference));
+
+        QTest::keyClick(reference, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("SPEED"));
+
+        // A directive is a keyword and a link.
+        const std::optional<ProgramWindow::Link> device =
+            window->linkAt(window->textView()
+                               ->document()
+                               ->findBlockByNumber(lineOf(window, "'$DEVICE") - 1)
+                               .position() +
+                           2);
+        QVERIFY(device);
+        QCOMPARE(window->textView()->document()->toPlainText().mid(device->start, device->length),
+                 QStringLiteral("'$DEVICE"));
+        QVERIFY(person->log.isEmpty());
+    }
+
+    // The findings are listed with their count; a click moves to the line,
+    // a click on the entry column shows the command's page.
+    void findingsLeadToTheirLines() {
+        platform::ScriptedPersonGuard person;
+        ProgramWindow* window = open(kPrograms + "faults_ja.bas");
+        QVERIFY(window);
+        QTreeWidget* list = window->findingsView();
+        const int count = int(window->findings().size());
+        QVERIFY(count >= 3);
+        QCOMPARE(list->topLevelItemCount(), count);
+        QVERIFY2(window->findingsCount()->text().contains(QStringLiteral("%1 件").arg(count)),
+                 qPrintable(window->findingsCount()->text()));
+
+        // "SPIN" is no command: a note at its line, which nothing links.
+        int spin = -1;
+        int beep = -1;
+        for (int i = 0; i < count; ++i) {
+            const reference::ProgramFinding& finding = window->findings().at(i);
+            if (finding.word == QStringLiteral("SPIN"))
+                spin = i;
+            if (finding.word.compare(QStringLiteral("BEEP"), Qt::CaseInsensitive) == 0)
+                beep = i;
+        }
+        QVERIFY(spin >= 0);
+        QVERIFY(beep >= 0);
+        QTreeWidgetItem* item = list->topLevelItem(spin);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+        const QTextCursor cursor = window->textView()->textCursor();
+        QCOMPARE(cursor.blockNumber() + 1, window->findings().at(spin).line);
+        QCOMPARE(cursor.positionInBlock() + 1, window->findings().at(spin).column);
+        QVERIFY(cursor.block().text().contains(QStringLiteral("SPIN")));
+        QVERIFY(item->text(ProgramWindow::EntryColumn).isEmpty());
+
+        // BEEP is missing from the controller the program names: its page
+        // is one click away.
+        QTreeWidgetItem* beepItem = list->topLevelItem(beep);
+        list->scrollToItem(beepItem);
+        QCOMPARE(beepItem->text(ProgramWindow::EntryColumn), QStringLiteral("BEEP"));
+        QRect entry = list->visualItemRect(beepItem);
+        entry.setLeft(list->header()->sectionViewportPosition(ProgramWindow::EntryColumn));
+        entry.setWidth(list->header()->sectionSize(ProgramWindow::EntryColumn));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+        RbCmdRfcWin* reference = m_reference->window();
+        QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("BEEP"));
+    }
+
+    // Saved again by an editor that writes a new file over the old one: the
+    // view reads it again and stays where the person was.
+    void followsTheFileKeepingThePlace() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("robot.bas"));
+        QFile::copy(kPrograms + "humanoid_ja_sjis.bas", path);
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QScrollBar* bar = window->textView()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 400);
+        bar->setValue(400);
+        const int findings = int(window->findings().size());
+
+        QSignalSpy reloaded(window, &ProgramWindow::reloaded);
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QString text = reference::decodeProgram(original.readAll()).value().text;
+        original.close();
+        // A jump to no label: one finding more. The editor writes a new
+        // file and renames it over the old one.
+        QByteArray bytes =
+            QStringEncoder("Shift_JIS").encode(text + QStringLiteral("GOTO どこにもない\r\n"));
+        const QString saved = dir.filePath(QStringLiteral("robot.bas.new"));
+        QVERIFY(writeFile(saved, bytes));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(saved, path));
+
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 5000);
+        QCOMPARE(bar->value(), 400);
+        QVERIFY(lineOf(window, QStringLiteral("GOTO どこにもない")) > 0);
+        QCOMPARE(int(window->findings().size()), findings + 1);
+        QCOMPARE(window->encoding(), reference::ProgramEncoding::ShiftJis);
+
+        // Still watched after the replacement: a second save is seen too.
+        bytes.append(QStringEncoder("Shift_JIS").encode(QStringLiteral("' 追記\r\n")));
+        QVERIFY(writeFile(path, bytes));
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 2, 5000);
+        QVERIFY(lineOf(window, QStringLiteral("' 追記")) > 0);
+        QCOMPARE(bar->value(), 400);
+    }
+};
+
+int main(int argc, char** argv) {
+    App app(argc, argv);
+    TestProgramWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_programwindow.moc"
