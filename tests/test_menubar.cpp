@@ -8,8 +8,8 @@
 #include "referencefields.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
-#include "windowcontrols.h"
 #include "window2.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +35,8 @@ QList<Item> fileItems() {
         {"FileImport", QStringLiteral("読み込み..."), QStringLiteral("Ctrl+O"), false,
          QAction::NoRole},
         {"FileExport", QStringLiteral("書き出し..."), QString(), false, QAction::NoRole},
+        {"FilePrint", QStringLiteral("印刷..."), QStringLiteral("Ctrl+P"), false, QAction::NoRole},
+        {"FileExportPdf", QStringLiteral("PDF に書き出し..."), QString(), false, QAction::NoRole},
         {"FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."), QString(), false,
          QAction::NoRole},
         {"FileRestoreShippedEntries", QStringLiteral("参照データから復元..."), QString(), false,
