@@ -243,6 +243,29 @@ private slots:
         QVERIFY(document.plainText().contains(QStringLiteral("LONG の説明の 400 行目です。")));
     }
 
+    // No command begins in the last lines of a page: the first lines of
+    // its header (about 50 points of them) always follow on the same page.
+    void commandsNeverBeginAtAPageEnd() {
+        QVector<reference::Command> list;
+        for (int i = 0; i < 120; ++i)
+            list << command(QStringLiteral("VARIED%1").arg(i), 1 + (i * 7) % 23);
+        reference::PrintDocument document(reference::printPageLayout(QLocale(QLocale::Japanese)));
+        QVERIFY(document.build(list));
+        const QVector<qreal> tops = document.entryTops();
+        QCOMPARE(tops.size(), list.size());
+        int atPageTop = 0;
+        for (int i = 0; i < tops.size(); ++i) {
+            QVERIFY2(document.bodyHeight() - tops[i] >= 50,
+                     qPrintable(QStringLiteral("%1 begins %2 pt from its page's end")
+                                    .arg(list[i].name)
+                                    .arg(document.bodyHeight() - tops[i])));
+            if (i > 0 && document.entryPages()[i] > document.entryPages()[i - 1] && tops[i] < 1)
+                ++atPageTop;
+        }
+        // Some did have to move.
+        QVERIFY(atPageTop > 0);
+    }
+
     // The pages grow with the commands, by the same number per command.
     void pageCountGrowsLinearly() {
         QVector<int> pages;

@@ -16,6 +16,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <cmath>
+
 // The resolution that lengths of text formats (margins, tab positions) are
 // given in; the layout scales them to its paint device. Qt's own.
 Q_GUI_EXPORT int qt_defaultDpiY();
@@ -323,6 +325,23 @@ void PrintDocument::layOutPages() {
     // A number wider than its placeholder never adds a line to the
     // contents, so the commands stay on their pages.
     Q_ASSERT(entryPages() == m_entryPages);
+}
+
+QVector<qreal> PrintDocument::entryTops() const {
+    QVector<qreal> tops;
+    QAbstractTextDocumentLayout* layout = m_document->documentLayout();
+    for (int position : m_entryPositions) {
+        const QTextBlock block = m_document->findBlock(position);
+        const QRectF rect = layout->blockBoundingRect(block);
+        const qreal y = block.layout()->lineCount() > 0 ? rect.top() + block.layout()->lineAt(0).y()
+                                                        : rect.top();
+        tops << std::fmod(y, pageHeight()) * 72.0 / kDpi;
+    }
+    return tops;
+}
+
+qreal PrintDocument::bodyHeight() const {
+    return pageHeight() * 72.0 / kDpi;
 }
 
 QString PrintDocument::plainText() const {

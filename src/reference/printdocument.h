@@ -53,6 +53,10 @@ public:
     int pageCount() const;
     // The page (from 1) on which each command begins, in order.
     const QVector<int>& entryPages() const { return m_entryPages; }
+    // Where each command begins on its page: points below the top of the
+    // page's body; and the body's height in points.
+    QVector<qreal> entryTops() const;
+    qreal bodyHeight() const;
     bool hasContents() const { return m_hasContents; }
     // The title over the table of contents.
     static QString contentsTitle();
