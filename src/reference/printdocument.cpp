@@ -187,6 +187,8 @@ bool PrintDocument::build(const QVector<Command>& commands,
     m_hasContents = commands.size() > 1;
 
     QTextCursor cursor(m_document.get());
+    // One edit: the layout runs once at its end, not after every insert.
+    cursor.beginEditBlock();
     const qreal width = m_document->pageSize().width();
     if (m_hasContents) {
         QTextCharFormat title;
@@ -241,9 +243,12 @@ bool PrintDocument::build(const QVector<Command>& commands,
         cursor.movePosition(QTextCursor::End);
         m_entryPositions << start;
         m_entryNames << shownName(command);
-        if (progress && !progress(i + 1))
+        if (progress && !progress(i + 1)) {
+            cursor.endEditBlock();
             return false;
+        }
     }
+    cursor.endEditBlock();
     layOutPages();
     return true;
 }
@@ -311,6 +316,8 @@ void PrintDocument::layOutPages() {
     // it was noted and no command's position changes by more than the
     // digits written before it.
     int shift = 0;
+    QTextCursor edit(m_document.get());
+    edit.beginEditBlock();
     for (int i = int(m_entryPages.size()) - 1; i >= 0; --i) {
         QTextCursor cursor(m_document.get());
         cursor.setPosition(m_contentsNumberPositions[i]);
@@ -319,6 +326,7 @@ void PrintDocument::layOutPages() {
         cursor.insertText(number);
         shift += int(number.size()) - 1;
     }
+    edit.endEditBlock();
     m_contentsNumberPositions.clear();
     for (int& position : m_entryPositions)
         position += shift;
