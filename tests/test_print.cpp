@@ -387,6 +387,24 @@ private slots:
             QVERIFY2(!text.contains(QLatin1String(other)), other);
     }
 
+    // A PDF that cannot be written says so, naming the file, and leaves
+    // nothing behind.
+    void unwritablePdfSaysSo() {
+        testsupport::ReferenceWindow window({{"GOTO", "c", "a", true, true, "GOTO s", "e", "x"}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("missing/folder/goto.pdf"));
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << 0;
+        person->saveFileAnswers << path;
+        TAMSA_CHECKED(chooseMenuItem(window.window(), "FileExportPdf"));
+        QVERIFY(person->log.contains(QStringLiteral("chooseSaveFile:GOTO.pdf")));
+        QVERIFY(person->log.last().startsWith(
+            QStringLiteral("message:PDF「goto.pdf」を書き出せませんでした。")));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
     // A cancelled PDF leaves no file, not even a half one, and no
     // temporary file beside it; a file that was there stays as it was.
     void cancelLeavesNoFile_data() {
