@@ -97,7 +97,8 @@ fuzz:
 # dpkg-shlibdeps reads the dependencies off the program, the validators
 # check the desktop entry and the AppStream metainfo, lintian the package,
 # and the package is started offscreen and under Xvfb from a temporary root.
-PACKAGE_TOOLS = dpkg-dev file lintian desktop-file-utils appstream x11-utils xvfb xauth
+PACKAGE_TOOLS = dpkg-dev file lintian desktop-file-utils appstream x11-utils xvfb xauth \
+                poppler-utils
 package-tools:
 	$(MAKE) deps PACKAGES="$(PACKAGE_TOOLS)"
 

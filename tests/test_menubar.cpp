@@ -37,6 +37,8 @@ QList<Item> fileItems() {
         {"FileExport", QStringLiteral("書き出し..."), QString(), false, QAction::NoRole},
         {"FileOpenProgram", QStringLiteral("プログラムを開く..."), QStringLiteral("Ctrl+Shift+O"),
          false, QAction::NoRole},
+        {"FilePrint", QStringLiteral("印刷..."), QStringLiteral("Ctrl+P"), false, QAction::NoRole},
+        {"FileExportPdf", QStringLiteral("PDF に書き出し..."), QString(), false, QAction::NoRole},
         {"FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."), QString(), false,
          QAction::NoRole},
         {"FileRestoreShippedEntries", QStringLiteral("参照データから復元..."), QString(), false,

@@ -24,6 +24,7 @@ void setDefaultPersonMaker(DefaultPersonMaker make) {
 
 Person::~Person() = default;
 Progress::~Progress() = default;
+PrintJob::~PrintJob() = default;
 
 Person& person() {
     auto& current = installed();

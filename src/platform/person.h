@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QPagedPaintDevice;
+
 namespace platform {
 
 // What the delete confirmation shows: a message, a smaller explanation below
@@ -54,6 +56,23 @@ public:
     virtual bool wasCanceled() const = 0;
 };
 
+// What the print preview shows: the job's title (the printer's document
+// name too).
+struct PrintRequest {
+    QString title;
+};
+
+// Pages to print: set up on the printer (paper and margins) before the
+// preview shows, then painted, for the preview and again for the printer
+// the person chose. paint() returns false when it stopped (the person
+// cancelled it); a print stopped so is abandoned, not sent.
+class PrintJob {
+public:
+    virtual ~PrintJob();
+    virtual void setUp(QPagedPaintDevice& device) = 0;
+    virtual bool paint(QPagedPaintDevice& device) = 0;
+};
+
 // Everything that waits for the person in front of the screen or reaches
 // outside the program goes through this interface, so that tests can answer
 // dialogs from a script and see what would have been shown.
@@ -79,6 +98,10 @@ public:
     virtual int choose(const ChoiceRequest& request) = 0;
     // A progress dialog for a task that begins now.
     virtual std::unique_ptr<Progress> startProgress(const ProgressRequest& request) = 0;
+    // The print preview, from which the print dialog is opened; Action when
+    // the pages went to a printer, Cancel when the person closed either
+    // dialog or stopped the painting.
+    virtual Answer print(const PrintRequest& request, PrintJob& job) = 0;
     virtual void beep() = 0;
     virtual void openUrl(const QUrl& url) = 0;
     // Ends the program's event loop with the given status.

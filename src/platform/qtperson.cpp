@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -119,6 +121,27 @@ private:
 
 std::unique_ptr<Progress> QtPerson::startProgress(const ProgressRequest& request) {
     return std::make_unique<QtProgress>(request);
+}
+
+Answer QtPerson::print(const PrintRequest& request, PrintJob& job) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(request.title);
+    job.setUp(printer);
+    QPrintPreviewDialog preview(&printer);
+    preview.setWindowModality(Qt::ApplicationModal);
+    preview.setWindowTitle(request.title);
+    // The preview paints on its own preview printer; its print button opens
+    // the print dialog and paints once more on the printer chosen there.
+    bool stopped = false;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&job, &stopped](QPrinter* target) {
+                         if (!job.paint(*target)) {
+                             stopped = true;
+                             target->abort();
+                         }
+                     });
+    const bool printed = preview.exec() == QDialog::Accepted;
+    return printed && !stopped ? Answer::Action : Answer::Cancel;
 }
 
 void QtPerson::beep() {

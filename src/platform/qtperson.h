@@ -15,6 +15,7 @@ public:
     QString chooseSaveFile(const QString& suggestedName) override;
     int choose(const ChoiceRequest& request) override;
     std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;
+    Answer print(const PrintRequest& request, PrintJob& job) override;
     void beep() override;
     void openUrl(const QUrl& url) override;
     void quit(int exitCode) override;

@@ -59,6 +59,14 @@ private:
 
 } // namespace
 
+Answer ScriptedPerson::print(const PrintRequest& request, PrintJob& job) {
+    log << QStringLiteral("print:") + request.title;
+    prints << request;
+    if (onPrint)
+        onPrint(job);
+    return printAnswers.isEmpty() ? Answer::Cancel : printAnswers.dequeue();
+}
+
 std::unique_ptr<Progress> ScriptedPerson::startProgress(const ProgressRequest& request) {
     log << QStringLiteral("progress:") + request.label;
     progresses << request;

@@ -12,7 +12,7 @@ namespace platform {
 // A person for tests: records every call in order as a line of text
 // ("beep", "message:<text>", "confirm:<message>", "chooseFile:<type>",
 // "openUrl:<url>", "quit:<code>", "chooseSaveFile:<name>",
-// "choose:<message>", "progress:<label>") and answers from queues. An unscripted
+// "choose:<message>", "progress:<label>", "print:<title>") and answers from queues. An unscripted
 // confirmation answers with its cancel button, an unscripted file choice
 // with cancel.
 class ScriptedPerson final : public Person {
@@ -26,6 +26,9 @@ public:
     QString chooseSaveFile(const QString& suggestedName) override;
     int choose(const ChoiceRequest& request) override;
     std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;
+    // Runs onPrint, if set, with the job (where a test paints it), then
+    // answers from printAnswers (Cancel when unscripted).
+    Answer print(const PrintRequest& request, PrintJob& job) override;
     void beep() override;
     void openUrl(const QUrl& url) override;
     void quit(int exitCode) override;
@@ -46,6 +49,9 @@ public:
     // The person presses cancel once a progress dialog is handed this value
     // or a larger one (never while negative).
     qint64 cancelProgressAt = -1;
+    QList<PrintRequest> prints;
+    QQueue<Answer> printAnswers;
+    std::function<void(PrintJob&)> onPrint;
     // Runs inside message(), while the box would be on screen.
     std::function<void(const QString&)> onMessage;
     int quitCount = 0;

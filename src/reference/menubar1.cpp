@@ -116,6 +116,9 @@ void MenuBar1::Untitled0() {
     // window of its own.
     appendItem("FileMenu", "FileOpenProgram", QStringLiteral("プログラムを開く..."),
                QStringLiteral("Cmd+Shift+O"));
+    // The shown command, the listed ones or all, on paper or as a PDF.
+    appendItem("FileMenu", "FilePrint", QStringLiteral("印刷..."), QStringLiteral("Cmd+P"));
+    appendItem("FileMenu", "FileExportPdf", QStringLiteral("PDF に書き出し..."), QString());
     // Served by the application object, which compares the database with the
     // shipped reference.
     appendItem("FileMenu", "FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."),

@@ -2,6 +2,7 @@
 
 #include "commandlistdelegate.h"
 #include "commandlistmodel.h"
+#include "commandprint.h"
 #include "commandstore.h"
 #include "editsession.h"
 #include "layoutfont.h"
@@ -427,6 +428,27 @@ void RbCmdRfcWin::AddMenuHandlers() {
     m_menuHandlers.add(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
     m_menuHandlers.add(QStringLiteral("FileImport"), [this] { return FileImport_Action(); });
     m_menuHandlers.add(QStringLiteral("FileExport"), [this] { return FileExport_Action(); });
+    // What the File menu's printing and PDF may print: the command on show,
+    // the listed ones in list order, or all.
+    auto printSelection = [this] {
+        reference::CommandPrint::Selection selection;
+        selection.shown = commandIdAt(selectedRow());
+        for (int row = 0; row < rowCount(); ++row)
+            if (const std::optional<qint64> id = commandIdAt(row))
+                selection.listed << *id;
+        selection.searching = !CommandSearchFor->text().isEmpty();
+        return selection;
+    };
+    m_menuHandlers.add(QStringLiteral("FilePrint"), [this, printSelection] {
+        if (store::Database* db = database())
+            reference::CommandPrint(*db).print(printSelection());
+        return true;
+    });
+    m_menuHandlers.add(QStringLiteral("FileExportPdf"), [this, printSelection] {
+        if (store::Database* db = database())
+            reference::CommandPrint(*db).savePdf(printSelection());
+        return true;
+    });
 }
 
 bool RbCmdRfcWin::FileClose_Action() {

@@ -104,6 +104,7 @@ for path in \
     usr/share/icons/hicolor/scalable/apps/tamsareferences.svg \
     usr/share/icons/hicolor/48x48/apps/tamsareferences.png \
     usr/share/man/man1/tamsareferences.1.gz \
+    usr/share/doc/tamsareferences/robobasic_reference_jp.pdf \
     usr/share/doc/tamsareferences/copyright \
     usr/share/doc/tamsareferences/changelog.gz; do
     [ -s "$root/$path" ] || fail "the package lacks $path"
