@@ -245,12 +245,13 @@ private slots:
         QCOMPARE(storedCount(file()), 2);
         QVERIFY(!readStored(file(), QStringLiteral("CommandID = 1")).found);
         QCOMPARE(w->rowCount(), 2);
-        QCOMPARE(w->selectedRow(), -1);
-        TAMSA_CHECKED(verifyButtons({true, false, false, false}));
+        // The page shows the command that took the deleted one's row.
+        QCOMPARE(w->selectedRow(), 0);
+        TAMSA_CHECKED(verifyButtons({true, true, false, false}));
         TAMSA_CHECKED(verifyEditMode(false));
-        QCOMPARE(StatCommandNumber(w)->text(), QString());
-        // The page of the deleted command stays until another is chosen.
-        QCOMPARE(CmdEF(w)->toPlainText(), page);
+        QCOMPARE(StatCommandNumber(w)->text(), QStringLiteral("2"));
+        QVERIFY(CmdEF(w)->toPlainText() != page);
+        QVERIFY(CmdEF(w)->toPlainText().contains(QLatin1String("DIM...AS")));
         QVERIFY(!RbDB::gRbDB->inTransaction());
     }
 

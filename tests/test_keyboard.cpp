@@ -31,8 +31,22 @@ QList<CommandFixture> keyboardFixture() {
 }
 
 // One step of a key sequence: "Down", "Ctrl+F", "Shift+Tab", "type:<text>"
-// (typed into the focused widget) or "click:<row>" (a click on a row).
+// (typed into the focused widget), "click:<row>" (a click on a row),
+// "press:<button>" (a click on a button) or "focus:<control>" (the focus
+// put into a control, as a click into it would).
 void press(RbCmdRfcWin* w, const QString& step) {
+    if (step.startsWith(QLatin1String("press:"))) {
+        auto* button = w->findChild<QPushButton*>(step.mid(6));
+        QVERIFY2(button, qPrintable(step));
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    if (step.startsWith(QLatin1String("focus:"))) {
+        auto* control = w->findChild<QWidget*>(step.mid(6));
+        QVERIFY2(control, qPrintable(step));
+        control->setFocus(Qt::MouseFocusReason);
+        return;
+    }
     QWidget* target = QApplication::focusWidget();
     QVERIFY2(target, "no widget has the focus");
     if (step.startsWith(QLatin1String("type:"))) {
@@ -115,9 +129,14 @@ private slots:
             << QStringList{"Down", "Return", "Ctrl+F", "type:m"}
             << QStringList{"CommandLB 0 ", "CmdEF 0 ", "CommandSearchFor 0 ",
                            "CommandSearchFor -1 m"};
-        QTest::newRow("a click still sends the focus to the page")
-            << QStringList{"click:4", "Ctrl+F", "Down"}
-            << QStringList{"CmdEF 4 ", "CommandSearchFor 4 ", "CommandLB 4 "};
+        QTest::newRow("a click keeps the focus in the list")
+            << QStringList{"click:4", "Down", "click:1", "Up", "Ctrl+F", "Down"}
+            << QStringList{"CommandLB 4 ", "CommandLB 5 ",        "CommandLB 1 ",
+                           "CommandLB 0 ", "CommandSearchFor 0 ", "CommandLB 0 "};
+        QTest::newRow("tab leaves the long fields while editing")
+            << QStringList{"press:EditCmd", "focus:StructureEF", "Tab", "Tab", "Tab", "Shift+Tab"}
+            << QStringList{"EditCmd 0 ",    "StructureEF 0 ", "ExplanationEF 0 ",
+                           "ExsampleEF 0 ", "EditCmd 0 ",     "ExsampleEF 0 "};
         QTest::newRow("tab order forwards")
             << QStringList{"Tab", "Tab", "Tab", "Tab", "Tab"}
             << QStringList{"CommandLB 0 ", "CmdEF 0 ", "NewCmd 0 ", "EditCmd 0 ", "SearchBy 0 "};

@@ -90,8 +90,11 @@ private slots:
         QCOMPARE(App::instance()->menuBar(), bar);
         const QList<QAction*> menus = bar->actions();
         QCOMPARE(menus.size(), 2);
-        QCOMPARE(menus[0]->text(), QStringLiteral("ファイル"));
-        QCOMPARE(menus[1]->text(), QStringLiteral("編集"));
+        // The titles with their access keys, Alt+F and Alt+E.
+        QCOMPARE(menus[0]->text(), QStringLiteral("ファイル(&F)"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("編集(&E)"));
+        QCOMPARE(QKeySequence::mnemonic(menus[0]->text()), QKeySequence(Qt::ALT | Qt::Key_F));
+        QCOMPARE(QKeySequence::mnemonic(menus[1]->text()), QKeySequence(Qt::ALT | Qt::Key_E));
         QCOMPARE(menus[0]->menu()->objectName(), QStringLiteral("FileMenu"));
         QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
         TAMSA_CHECKED(compareMenu(menus[0]->menu(), fileItems()));
@@ -110,8 +113,8 @@ private slots:
         QCOMPARE(window->menuBar(), MenuBar1::instance());
         QCOMPARE(window->FileQuit()->text(), QStringLiteral("&Quit"));
         QCOMPARE(window->EditkAboutApplication()->menuRole(), QAction::AboutRole);
-        QCOMPARE(window->EditMenu()->title(), QStringLiteral("編集"));
-        QCOMPARE(window->FileMenu()->title(), QStringLiteral("ファイル"));
+        QCOMPARE(window->EditMenu()->title(), QStringLiteral("編集(&E)"));
+        QCOMPARE(window->FileMenu()->title(), QStringLiteral("ファイル(&F)"));
         QVERIFY(window->UntitledSeparator()->isSeparator());
         QVERIFY(window->UntitledMenu0()->isSeparator() && window->UntitledMenu1()->isSeparator());
         for (QAction* item : {window->EditUndo(), window->EditCut(), window->EditCopy(),

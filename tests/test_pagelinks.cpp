@@ -171,11 +171,14 @@ void TestPageLinks::hoverUnderlinesAndPointsWithoutRecolouring() {
     QTest::mouseMove(CmdEF(window)->viewport(), pointOf(CmdEF(window), motor));
     QTRY_VERIFY(window->pageNavigation()->hoveredLink().has_value());
     QCOMPARE(CmdEF(window)->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    // Every link keeps its quiet dotted mark; the hovered one is underlined
+    // fully on top of it.
+    const qsizetype links = window->pageNavigation()->links().size();
     const QList<QTextEdit::ExtraSelection> extra = CmdEF(window)->extraSelections();
-    QCOMPARE(extra.size(), 1);
-    QVERIFY(extra[0].format.fontUnderline());
-    QCOMPARE(extra[0].cursor.selectionStart(), motor.start);
-    QCOMPARE(extra[0].cursor.selectionEnd(), motor.start + motor.length);
+    QCOMPARE(extra.size(), links + 1);
+    QCOMPARE(extra.last().format.underlineStyle(), QTextCharFormat::SingleUnderline);
+    QCOMPARE(extra.last().cursor.selectionStart(), motor.start);
+    QCOMPARE(extra.last().cursor.selectionEnd(), motor.start + motor.length);
     // The page's own look stays as composed.
     const QTextCharFormat during = testsupport::effectiveFormatAt(CmdEF(window), motor.start);
     QCOMPARE(during.foreground().color(), before.foreground().color());
@@ -184,7 +187,9 @@ void TestPageLinks::hoverUnderlinesAndPointsWithoutRecolouring() {
     // Off the link: no underline, the page's own pointer.
     QTest::mouseMove(CmdEF(window)->viewport(), QPoint(2, 2));
     QTRY_VERIFY(!window->pageNavigation()->hoveredLink().has_value());
-    QVERIFY(CmdEF(window)->extraSelections().isEmpty());
+    QCOMPARE(CmdEF(window)->extraSelections().size(), links);
+    for (const QTextEdit::ExtraSelection& mark : CmdEF(window)->extraSelections())
+        QCOMPARE(mark.format.underlineStyle(), QTextCharFormat::DotLine);
     QVERIFY(CmdEF(window)->viewport()->cursor().shape() != Qt::PointingHandCursor);
 }
 

@@ -247,7 +247,8 @@ private slots:
         QTest::keyClicks(NameEF(w), QStringLiteral("Z"));
         person->confirmAnswers.enqueue(platform::Answer::Action);
         QTest::mouseClick(DeleteCmd(w), Qt::LeftButton);
-        QCOMPARE(w->selectedRow(), -1);
+        // The next command takes the deleted one's row, and the page shows it.
+        QCOMPARE(w->selectedRow(), 0);
         QCOMPARE(person->log,
                  QStringList{QStringLiteral(
                      "confirm:Are you sure you want to delete the selected ROBOBASIC_COMMAND?")});

@@ -114,7 +114,11 @@ private slots:
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QCOMPARE(m_window->content()->palette().color(QPalette::Window), QColor(0xE8, 0xE8, 0xE8));
-        QCOMPARE(m_window->content()->minimumSize(), QSize(500, 400));
+        // At least the documented 500 x 400, and no more than the size at
+        // creation: the edit form needs more than the documented minimum.
+        const QSize minimum = m_window->content()->minimumSize();
+        QVERIFY(minimum.width() >= 500 && minimum.height() >= 400);
+        QVERIFY(minimum.width() <= 619 && minimum.height() <= 570);
         QCOMPARE(m_window->content()->maximumSize(), QSize(32000, 32000));
         QVERIFY(m_window->menuBar() != nullptr);
         QCOMPARE(m_window->menuBar()->objectName(), QStringLiteral("MenuBar1"));
@@ -183,7 +187,7 @@ private slots:
 
     void pageCoversTheGroupThroughResizes_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("minimum") << QSize(500, 400);
+        QTest::newRow("below the minimum") << QSize(500, 400);
         QTest::newRow("tall") << QSize(520, 900);
         QTest::newRow("wide") << QSize(1400, 450);
         QTest::newRow("creation") << QSize(619, 570);
@@ -191,22 +195,28 @@ private slots:
     void pageCoversTheGroupThroughResizes() {
         QFETCH(QSize, size);
         m_window->resizeContent(size);
-        QCOMPARE(m_window->content()->size(), size);
+        const QSize content = size.expandedTo(m_window->content()->minimumSize());
+        QCOMPARE(m_window->content()->size(), content);
         QCOMPARE(CmdEF(m_window)->geometry(), ReferenceGroupBox(m_window)->geometry());
         QCOMPARE(StaticText5(m_window)->y(), -58);
         QCOMPARE(StatCommandNumber(m_window)->y(), -58);
-        QCOMPARE(StatCommandNumber(m_window)->width(), 208 + size.width() - 619);
+        QCOMPARE(StatCommandNumber(m_window)->width(), 208 + content.width() - 619);
     }
 
     void sizeLimits() {
         m_window->resizeContent(QSize(300, 200));
-        QCOMPARE(m_window->content()->size(), QSize(500, 400));
-        // At the minimum height the explanation has no room left: the example
-        // and its label move up over where it stood.
-        QCOMPARE(m_window->anchorLayout()->currentGeometry(ExplanationEF(m_window)).height(), -50);
-        QCOMPARE(ExplanationEF(m_window)->height(), 0);
-        QCOMPARE(placeInContent(m_window, ExsampleEF(m_window)).top(), 395 - 170);
-        QCOMPARE(placeInContent(m_window, StaticText4(m_window)).top(), 375 - 170);
+        const QSize minimum = m_window->content()->minimumSize();
+        QCOMPARE(m_window->content()->size(), minimum);
+        // At the minimum height the explanation keeps room for its text, and
+        // the example and its label stay below it.
+        const int dh = minimum.height() - 570;
+        QVERIFY(ExplanationEF(m_window)->height() > 0);
+        QCOMPARE(m_window->anchorLayout()->currentGeometry(ExplanationEF(m_window)).height(),
+                 120 + dh);
+        QCOMPARE(placeInContent(m_window, ExsampleEF(m_window)).top(), 395 + dh);
+        QCOMPARE(placeInContent(m_window, StaticText4(m_window)).top(), 375 + dh);
+        QVERIFY(placeInContent(m_window, StaticText4(m_window)).top() >
+                placeInContent(m_window, ExplanationEF(m_window)).bottom());
     }
 
     void anchoringIsAPureFunction_data() {

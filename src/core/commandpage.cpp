@@ -120,8 +120,10 @@ CommandPage composeCommandPage(const Command& fields) {
                           true, 10, kPageRed);
     }
     writer.appendLineEnd();
-    if (!fields.structure.isEmpty())
+    if (!fields.structure.isEmpty()) {
         writer.section(QStringLiteral("構文"), fields.structure, 11);
+        page.structureText = {page.runs.last().start, page.runs.last().length};
+    }
     if (!fields.explanation.isEmpty()) {
         writer.section(QStringLiteral("説明"), fields.explanation, 10);
         page.explanationText = {page.runs.last().start, page.runs.last().length};

@@ -49,8 +49,9 @@ struct CommandPage {
     QVector<StyleRun> runs;
     QVector<TextRange> keywords;
     QVector<TextRange> comments;
-    // Where the explanation's and the example's texts stand on the page
-    // (empty when the section is left out).
+    // Where the syntax's, the explanation's and the example's texts stand on
+    // the page (empty when the section is left out).
+    TextRange structureText;
     TextRange explanationText;
     TextRange exampleText;
 };

@@ -15,7 +15,13 @@ void CommandListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         m_backgroundPainter(painter, option.rect, index.row(), index.column());
         painter->restore();
     }
-    QStyledItemDelegate::paint(painter, option, index);
+    if (m_selectionShown) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, plain, index);
 }
 
 } // namespace reference

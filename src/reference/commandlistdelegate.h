@@ -21,8 +21,15 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
+    // Whether the selected row is drawn highlighted. While a new command is
+    // entered the row stays selected (the window returns to it) but is not
+    // drawn as the command being worked on.
+    void setSelectionShown(bool shown) { m_selectionShown = shown; }
+    bool selectionShown() const { return m_selectionShown; }
+
 private:
     BackgroundPainter m_backgroundPainter;
+    bool m_selectionShown = true;
 };
 
 } // namespace reference

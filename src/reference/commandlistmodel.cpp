@@ -32,7 +32,17 @@ QVariant CommandListModel::data(const QModelIndex& index, int role) const {
     const CommandRow& row = m_rows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
+        return row.text;
     case Qt::ToolTipRole:
+        // A tooltip is read at a glance: a name of thousands of characters
+        // would cover the screen.
+        if (row.text.size() > kToolTipLength) {
+            // Never between the halves of a surrogate pair.
+            const qsizetype cut = row.text.at(kToolTipLength - 1).isHighSurrogate()
+                                      ? kToolTipLength - 1
+                                      : kToolTipLength;
+            return QStringView(row.text).left(cut).toString() + QChar(0x2026);
+        }
         return row.text;
     case CommandIdRole:
         return row.commandId;

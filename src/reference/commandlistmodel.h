@@ -16,6 +16,8 @@ class CommandListModel : public QAbstractTableModel {
 public:
     // The role that gives a row's CommandID, the tag of its cell.
     static constexpr int CommandIdRole = Qt::UserRole + 1;
+    // A longer name's tooltip is cut here and ends in an ellipsis.
+    static constexpr qsizetype kToolTipLength = 300;
 
     explicit CommandListModel(QObject* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "commandpageview.h"
 
+#include <QFontDatabase>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -157,6 +158,22 @@ void colourBlocks(QTextDocument* document, const QVector<PageSpan>& spans) {
     flush();
 }
 
+// Syntax and examples are code: their columns line up only in a fixed-width
+// font. Only the family changes; size, weight and colour stay the runs'.
+void setCodeFont(QTextCursor& cursor, const QVector<TextRange>& ranges) {
+    QTextCharFormat code;
+    code.setFontFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
+    code.setFontFixedPitch(true);
+    for (const TextRange& range : ranges) {
+        if (range.length <= 0)
+            continue;
+        cursor.setPosition(range.start);
+        cursor.setPosition(range.start + range.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(code);
+    }
+    cursor.clearSelection();
+}
+
 } // namespace
 
 void showCommandPage(QTextEdit* view, const CommandPage& page) {
@@ -170,6 +187,7 @@ void showCommandPage(QTextEdit* view, const CommandPage& page) {
     cursor.beginEditBlock();
     resetDocument(document, cursor, base);
     insertRuns(cursor, text, spans, base, pageZoom(view));
+    setCodeFont(cursor, {page.structureText, page.exampleText});
     colourBlocks(document, spans);
     // The insertions carried the view's caret along to the end of the page.
     // Put it back to the start while the page is still unlaid: moved later,

@@ -3,7 +3,10 @@
 #include "beldbutil.h"
 #include "commandstore.h"
 #include "person.h"
+#include "searchstatement.h"
 #include "transaction.h"
+
+#include <algorithm>
 
 namespace reference {
 
@@ -39,6 +42,33 @@ bool confirmOverwrite() {
 }
 
 } // namespace
+
+EditSession::SaveCheck EditSession::checkBeforeSave(store::Database& database) {
+    const Command command = m_fields();
+    // Spaces alone would list as a blank row just as an empty name does.
+    if (command.name.trimmed().isEmpty()) {
+        platform::person().message(QStringLiteral(
+            "名称 (Name) が入力されていません。名称を入力してから保存してください。"));
+        return SaveCheck::NameMissing;
+    }
+    // The list's own search for an equal name; a failed look-up asks
+    // nothing and leaves the save to report whatever is wrong.
+    const std::optional<CommandRows> same = store::CommandStore(database).list(
+        searchStatement(searchFieldItems().first(), matchModeItems().at(1), command.name));
+    if (!same)
+        return SaveCheck::Proceed;
+    const bool doubled = std::any_of(same->begin(), same->end(), [&](const CommandRow& row) {
+        return !command.commandId || row.commandId != *command.commandId;
+    });
+    if (!doubled)
+        return SaveCheck::Proceed;
+    platform::ConfirmRequest request;
+    request.message = QStringLiteral("同じ名称のコマンドがあります。このまま保存しますか？");
+    request.actionCaption = QStringLiteral("保存");
+    request.cancelCaption = QStringLiteral("キャンセル");
+    return platform::person().confirm(request) == platform::Answer::Action ? SaveCheck::Proceed
+                                                                           : SaveCheck::Declined;
+}
 
 void EditSession::begin() {
     if (m_editing)

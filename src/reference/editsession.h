@@ -50,6 +50,18 @@ public:
     // same file) is not overwritten unasked.
     void shown(const Command& stored) { m_shown = stored; }
 
+    // What the checks before a save found.
+    enum class SaveCheck {
+        Proceed,     // nothing against saving
+        NameMissing, // refused: the name is empty (reported)
+        Declined,    // the person chose not to save a doubled name
+    };
+    // The checks a person's save goes through before save(): a command
+    // without a name is refused with a message naming the field, and a name
+    // that another command already has (letters in either case) is saved
+    // only if the person agrees. Nothing here changes the fields.
+    SaveCheck checkBeforeSave(store::Database& database);
+
     // Writes the fields' command: a new one is added, an existing one
     // updated. A command deleted meanwhile may be saved as a new one if the
     // person agrees; one changed meanwhile is overwritten only if the person

@@ -109,7 +109,10 @@ QAction* MenuBar1::appendSeparator(const char* menuName, const char* name) {
 }
 
 void MenuBar1::Untitled0() {
-    appendMenu("FileMenu", QStringLiteral("ファイル"));
+    // The titles carry access keys in the way Japanese desktops show them, a
+    // Latin letter in brackets: Alt+F and Alt+E open the menus. macOS, which
+    // has no access keys, shows the titles without the brackets.
+    appendMenu("FileMenu", QStringLiteral("ファイル(&F)"));
     appendItem("FileMenu", "FileImport", QStringLiteral("読み込み..."), QStringLiteral("Cmd+O"));
     appendItem("FileMenu", "FileExport", QStringLiteral("書き出し..."), QString());
     // Served by the application object: a program opens read-only in a
@@ -133,7 +136,7 @@ void MenuBar1::Untitled0() {
 }
 
 void MenuBar1::Untitled1() {
-    appendMenu("EditMenu", QStringLiteral("編集"));
+    appendMenu("EditMenu", QStringLiteral("編集(&E)"));
     appendItem("EditMenu", "EditUndo", QStringLiteral("取り消し"), QStringLiteral("Cmd+Z"));
     appendSeparator("EditMenu", "UntitledMenu1");
     appendItem("EditMenu", "EditCut", QStringLiteral("カット"), QStringLiteral("Cmd+X"));

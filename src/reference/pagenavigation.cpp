@@ -62,9 +62,12 @@ const CommandLinkIndex& PageNavigation::index() {
 }
 
 void PageNavigation::pageShown(const CommandPage& page, std::optional<qint64> commandId) {
+    // The marks of the page before point into a document since replaced.
+    m_marks.clear();
     setHovered(std::nullopt);
     m_pressed.reset();
     m_links = commandId ? pageLinks(page, index(), commandId) : QVector<PageLink>();
+    showLinkMarks();
     if (!commandId || m_travelling)
         return;
     if (m_current >= 0 && m_history[m_current] == *commandId)
@@ -93,18 +96,43 @@ int PageNavigation::positionAt(const QPoint& viewportPoint) const {
     return m_view->document()->documentLayout()->hitTest(documentPoint, Qt::ExactHit);
 }
 
+void PageNavigation::showLinkMarks() {
+    // A dotted underline in the text's own colour: the page's colours and
+    // sizes stay as composed, yet a link can be seen before the pointer
+    // finds it.
+    m_marks.clear();
+    m_marks.reserve(m_links.size());
+    for (const PageLink& link : std::as_const(m_links)) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(m_view->document());
+        mark.cursor.setPosition(link.start);
+        mark.cursor.setPosition(link.start + link.length, QTextCursor::KeepAnchor);
+        mark.format.setUnderlineStyle(QTextCharFormat::DotLine);
+        m_marks << mark;
+    }
+    QList<QTextEdit::ExtraSelection> extra = m_marks;
+    if (m_hovered)
+        extra << hoverMark(*m_hovered);
+    m_view->setExtraSelections(extra);
+}
+
+QTextEdit::ExtraSelection PageNavigation::hoverMark(const PageLink& link) const {
+    QTextEdit::ExtraSelection underline;
+    underline.cursor = QTextCursor(m_view->document());
+    underline.cursor.setPosition(link.start);
+    underline.cursor.setPosition(link.start + link.length, QTextCursor::KeepAnchor);
+    underline.format.setFontUnderline(true);
+    underline.format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    return underline;
+}
+
 void PageNavigation::setHovered(std::optional<PageLink> link) {
     if (link == m_hovered)
         return;
     m_hovered = link;
-    QList<QTextEdit::ExtraSelection> extra;
+    QList<QTextEdit::ExtraSelection> extra = m_marks;
     if (link) {
-        QTextEdit::ExtraSelection underline;
-        underline.cursor = QTextCursor(m_view->document());
-        underline.cursor.setPosition(link->start);
-        underline.cursor.setPosition(link->start + link->length, QTextCursor::KeepAnchor);
-        underline.format.setFontUnderline(true);
-        extra << underline;
+        extra << hoverMark(*link);
         m_view->viewport()->setCursor(Qt::PointingHandCursor);
     } else {
         m_view->viewport()->setCursor(m_viewCursor);

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QObject>
 #include <QPointer>
+#include <QTextEdit>
 #include <QVector>
 
 #include <functional>
@@ -12,14 +13,14 @@
 
 class QAbstractItemView;
 class QAction;
-class QTextEdit;
 
 namespace reference {
 
 // The command page's cross-references and the way back and forward through
 // the commands shown, as in a browser. The links are computed with the page
 // (pageLinks) and kept beside it: they change neither colour nor size of the
-// text; the pointer over one turns into a pointing hand and underlines it.
+// text but carry a dotted underline; the pointer over one turns into a
+// pointing hand and underlines it fully.
 class PageNavigation : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +63,8 @@ private:
     std::optional<PageLink> linkAt(int position) const;
     int positionAt(const QPoint& viewportPoint) const;
     void setHovered(std::optional<PageLink> link);
+    void showLinkMarks();
+    QTextEdit::ExtraSelection hoverMark(const PageLink& link) const;
     void goTo(int step);
 
     QTextEdit* m_view;
@@ -75,6 +78,8 @@ private:
     bool m_indexValid = false;
     QVector<PageLink> m_links;
     std::optional<PageLink> m_hovered;
+    // The dotted underlines of the page's links.
+    QList<QTextEdit::ExtraSelection> m_marks;
     std::optional<PageLink> m_pressed;
     QCursor m_viewCursor;
     QVector<qint64> m_history;

@@ -5,6 +5,7 @@
 #include "commandprint.h"
 #include "commandstore.h"
 #include "editsession.h"
+#include "emptylistnote.h"
 #include "layoutfont.h"
 #include "menubar1.h"
 #include "onelinetextedit.h"
@@ -15,6 +16,7 @@
 #include "rbdb.h"
 #include "referencefields.h"
 #include "searchstatement.h"
+#include "windowfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,13 +32,16 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -103,6 +108,57 @@ QPushButton* pushButton(QWidget* parent, const QString& caption, bool enabled) {
     return button;
 }
 
+// Two lines of a multi-line field's text, with its frame and margins.
+int twoLinesHigh(const QPlainTextEdit* field) {
+    const QMargins margins = field->contentsMargins();
+    return 2 * field->fontMetrics().lineSpacing() + 2 * int(field->document()->documentMargin()) +
+           margins.top() + margins.bottom();
+}
+
+// The smallest content area at which the edit form still works: the
+// explanation, the one field whose height follows the window's, keeps two
+// lines (below that the example and its label would slide over it), and the
+// name, the narrowest field that follows the width, keeps room for a dozen
+// characters of its bold type. Never below the window's documented minimum
+// of 500 x 400, never above its size at creation, where every control has
+// its drawn place.
+QSize editFormMinimum(const platform::AnchorLayout& anchors, QPlainTextEdit* explanation,
+                      QLineEdit* name, const QSize& creation) {
+    const int explanationHeight = anchors.baseGeometry(explanation).height();
+    const int nameWidth = anchors.baseGeometry(name).width();
+    const QMargins nameMargins = name->contentsMargins();
+    const int usableName =
+        12 * name->fontMetrics().averageCharWidth() + nameMargins.left() + nameMargins.right() +
+        2 * name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, name);
+    const int height = creation.height() - explanationHeight + twoLinesHigh(explanation);
+    const int width = creation.width() - nameWidth + usableName;
+    return {std::clamp(width, 500, creation.width()), std::clamp(height, 400, creation.height())};
+}
+
+// Brings a window that has not been shown yet onto the screens: no larger
+// than the screen it opens on and, when `placed`, moved back onto one if it
+// lies off them. An unplaced window keeps the platform's default position.
+void fitOnScreen(QWidget* window, bool placed) {
+    // The limits a changed minimum gives the window hold from here on.
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    QVector<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            screens << screen->availableGeometry();
+    }
+    const QRect frame = window->frameGeometry();
+    const QSize decoration = frame.size() - window->size();
+    const QRect fitted =
+        reference::fitOnScreens(frame, window->minimumSize() + decoration, screens);
+    if (fitted.size() != frame.size())
+        window->resize(fitted.size() - decoration);
+    if (placed && fitted.topLeft() != frame.topLeft())
+        window->move(fitted.topLeft());
+}
+
 } // namespace
 
 RbCmdRfcWin* RbCmdRfcWin::instance() {
@@ -117,6 +173,11 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    // The documented minimum would let the edit form's fields shrink to
+    // nothing and slide over each other.
+    m_content->setMinimumSize(
+        editFormMinimum(*m_anchors, ExplanationEF, NameEF, m_content->size()));
+    reference::addEmptyListNote(CommandLB, QStringLiteral("該当するコマンドはありません"));
     AddMenuHandlers();
     // Before the first page is composed, so that it comes at the zoom the
     // user left it at.
@@ -189,7 +250,7 @@ void RbCmdRfcWin::Layout() {
 }
 
 void RbCmdRfcWin::resizeContent(const QSize& size) {
-    // The window's limits follow the content's (500 x 400 to 32000 x 32000)
+    // The window's limits follow the content's (up to 32000 x 32000)
     // plus whatever the menu bar takes inside the window.
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     layout()->activate();
@@ -279,6 +340,13 @@ void RbCmdRfcWin::CreateControls0() {
     // returns them.
     CommandLB->header()->setSortIndicator(-1, Qt::AscendingOrder);
     CommandLB->setSortingEnabled(true);
+    // After a sort the selected row is wherever the sort put it: keep it in
+    // view. The list sorts on the same signal, connected before this.
+    connect(CommandLB->header(), &QHeaderView::sortIndicatorChanged, this, [this] {
+        const QModelIndexList rows = CommandLB->selectionModel()->selectedRows();
+        if (!rows.isEmpty())
+            CommandLB->scrollTo(rows.first());
+    });
     connect(CommandLB->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection&, const QItemSelection& deselected) {
                 listSelectionChanged(deselected);
@@ -465,8 +533,13 @@ void RbCmdRfcWin::restorePlace() {
     const QByteArray place = QSettings().value(QLatin1String(kPlaceSettingsKey)).toByteArray();
     // Nothing remembered, or nothing usable: the size the layout was drawn
     // for, at the platform's default position.
-    if (place.isEmpty() || !restoreGeometry(place))
+    const bool restored = !place.isEmpty() && restoreGeometry(place);
+    if (!restored)
         resizeContent(kContentSize);
+    // Both the first size and a remembered one fit the screen the window
+    // opens on, before it is shown: a remembered size far beyond any screen
+    // would otherwise be built, drawn and remembered again at every start.
+    fitOnScreen(this, restored);
 }
 
 void RbCmdRfcWin::savePlace() {

@@ -243,8 +243,8 @@ private:
     reference::PageZoom* m_pageZoom = nullptr;
     reference::PageNavigation* m_pageNavigation = nullptr;
     std::unique_ptr<reference::EditSession> m_editSession;
-    // True while the list handles a key: a selection made with the keyboard
-    // keeps the focus in the list.
+    // True while the list handles a key or a click: a selection made in the
+    // list keeps the focus there.
     bool m_keyboardSelection = false;
     // Set while a key in the list runs, once the user chose to keep the
     // edits: the rest of that key is put back unasked.

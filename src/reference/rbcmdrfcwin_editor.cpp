@@ -2,12 +2,19 @@
 // session.
 #include "rbcmdrfcwin.h"
 
+#include "commandlistdelegate.h"
+#include "commandpageview.h"
 #include "editsession.h"
+#include "pagenavigation.h"
 #include "person.h"
 #include "rbdb.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <algorithm>
 
 void RbCmdRfcWin::NewCmd_Action() {
     ClearReferenceFields();
@@ -18,6 +25,12 @@ void RbCmdRfcWin::NewCmd_Action() {
     DeleteCmd->setEnabled(false);
     EditableReferenceFields(true);
     m_editSession->begin();
+    // The row stays selected, so that leaving the new command returns to it,
+    // but it is not drawn as if it were what the fields hold.
+    if (auto* rows = qobject_cast<reference::CommandListDelegate*>(CommandLB->itemDelegate())) {
+        rows->setSelectionShown(false);
+        CommandLB->viewport()->update();
+    }
     // The field could not take the focus while it was hidden; now that the
     // editable fields show, typing goes into the name.
     NameEF->setFocus();
@@ -36,14 +49,24 @@ void RbCmdRfcWin::SaveCmd_Action() {
         store::Database* db = database();
         if (!db)
             return std::nullopt;
+        switch (m_editSession->checkBeforeSave(*db)) {
+        case reference::EditSession::SaveCheck::NameMissing:
+            NameEF->setFocus();
+            return std::nullopt;
+        case reference::EditSession::SaveCheck::Declined:
+            return std::nullopt;
+        case reference::EditSession::SaveCheck::Proceed:
+            break;
+        }
         const std::optional<qint64> id = m_editSession->save(*db);
         if (id)
             UpdateCommandList();
         return id;
     }();
     if (!saved) {
-        // The write failed and has been reported: stay in edit mode with
-        // everything typed, so the user can correct it and save again.
+        // Refused, declined, or the write failed and has been reported: stay
+        // in edit mode with everything typed, so the user can correct it and
+        // save again.
         return;
     }
     SaveCmd->setEnabled(false);
@@ -73,10 +96,21 @@ void RbCmdRfcWin::AddRecord() {
 void RbCmdRfcWin::DeleteRecord() {
     if (!ConfirmDelete(RbDB::kTableName))
         return;
-    const std::optional<qint64> commandId = commandIdAt(selectedRow());
+    const int row = selectedRow();
+    const std::optional<qint64> commandId = commandIdAt(row);
     store::Database* db = database();
-    if (commandId && db && m_editSession->remove(*db, *commandId))
-        UpdateCommandList();
+    if (!commandId || !db || !m_editSession->remove(*db, *commandId))
+        return;
+    UpdateCommandList();
+    // The page never goes on showing a command that is gone: it shows the
+    // one that took the deleted row's place (the next, else the previous),
+    // or nothing once the list is empty.
+    if (rowCount() > 0) {
+        selectRow(std::min(row, rowCount() - 1));
+    } else {
+        reference::clearCommandPage(CmdEF);
+        m_pageNavigation->pageShown({}, std::nullopt);
+    }
 }
 
 bool RbCmdRfcWin::ConfirmDelete(const QString& objectName) {

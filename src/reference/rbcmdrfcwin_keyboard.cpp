@@ -4,6 +4,9 @@
 // that it can be walked row by row while the page follows.
 #include "rbcmdrfcwin.h"
 
+#include "editsession.h"
+#include "referencefields.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -36,14 +39,51 @@ void RbCmdRfcWin::setUpKeyboard() {
         CommandSearchFor->selectAll();
     });
 
+    // The long fields take Tab as every field does, so the keyboard can
+    // leave them; Ctrl+Tab types a tab.
+    for (QPlainTextEdit* field : {StructureEF, ExplanationEF, ExsampleEF})
+        reference::tabMovesOn(field);
+
+    // Escape gives up editing: with changes, after the question before they
+    // are thrown away; then the command shows as it is stored. In the search
+    // field it empties the search, as it always has.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("EscapeShortcut"));
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (CommandSearchFor->hasFocus()) {
+            BevelButton1_Action();
+            return;
+        }
+        if (m_editSession->editing() && m_editSession->askToDiscardEdits())
+            CommandLB_Change();
+    });
+
     CommandSearchFor->installEventFilter(this);
     CommandLB->installEventFilter(this);
+    CommandLB->viewport()->installEventFilter(this);
 
     // The first thing typed is a search.
     CommandSearchFor->setFocus(Qt::OtherFocusReason);
 }
 
 bool RbCmdRfcWin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == CommandLB->viewport()) {
+        // A row clicked is chosen in the list as a row reached with the keys
+        // is: the focus stays in the list. The click is handed on from here,
+        // so the mark is taken off again as soon as the list has handled it,
+        // whatever question it asked meanwhile.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+            !m_keyboardSelection) {
+            m_keyboardSelection = true;
+            QCoreApplication::sendEvent(watched, event);
+            m_keyboardSelection = false;
+            m_editsKept = false;
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == CommandSearchFor)

@@ -1,6 +1,7 @@
 #include "rbcmdrfcwin.h"
 
 #include "beldbutil.h"
+#include "commandlistdelegate.h"
 #include "commandpage.h"
 #include "commandpageview.h"
 #include "commandstore.h"
@@ -17,6 +18,11 @@
 
 void RbCmdRfcWin::CommandLB_Change() {
     m_editSession->end();
+    if (auto* rows = qobject_cast<reference::CommandListDelegate*>(CommandLB->itemDelegate());
+        rows && !rows->selectionShown()) {
+        rows->setSelectionShown(true);
+        CommandLB->viewport()->update();
+    }
     ClearReferenceFields();
     const int row = selectedRow();
     const bool selected = row >= 0;
@@ -53,8 +59,8 @@ void RbCmdRfcWin::CommandLB_Change() {
     reference::showCommandPage(CmdEF, page);
     m_pageNavigation->pageShown(page, found.command.commandId);
 
-    // A row chosen with the keys keeps the focus in the list, so that the
-    // next key moves on from it.
+    // A row chosen in the list, with the keys or the mouse, keeps the focus
+    // there, so that the next key moves on from it.
     if (!m_keyboardSelection)
         CmdEF->setFocus();
     QTextCursor caret(CmdEF->document());

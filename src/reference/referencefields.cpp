@@ -2,6 +2,7 @@
 
 #include "fieldcodec.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -46,6 +47,39 @@ void setLineText(QLineEdit* field, const QString& text) {
     field->setText(text);
     // The caret at the start: a text longer than the field shows its start.
     field->setCursorPosition(0);
+}
+
+} // namespace reference
+
+namespace reference {
+
+namespace {
+
+class CtrlTabTypesTab : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* field = qobject_cast<QPlainTextEdit*>(watched);
+        if (!field || key->key() != Qt::Key_Tab ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+            return QObject::eventFilter(watched, event);
+        if (!field->isReadOnly())
+            field->insertPlainText(QStringLiteral("\t"));
+        key->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void tabMovesOn(QPlainTextEdit* field) {
+    field->setTabChangesFocus(true);
+    field->installEventFilter(new CtrlTabTypesTab(field));
 }
 
 } // namespace reference

@@ -18,4 +18,8 @@ void setFieldText(QPlainTextEdit* field, const QString& text);
 // longer than the field shows its beginning.
 void setLineText(QLineEdit* field, const QString& text);
 
+// Tab and Shift+Tab leave the field for the next or previous control, as in
+// every other field, and Ctrl+Tab types a tab while the field is editable.
+void tabMovesOn(QPlainTextEdit* field);
+
 } // namespace reference

@@ -15,6 +15,11 @@
 //                                          program does and tries one save
 //   start-on-full-disk <resources>         starts as the program does with
 //                                          no room for a single byte written
+//   pose <resources> page|edit <name>      starts as the program does, shows
+//                                          the command of that name (edit: in
+//                                          edit mode at the smallest window)
+//                                          and stays until stdin closes, for
+//                                          the README's pictures
 
 #include "app.h"
 #include "commandstore.h"
@@ -27,6 +32,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <grp.h>
@@ -179,6 +186,28 @@ int startOnFullDisk(int argc, char** argv, const char* resources) {
     return 0;
 }
 
+int pose(int argc, char** argv, const char* resources, const std::string& mode, const char* name) {
+    App app(argc, argv);
+    platform::setResourceFolderOverride(QString::fromLocal8Bit(resources));
+    platform::ScriptedPersonGuard person;
+    if (!RbDB::OpenRbDBWindow()) {
+        say(QStringLiteral("no window"));
+        return 1;
+    }
+    RbCmdRfcWin* window = RbCmdRfcWin::existing();
+    window->move(0, 0);
+    CommandSearchFor(window)->setText(QString::fromUtf8(name));
+    window->selectRow(0);
+    if (mode == "edit") {
+        window->resizeContent(QSize(1, 1));
+        EditCmd(window)->click();
+    }
+    QTimer::singleShot(1000, [] { say(QStringLiteral("posed")); });
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -193,7 +222,10 @@ int main(int argc, char** argv) {
         return startAsUser(argc, argv, argv[2], argv[3]);
     if (command == "start-on-full-disk" && argc == 3)
         return startOnFullDisk(argc, argv, argv[2]);
-    std::fprintf(stderr, "usage: %s hold-lock|saves|import|start-as-user|start-on-full-disk ...\n",
+    if (command == "pose" && argc == 5)
+        return pose(argc, argv, argv[2], argv[3], argv[4]);
+    std::fprintf(stderr,
+                 "usage: %s hold-lock|saves|import|start-as-user|start-on-full-disk|pose ...\n",
                  argv[0]);
     return kUsage;
 }
