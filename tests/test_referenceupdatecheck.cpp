@@ -135,8 +135,8 @@ private slots:
         QCOMPARE(choices(*person), 1);
         const platform::ChoiceRequest& asked = person->choices.first();
         QCOMPARE(asked.captions, (QStringList{QStringLiteral("適用"), QStringLiteral("後で"),
-                                              QStringLiteral("このバージョンでは表示しない"),
-                                              QStringLiteral("参照データから復元...")}));
+                                              QStringLiteral("参照データから復元..."),
+                                              QStringLiteral("このバージョンでは表示しない")}));
         QVERIFY(asked.message.contains(ReferenceUpdate::shippedVersion()));
         QCOMPARE(person->log.size(), 1); // no error report
 

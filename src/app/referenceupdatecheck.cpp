@@ -114,7 +114,7 @@ void CheckForReferenceUpdate(bool fromMenu) {
                                          "変更・追加・削除した項目はそのまま残ります。")
                               .arg(plan.additions.size())
                               .arg(plan.updates.size());
-    request.captions = {kApply, kLater, kNotForThisVersion, kRestore};
+    request.captions = {kApply, kLater, kRestore, kNotForThisVersion};
     // The captions in the order of the Choice values.
     const int answer = platform::person().choose(request);
     if (answer == Restore) {

@@ -17,7 +17,8 @@ inline const QString kNotForThisVersion = QStringLiteral("このバージョン�
 // update never touches, to bring some back by hand.
 inline const QString kRestore = QStringLiteral("参照データから復元...");
 // The answers of the update question, in the order of their buttons.
-enum Choice { Apply, Later, NotForThisVersion, Restore };
+// The last is what Escape answers, as it did before the restore was offered.
+enum Choice { Apply, Later, Restore, NotForThisVersion };
 
 inline const QString kUpToDate = QStringLiteral("参照データは最新です。更新する項目はありません。");
 
