@@ -159,15 +159,15 @@ void TestSearch::statement_data() {
     QTest::newRow("example equals, copied with its line end")
         << "例"
         << "一致"
-        << "GOTO L1\r\n" << kBase + " WHERE upper(rtrim(Exsample, char(13, 10))) = 'GOTO L1'";
+        << "GOTO L1\r\n"
+        << kBase + " WHERE upper(rtrim(Exsample, char(13, 10))) = 'GOTO L1'";
     QTest::newRow("explanation ends, copied with its line end")
         << "説明"
         << "末尾が"
         << "\u2261\r" << kBase + " WHERE upper(rtrim(Explanation, char(13, 10))) LIKE '%\u2261'";
-    QTest::newRow("name keeps a line end")
-        << "名称"
-        << "一致"
-        << "X\r" << kBase + " WHERE upper(Name) = 'X\r'";
+    QTest::newRow("name keeps a line end") << "名称"
+                                           << "一致"
+                                           << "X\r" << kBase + " WHERE upper(Name) = 'X\r'";
     QTest::newRow("abstract") << "要約"
                               << "含む"
                               << "x" << kBase + " WHERE upper(Abstract) LIKE '%X%'";

@@ -40,11 +40,10 @@ struct CommandLine {
                        "what it finds as FILE:LINE:COLUMN: error|warning|note: message.\n"
                        "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
                        "could not be read or decoded. Needs no display.")};
-    QCommandLineOption query{
-        QStringLiteral("query"),
-        QStringLiteral("Shows the command that WORD names (the same as giving "
-                       "WORD alone)."),
-        QStringLiteral("WORD")};
+    QCommandLineOption query{QStringLiteral("query"),
+                             QStringLiteral("Shows the command that WORD names (the same as giving "
+                                            "WORD alone)."),
+                             QStringLiteral("WORD")};
 
     CommandLine() {
         parser.addOption(help);
