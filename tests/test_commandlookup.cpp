@@ -109,7 +109,7 @@ private slots:
         CommandSearchFor(w)->setText(QStringLiteral("GOTO"));
         w->selectRow(0);
 
-        QCOMPARE(static_cast<int>(CommandLookup::show(*w.window(), word)), outcome);
+        QCOMPARE(static_cast<int>(w->showWord(word)), outcome);
 
         QCOMPARE(w.listedNames(), listed);
         QCOMPARE(CommandSearchFor(w)->text(), search);
@@ -149,8 +149,7 @@ private slots:
         const reference::Command typed = testsupport::typedCommand(w);
         person->confirmAnswers << (discard ? platform::Answer::Action : platform::Answer::Cancel);
 
-        const CommandLookup::Outcome outcome =
-            CommandLookup::show(*w.window(), QStringLiteral("DIM"));
+        const CommandLookup::Outcome outcome = w->showWord(QStringLiteral("DIM"));
 
         QCOMPARE(person->log.size(), 1);
         QVERIFY(person->log.first().startsWith(QStringLiteral("confirmDiscard:")));

@@ -224,7 +224,7 @@ void showRequest(const QString& word) {
     window->raise();
     window->activateWindow();
     if (!word.isEmpty())
-        reference::CommandLookup::show(*window, word);
+        window->showWord(word);
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "command.h"
+
 #include <QString>
 
-class RbCmdRfcWin;
+#include <optional>
+
+namespace store {
+class Database;
+}
 
 namespace reference {
 
@@ -28,9 +34,10 @@ public:
     // The note on the page when the word names no command.
     static QString noCommandNote(const QString& word);
 
-    // Shows what `word` names. Unsaved edits are asked about first; keeping
-    // them leaves the window as it was.
-    static Outcome show(RbCmdRfcWin& window, const QString& word);
+    // The rows of the commands `word` names, whole names first, in the
+    // order the table holds them; none when the table cannot be read. The
+    // reference window shows them (RbCmdRfcWin::showWord).
+    static std::optional<CommandRows> named(store::Database& database, const QString& word);
 };
 
 } // namespace reference

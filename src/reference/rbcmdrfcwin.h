@@ -2,6 +2,7 @@
 
 #include "anchorlayout.h"
 #include "command.h"
+#include "commandlookup.h"
 #include "implicitinstance.h"
 #include "menucommands.h"
 
@@ -137,6 +138,11 @@ public:
     // search emptied first when the list does not hold it. False when the
     // table has no such command.
     bool showCommandById(qint64 commandId);
+    // Shows what a word brought from outside (the command line, a link, a
+    // second start) names: one command shown, several listed with the first
+    // selected, or none, said on the page. Unsaved edits are asked about
+    // first; keeping them leaves the window as it was.
+    reference::CommandLookup::Outcome showWord(const QString& word);
 
     // The list's rows: how many, the selected one (-1 for none) and
     // selecting one (-1 or an index past the end clears the selection).
@@ -172,7 +178,6 @@ private:
     RbCmdRfcWin();
     friend class platform::ImplicitInstance<RbCmdRfcWin>;
     // A word looked up from outside sets the search row and the list.
-    friend class reference::CommandLookup;
 
     void Layout();
     void CreateControls();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -82,4 +83,45 @@ bool RbCmdRfcWin::showCommandById(qint64 commandId) {
     else
         selectRow(row);
     return true;
+}
+
+reference::CommandLookup::Outcome RbCmdRfcWin::showWord(const QString& word) {
+    using Outcome = reference::CommandLookup::Outcome;
+    store::Database* db = database();
+    if (!db)
+        return Outcome::NoDatabase;
+    if (!m_editSession->askToDiscardEdits())
+        return Outcome::Kept;
+    // The edits are given up: leaving edit mode below asks no second time.
+    std::optional<reference::CommandRows> named = reference::CommandLookup::named(*db, word);
+    if (!named)
+        return Outcome::NoDatabase;
+
+    // The search row is set without rebuilding the list from it: the list
+    // holds what the word names, which no single search may give.
+    const bool one = named->size() == 1;
+    {
+        const QSignalBlocker text(CommandSearchFor);
+        CommandSearchFor->setText(one ? QString() : word);
+    }
+    rememberSearchSettings();
+    if (one) {
+        UpdateCommandList();
+        showCommandById(named->constFirst().commandId);
+        return Outcome::One;
+    }
+    // The list takes the rows.
+    PopulateListBox(CommandLB, &*named);
+    if (rowCount() > 0) {
+        selectRow(0);
+        return Outcome::Several;
+    }
+    // Clearing the list took the window to browse mode with nothing shown.
+    m_editSession->end();
+    CommandLB_Change();
+    // In the page's base style: the last page's formats are not carried over.
+    reference::clearCommandPage(CmdEF);
+    CmdEF->insertPlainText(reference::CommandLookup::noCommandNote(word));
+    m_pageNavigation->pageShown({}, std::nullopt);
+    return Outcome::None;
 }
