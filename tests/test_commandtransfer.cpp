@@ -40,7 +40,7 @@ class TestCommandTransfer : public QObject {
     store::Database m_database;
 
     QString textFile(const QString& name, const QByteArray& bytes) {
-        const QString path = m_folder.filePath(name);
+        QString path = m_folder.filePath(name);
         testsupport::writeAll(path, bytes);
         return path;
     }
@@ -261,7 +261,7 @@ private slots:
         const QStringList told = QString::fromUtf8(testsupport::readAll(report)).split(QChar(0));
 
         QCOMPARE(told.value(0), QStringLiteral("0"));
-        const QString last = told.last();
+        const QString& last = told.last();
         // A file-size limit reads as a write error to the engine (EFBIG), a
         // full disk as "database or disk is full": either names the file.
         QVERIFY2(last.startsWith(QStringLiteral("message:Database Error: 13")) ||

@@ -323,7 +323,9 @@ private slots:
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), QStringLiteral("該当するコマンドはありません"));
         QVERIFY(CommandLB(w)->viewport()->rect().contains(note->geometry()));
-        // The page keeps the command it showed; 編集 does not offer it.
+        // The page says so too, instead of the command it showed; 編集 does
+        // not offer it.
+        QCOMPARE(CmdEF(w)->toPlainText(), QStringLiteral("該当するコマンドはありません"));
         QVERIFY(!EditCmd(w)->isEnabled());
         CommandSearchFor(w)->setText(QStringLiteral("GO"));
         QCOMPARE(w->rowCount(), 1);

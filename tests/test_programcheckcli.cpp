@@ -80,13 +80,14 @@ void TestProgramCheckCli::faultsAtTheirLines() {
     QCOMPARE(run.out,
              (QStringList{
                  "faults_ja.bas:6:22: error: \"旋回\" is not a label of this program",
-                 "faults_ja.bas:15:2: warning: servos 6, 7, 8 are moved here, but they can be "
-                 "reached from the program's start without a MOTOR that enables them",
+                 QStringLiteral("faults_ja.bas:15:2: warning: servos 6, 7, 8 are moved here, "
+                                "but they can be reached from the program's start without a "
+                                "MOTOR that enables them"),
                  "faults_ja.bas:17:8: error: \"後退\" is not a label of this program",
-                 "faults_ja.bas:18:2: warning: BEEP is not available on the MR-C3000 controllers "
-                 "this program names with '$DEVICE",
-                 "faults_ja.bas:21:2: note: SPIN is not in the reference (the reference may lack "
-                 "a newer keyword)",
+                 QStringLiteral("faults_ja.bas:18:2: warning: BEEP is not available on the "
+                                "MR-C3000 controllers this program names with '$DEVICE"),
+                 QStringLiteral("faults_ja.bas:21:2: note: SPIN is not in the reference (the "
+                                "reference may lack a newer keyword)"),
                  "faults_ja.bas:23:1: error: label \"予備\" is defined twice (first on line 20)",
              }));
     QCOMPARE(run.status, 1);

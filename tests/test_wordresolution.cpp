@@ -54,7 +54,7 @@ private slots:
 void TestWordResolution::namedCases_data() {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("expected");
-    const auto row = [](const char* word, QStringList expected) {
+    const auto row = [](const char* word, const QStringList& expected) {
         QTest::newRow(word) << QString::fromUtf8(word) << expected;
     };
     row("MOVE", {"MOVE"});

@@ -331,8 +331,7 @@ constexpr int kCallDepth = 8;
 
 class Analysis {
 public:
-    Analysis(const QHash<QString, int>& families, const WordResolution& words)
-        : m_families(families), m_words(words) {}
+    explicit Analysis(const QHash<QString, int>& families) : m_families(families) {}
 
     QVector<ProgramFinding> run(QStringView program);
 
@@ -366,7 +365,6 @@ private:
     // Per word the reference names: 1 when an entry it names is for the
     // MR-C2000 family, 2 for the MR-C3000 family.
     const QHash<QString, int>& m_families;
-    const WordResolution& m_words;
     // The line being read, upper-cased, and its tokens: their upper-case
     // words point into it.
     QString m_lineUpper;
@@ -1140,7 +1138,7 @@ ProgramChecker::ProgramChecker(const QVector<CheckedCommand>& commands)
 }
 
 QVector<ProgramFinding> ProgramChecker::check(QStringView program) const {
-    return Analysis(m_families, m_words).run(program);
+    return Analysis(m_families).run(program);
 }
 
 } // namespace reference

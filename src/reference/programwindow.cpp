@@ -54,7 +54,7 @@ public:
         m_quiet.setForeground(QColor::fromRgba(kQuietColour));
     }
 
-    void colour(QTextDocument* document, QTextBlock block) const {
+    void colour(QTextDocument* document, const QTextBlock& block) const {
         const QString text = block.text();
         QList<QTextLayout::FormatRange> ranges;
         for (const ProgramToken& token : programLineTokens(text)) {

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTreeView>
 
 void RbCmdRfcWin::CommandLB_Change() {
     m_editSession->end();

@@ -1,6 +1,7 @@
 #include "rbcmdrfcwin.h"
 
 #include "commandlistmodel.h"
+#include "commandpageview.h"
 #include "commandstore.h"
 #include "editsession.h"
 #include "pagenavigation.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTextEdit>
 #include <QTreeView>
 
 void RbCmdRfcWin::CommandLB_Open() {
@@ -76,6 +78,14 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     // The table may have changed: the page's links look their names up
     // afresh.
     m_pageNavigation->commandsChanged();
+    if (list == CommandLB && model->rowCount({}) == 0) {
+        // Nothing listed: the page shows no command the list no longer has,
+        // and says why when a search found nothing.
+        reference::clearCommandPage(CmdEF);
+        if (!CommandSearchFor->text().isEmpty())
+            CmdEF->insertPlainText(QStringLiteral("該当するコマンドはありません"));
+        m_pageNavigation->pageShown({}, std::nullopt);
+    }
 }
 
 QString RbCmdRfcWin::EscapeSQLData(const QString& text) {

@@ -52,10 +52,13 @@ template <class Control> Control* find(const QWidget* window, const char* name) 
 
 } // namespace testsupport
 
+// Type names a type here, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TAMSA_WINDOW_CONTROL(Type, Name)                                                           \
     template <class Window> Type* Name(const Window& window) {                                     \
         return testsupport::controls::find<Type>(testsupport::controls::asWidget(window), #Name);  \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 TAMSA_WINDOW_CONTROL(QGroupBox, ReferenceGroupBox)
 TAMSA_WINDOW_CONTROL(QLineEdit, NameEF)
