@@ -54,23 +54,6 @@ ShippedFingerprint shipped(const QString& version, const Command& command) {
     return {version, command.name, reference::commandFingerprint(command)};
 }
 
-// A database made as the build makes the template, from a tagged text.
-void makeDatabase(const QString& path, const QList<Command>& entries) {
-    store::Database database;
-    database.setDatabaseFile(path);
-    QVERIFY(database.createDatabaseFile());
-    QVERIFY(database.sqlExecute(store::kCreateTableStatement));
-    qsizetype next = 0;
-    const store::ImportOutcome outcome =
-        store::importCommands(database, [&]() -> std::optional<reference::Utf8Command> {
-            if (next == entries.size())
-                return std::nullopt;
-            return reference::encodedCommand(entries[next++]);
-        });
-    QVERIFY(!outcome.failed);
-    database.close();
-}
-
 Command withoutId(Command command) {
     command.commandId.reset();
     return command;
@@ -327,7 +310,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("user.rsd"));
         const QList<Command> version100 = parseFile(kReference100);
         const QList<Command> current = parseFile(kCurrentReference);
-        makeDatabase(path, version100);
+        testsupport::createImportedDatabase(path, version100);
         // Entries that are the same in both versions, and ones that changed.
         QStringList same, changed;
         for (const Command& old : version100) {
@@ -405,7 +388,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("user.rsd"));
         const QList<Command> version100 = parseFile(kReference100);
         const QList<Command> current = parseFile(kCurrentReference);
-        makeDatabase(path, version100);
+        testsupport::createImportedDatabase(path, version100);
         const QList<ShippedFingerprint> earlier =
             reference::fingerprintsUpTo(shippedList(), QStringLiteral("1.0.0"), true);
         store::Database offering;
@@ -447,7 +430,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("user.rsd"));
         const Command a = entry(QStringLiteral("A"), QStringLiteral("a"), 1);
-        makeDatabase(path, {a});
+        testsupport::createImportedDatabase(path, {a});
         const QByteArray bytes = testsupport::readAll(path);
 
         ReferenceUpdatePlan plan;

@@ -38,23 +38,6 @@ QList<ShippedFingerprint> fingerprints(const QString& version, const QList<Comma
         *reference::formatShippedFingerprints(version, entries));
 }
 
-// A database made as the build makes the template: the store's own import.
-void makeDatabase(const QString& path, const QList<Command>& entries) {
-    store::Database database;
-    database.setDatabaseFile(path);
-    QVERIFY(database.createDatabaseFile());
-    QVERIFY(database.sqlExecute(store::kCreateTableStatement));
-    qsizetype next = 0;
-    const store::ImportOutcome outcome =
-        store::importCommands(database, [&]() -> std::optional<reference::Utf8Command> {
-            if (next == entries.size())
-                return std::nullopt;
-            return reference::encodedCommand(entries[next++]);
-        });
-    QVERIFY(!outcome.failed);
-    database.close();
-}
-
 const Command* named(const QList<Command>& commands, const QString& name) {
     for (const Command& command : commands)
         if (command.name == name)
@@ -223,7 +206,7 @@ TestShippedEntryRestore::Scenario TestShippedEntryRestore::makeScenario(const QS
             QTest::qFail(qPrintable("the template has no entry " + name), __FILE__, __LINE__);
     scenario.fingerprints = fingerprints(QStringLiteral("1.1.0"), earlier) +
                             fingerprints(QStringLiteral("1.2.0"), scenario.shipped);
-    makeDatabase(path, earlier);
+    testsupport::createImportedDatabase(path, earlier);
 
     // What the user did with it.
     store::Database database;

@@ -1,5 +1,6 @@
 #include "testfiles.h"
 
+#include "commandimport.h"
 #include "commandstore.h"
 #include "database.h"
 #include "referenceupdatestore.h"
@@ -80,6 +81,23 @@ QList<reference::Command> commandsOf(const QString& path) {
     if (!database.connect())
         return {};
     return store::readAllCommands(database).value_or(QList<reference::Command>());
+}
+
+void createImportedDatabase(const QString& path, const QList<reference::Command>& entries) {
+    store::Database database;
+    database.setDatabaseFile(path);
+    if (!database.createDatabaseFile() || !database.sqlExecute(store::kCreateTableStatement))
+        throw std::runtime_error("cannot create the test database");
+    qsizetype next = 0;
+    const store::ImportOutcome outcome =
+        store::importCommands(database, [&]() -> std::optional<reference::Utf8Command> {
+            if (next == entries.size())
+                return std::nullopt;
+            return reference::encodedCommand(entries[next++]);
+        });
+    database.close();
+    if (outcome.failed)
+        throw std::runtime_error("cannot import into the test database");
 }
 
 } // namespace testsupport

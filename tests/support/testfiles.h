@@ -42,6 +42,9 @@ QByteArray readAll(const QString& path);
 // Every command of the database file at `path`, in table order; none when
 // it cannot be opened or read.
 QList<reference::Command> commandsOf(const QString& path);
+// A database file made as the build makes the template: the command table,
+// then `entries` through the store's own import.
+void createImportedDatabase(const QString& path, const QList<reference::Command>& entries);
 void writeAll(const QString& path, const QByteArray& bytes);
 
 } // namespace testsupport
