@@ -4,7 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # What make run needs; make test adds the package tools below (Xvfb among
 # them, for the package's start under a display server).
-PACKAGES = build-essential cmake qt6-base-dev libsqlite3-dev libgl-dev \
+PACKAGES = build-essential cmake qt6-base-dev qt6-tools-dev qt6-l10n-tools \
+           qt6-translations-l10n libsqlite3-dev libgl-dev \
            fonts-noto-cjk fonts-dejavu-core
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

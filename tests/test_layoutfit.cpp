@@ -4,6 +4,7 @@
 // DPI is read when the application starts, so each combination needs a
 // process of its own); TAMSA_LAYOUT_FONT names the font family the desktop
 // gives the application.
+#include "language.h"
 #include "rbcmdrfcwin.h"
 #include "referencewindow.h"
 #include "resourcefolder.h"
@@ -256,7 +257,12 @@ private slots:
             // run would not check what it says it checks.
             QCOMPARE(QFontInfo(QApplication::font()).family(), family);
         }
-        qInfo("font %s, %g dpi logical, device pixel ratio %g",
+        // The windows are made after this, in the run's language.
+        const QString language = qEnvironmentVariable("TAMSA_LAYOUT_LANGUAGE");
+        if (!language.isEmpty())
+            QVERIFY(platform::language::install(language));
+        qInfo("language %s, font %s, %g dpi logical, device pixel ratio %g",
+              qPrintable(language.isEmpty() ? QStringLiteral("as written") : language),
               qPrintable(QFontInfo(QApplication::font()).family()),
               QGuiApplication::primaryScreen()->logicalDotsPerInchY(), qApp->devicePixelRatio());
     }

@@ -1,6 +1,7 @@
 // The menu bar: its tree, captions and shortcuts, and the commands it serves.
 #include "app.h"
 #include "checkedcall.h"
+#include "language.h"
 #include "menubar1.h"
 #include "modalrun.h"
 #include "rbcmdrfcwin.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -43,6 +45,7 @@ QList<Item> fileItems() {
          QAction::NoRole},
         {"FileRestoreShippedEntries", QStringLiteral("参照データから復元..."), QString(), false,
          QAction::NoRole},
+        {"LanguageMenu", QStringLiteral("言語"), QString(), false, QAction::NoRole},
         {"FileSeparator", QString(), QString(), true, QAction::NoRole},
         {"FileQuit", QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"), false, QAction::QuitRole}};
 }
@@ -103,6 +106,40 @@ private slots:
         // reference window.
         QVERIFY(!bar->findChild<QAction*>(QStringLiteral("FileOpen")));
         QVERIFY(!bar->findChild<QAction*>(QStringLiteral("FileClose")));
+    }
+
+    // The language menu: the stored choice is ticked, a new one is kept in
+    // the settings for the next start, and the menu says when it applies.
+    void languageMenuKeepsTheChoiceForTheNextStart() {
+        testsupport::TempHome home;
+        auto* menu = MenuBar1::instance()->findChild<QMenu*>(QStringLiteral("LanguageMenu"));
+        QVERIFY(menu);
+        auto* note = menu->findChild<QAction*>(QStringLiteral("LanguageNote"));
+        QVERIFY(note);
+        QCOMPARE(note->text(), QStringLiteral("次回の起動から有効になります"));
+        QVERIFY(!note->isEnabled());
+        const struct {
+            const char* item;
+            const char* stored; // nullptr: no value kept
+        } cases[] = {
+            {"LanguageEnglish", "en"}, {"LanguageJapanese", "ja"}, {"LanguageDesktop", nullptr}};
+        for (const auto& entry : cases) {
+            auto* item = menu->findChild<QAction*>(QLatin1String(entry.item));
+            QVERIFY(item);
+            item->trigger();
+            QVERIFY(item->isChecked());
+            const QVariant stored =
+                QSettings().value(QLatin1String(platform::language::kSettingsKey));
+            if (entry.stored)
+                QCOMPARE(stored.toString(), QLatin1String(entry.stored));
+            else
+                QVERIFY(!stored.isValid());
+        }
+        // Only one is ticked at a time.
+        int ticked = 0;
+        for (QAction* item : menu->actions())
+            ticked += item->isChecked() ? 1 : 0;
+        QCOMPARE(ticked, 1);
     }
 
     void theWindowSharesTheMenuBarAndFindsItsItems() {

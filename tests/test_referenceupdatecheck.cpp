@@ -221,8 +221,8 @@ private slots:
                   if (!dialog)
                       return;
                   auto* list = dialog->findChild<QListWidget*>(QStringLiteral("RestoreList"));
-                  const QStringList wanted{RestoreDialog::kChanged.arg(used.changed),
-                                           RestoreDialog::kMissing.arg(used.deleted)};
+                  const QStringList wanted{RestoreDialog::changedEntry().arg(used.changed),
+                                           RestoreDialog::missingEntry().arg(used.deleted)};
                   int found = 0;
                   for (int row = 0; row < list->count(); ++row) {
                       if (wanted.contains(list->item(row)->text())) {
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(!result.closedByGuard);
         QVERIFY(ticked);
         QCOMPARE(person->log, QStringList{QStringLiteral("confirm:") +
-                                          RestoreDialog::kReplaceQuestion.arg(used.changed)});
+                                          RestoreDialog::replaceQuestion().arg(used.changed)});
 
         const QList<Command> current = testsupport::commandsOf(kTemplate);
         const QList<Command> after = testsupport::commandsOf(used.home.databaseFile());
@@ -259,8 +259,8 @@ private slots:
         QVERIFY(QFile::remove(used.home.templateFile()));
         const QList<Command> before = testsupport::commandsOf(used.home.databaseFile());
         ReferenceUpdate::RestoreShippedEntries();
-        QCOMPARE(person->log,
-                 QStringList{QStringLiteral("message:") + ReferenceUpdate::kNoShippedReference});
+        QCOMPARE(person->log, QStringList{QStringLiteral("message:") +
+                                          ReferenceUpdate::noShippedReferenceText()});
         QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), before);
     }
 
@@ -351,7 +351,8 @@ private slots:
                  ReferenceUpdate::shippedVersion());
 
         chooseMenuItem("FileCheckReferenceUpdate");
-        QCOMPARE(person->log, QStringList{QStringLiteral("message:") + ReferenceUpdate::kUpToDate});
+        QCOMPARE(person->log,
+                 QStringList{QStringLiteral("message:") + ReferenceUpdate::upToDateText()});
 
         // "BIN" is new since 1.0.0.
         store::CommandStore commands(*RbDB::gRbDB);

@@ -91,8 +91,8 @@ void TestRestoreDialog::listsAndShowsSideBySide() {
     auto* list = dialog.findChild<QListWidget*>(QStringLiteral("RestoreList"));
     QVERIFY(list);
     QCOMPARE(list->count(), 2);
-    QCOMPARE(list->item(0)->text(), RestoreDialog::kChanged.arg(QStringLiteral("A")));
-    QCOMPARE(list->item(1)->text(), RestoreDialog::kMissing.arg(QStringLiteral("B")));
+    QCOMPARE(list->item(0)->text(), RestoreDialog::changedEntry().arg(QStringLiteral("A")));
+    QCOMPARE(list->item(1)->text(), RestoreDialog::missingEntry().arg(QStringLiteral("B")));
     QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
 
     auto* mine = dialog.findChild<QPlainTextEdit*>(QStringLiteral("RestoreUserText"));
@@ -146,8 +146,8 @@ void TestRestoreDialog::restoresAfterTheSecondQuestion() {
                       Qt::LeftButton);
 
     QCOMPARE(person->log, QStringList{QStringLiteral("confirm:") +
-                                      RestoreDialog::kReplaceQuestion.arg(QStringLiteral("A"))});
-    QCOMPARE(person->confirmations.first().actionCaption, RestoreDialog::kRestore);
+                                      RestoreDialog::replaceQuestion().arg(QStringLiteral("A"))});
+    QCOMPARE(person->confirmations.first().actionCaption, RestoreDialog::restoreCaption());
     QCOMPARE(signalled, replaced ? 2 : 1);
 
     const QList<Command> after = testsupport::commandsOf(setup.path);

@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "language.h"
 #include "menubar1.h"
 #include "picture.h"
 #include "programopen.h"
@@ -10,6 +11,7 @@
 #include "window2.h"
 
 #include <QFileInfo>
+#include <QSettings>
 
 #ifndef TAMSA_VERSION_STRING
 #define TAMSA_VERSION_STRING ""
@@ -19,6 +21,9 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("TamsaReferences"));
     setApplicationVersion(QStringLiteral(TAMSA_VERSION_STRING));
     setOrganizationName(QStringLiteral("Belvane Utilities"));
+    // Every window and message is made in the chosen language, so it is
+    // loaded before the first of them.
+    platform::language::install(platform::language::chosen(QSettings()));
     // Lets the desktop match the windows with the installed desktop entry
     // (and its icon); the windows carry the application icon themselves too.
     setDesktopFileName(QStringLiteral("tamsareferences"));

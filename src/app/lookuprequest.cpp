@@ -1,6 +1,7 @@
 #include "lookuprequest.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace LookupRequest {
@@ -45,10 +46,13 @@ bool isLink(const QString& argument) {
 std::optional<QString> wordFromArgument(const QString& argument, QString* error) {
     if (!isLink(argument)) {
         if (argument.trimmed().isEmpty())
-            return refuse(error, QStringLiteral("The word to look up is empty."));
+            return refuse(error, QCoreApplication::translate("LookupRequest",
+                                                             "The word to look up is empty."));
         if (argument.size() > kMaxWordLength)
-            return refuse(error, QStringLiteral("The word to look up is longer than %1 characters.")
-                                     .arg(kMaxWordLength));
+            return refuse(error,
+                          QCoreApplication::translate(
+                              "LookupRequest", "The word to look up is longer than %1 characters.")
+                              .arg(kMaxWordLength));
         return argument;
     }
 
@@ -58,9 +62,11 @@ std::optional<QString> wordFromArgument(const QString& argument, QString* error)
     if (rest.startsWith(QLatin1String("//")))
         rest = rest.mid(2);
     if (hasControlOrSpace(rest))
-        return refuse(error, QStringLiteral("The link '%1' holds a space or a control character; "
-                                            "links are written percent-encoded.")
-                                 .arg(argument.left(kMaxWordLength)));
+        return refuse(error,
+                      QCoreApplication::translate(
+                          "LookupRequest", "The link '%1' holds a space or a control character; "
+                                           "links are written percent-encoded.")
+                          .arg(argument.left(kMaxWordLength)));
 
     // Percent-decoding by hand: QUrl would forgive what a link must not hold.
     const QByteArray encoded = rest.toUtf8();
@@ -75,9 +81,11 @@ std::optional<QString> wordFromArgument(const QString& argument, QString* error)
         const int high = i + 1 < encoded.size() ? hexValue(encoded.at(i + 1)) : -1;
         const int low = i + 2 < encoded.size() ? hexValue(encoded.at(i + 2)) : -1;
         if (high < 0 || low < 0)
-            return refuse(error, QStringLiteral("The link '%1' has a '%' that is not followed by "
-                                                "two hexadecimal digits.")
-                                     .arg(argument.left(kMaxWordLength)));
+            return refuse(error,
+                          QCoreApplication::translate(
+                              "LookupRequest", "The link '%1' has a '%' that is not followed by "
+                                               "two hexadecimal digits.")
+                              .arg(argument.left(kMaxWordLength)));
         bytes.append(static_cast<char>(high * 16 + low));
         i += 2;
     }
@@ -85,19 +93,24 @@ std::optional<QString> wordFromArgument(const QString& argument, QString* error)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString word = decoder.decode(bytes);
     if (decoder.hasError())
-        return refuse(error, QStringLiteral("The link '%1' does not decode as UTF-8.")
+        return refuse(error, QCoreApplication::translate("LookupRequest",
+                                                         "The link '%1' does not decode as UTF-8.")
                                  .arg(argument.left(kMaxWordLength)));
     if (word.trimmed().isEmpty())
-        return refuse(
-            error,
-            QStringLiteral("The link '%1' names no word.").arg(argument.left(kMaxWordLength)));
+        return refuse(error,
+                      QCoreApplication::translate("LookupRequest", "The link '%1' names no word.")
+                          .arg(argument.left(kMaxWordLength)));
     if (hasControlOrSpace(word.trimmed()) || word.trimmed() != word)
-        return refuse(error, QStringLiteral("The link '%1' holds a space or a control character.")
-                                 .arg(argument.left(kMaxWordLength)));
+        return refuse(error,
+                      QCoreApplication::translate(
+                          "LookupRequest", "The link '%1' holds a space or a control character.")
+                          .arg(argument.left(kMaxWordLength)));
     if (word.size() > kMaxWordLength)
-        return refuse(error, QStringLiteral("The link '%1' names a word longer than %2 characters.")
-                                 .arg(argument.left(kMaxWordLength))
-                                 .arg(kMaxWordLength));
+        return refuse(error,
+                      QCoreApplication::translate(
+                          "LookupRequest", "The link '%1' names a word longer than %2 characters.")
+                          .arg(argument.left(kMaxWordLength))
+                          .arg(kMaxWordLength));
     return word;
 }
 

@@ -1,6 +1,7 @@
 #include "app.h"
 #include "commandlookup.h"
 #include "filetypes1.h"
+#include "language.h"
 #include "lookuprequest.h"
 #include "programcheckcli.h"
 #include "programopen.h"
@@ -11,6 +12,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,19 +33,22 @@ namespace {
 struct CommandLine {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Displays this help and exits.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Displays the version and exits.")};
+                            QCoreApplication::translate("main", "Displays this help and exits.")};
+    QCommandLineOption version{
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("main", "Displays the version and exits.")};
     QCommandLineOption check{
         QStringLiteral("check"),
-        QStringLiteral("Checks the RoboBASIC programs FILE... against the reference and prints\n"
-                       "what it finds as FILE:LINE:COLUMN: error|warning|note: message.\n"
-                       "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
-                       "could not be read or decoded. Needs no display.")};
-    QCommandLineOption query{QStringLiteral("query"),
-                             QStringLiteral("Shows the command that WORD names (the same as giving "
+        QCoreApplication::translate(
+            "main", "Checks the RoboBASIC programs FILE... against the reference and prints\n"
+                    "what it finds as FILE:LINE:COLUMN: error|warning|note: message.\n"
+                    "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
+                    "could not be read or decoded. Needs no display.")};
+    QCommandLineOption query{
+        QStringLiteral("query"),
+        QCoreApplication::translate("main", "Shows the command that WORD names (the same as giving "
                                             "WORD alone)."),
-                             QStringLiteral("WORD")};
+        QStringLiteral("WORD")};
 
     CommandLine() {
         parser.addOption(help);
@@ -53,27 +58,40 @@ struct CommandLine {
         addQtOptions();
         parser.addPositionalArgument(
             QStringLiteral("WORD"),
-            QStringLiteral("A command's name or a keyword of it (MOTOR, IN, ELSEIF, $DEVICE), "
-                           "or a link tamsareferences:WORD (percent-encoded UTF-8)."),
+            QCoreApplication::translate(
+                "main", "A command's name or a keyword of it (MOTOR, IN, ELSEIF, $DEVICE), "
+                        "or a link tamsareferences:WORD (percent-encoded UTF-8)."),
             QStringLiteral("[WORD | tamsareferences:WORD]"));
+        parser.addPositionalArgument(
+            QStringLiteral("PROGRAM"),
+            QCoreApplication::translate("main", "RoboBASIC program files to open, each in a window "
+                                                "of its own: every command linked to its page, and "
+                                                "what the check finds listed. An argument that "
+                                                "names an existing file is a program; any other is "
+                                                "a word."),
+            QStringLiteral("[PROGRAM...]"));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.setApplicationDescription(QStringLiteral(
-            "Browse, search and edit the reference of the RoboBASIC command set.\n"
-            "\n"
-            "The commands are kept in one SQLite database file,\n"
-            "~/Documents/Belvane Utilities/Tamsa/Explanations/ROBOBASIC_COMMAND.rsd,\n"
-            "which the first run copies from the reference shipped with the program.\n"
-            "Qt's standard options (-platform, -style, -reverse, ...) are accepted too.\n"
-            "\n"
-            "Looking a word up: 'tamsareferences WORD' shows the command WORD names: one\n"
-            "command is selected and shown; several are listed, the first selected; for\n"
-            "none the page says so. One program runs per user: a later start hands its\n"
-            "word (or none) to the running program, whose window comes to the front,\n"
-            "and ends; that needs no display. Unsaved edits are asked about first.\n"
-            "\n"
-            "Exit statuses: 0 done (or handed to the running program); 1 no display to\n"
-            "start on (or --check found an error); 2 an unknown option, a stray argument\n"
-            "or a malformed link (or --check could not read a file)."));
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "main", "Browse, search and edit the reference of the RoboBASIC command set.\n"
+                    "\n"
+                    "The commands are kept in one SQLite database file,\n"
+                    "~/Documents/Belvane Utilities/Tamsa/Explanations/ROBOBASIC_COMMAND.rsd,\n"
+                    "which the first run copies from the reference shipped with the program.\n"
+                    "Qt's standard options (-platform, -style, -reverse, ...) are accepted too.\n"
+                    "\n"
+                    "Looking a word up: 'tamsareferences WORD' shows the command WORD names: one\n"
+                    "command is selected and shown; several are listed, the first selected; for\n"
+                    "none the page says so. One program runs per user: a later start hands its\n"
+                    "word (or none) and its program files to the running program, whose window\n"
+                    "comes to the front, and ends; that needs no display. Unsaved edits are\n"
+                    "asked about first.\n"
+                    "\n"
+                    "Language: the desktop's (Japanese or English), or the one chosen in the\n"
+                    "File menu; under any other (the C locale too) the texts stay as written.\n"
+                    "\n"
+                    "Exit statuses: 0 done (or handed to the running program); 1 no display to\n"
+                    "start on (or --check found an error); 2 an unknown option, a stray argument\n"
+                    "or a malformed link (or --check could not read a file)."));
     }
 
     // Qt's own options, known here so that every option is decided before
@@ -104,8 +122,9 @@ void print(std::FILE* stream, const QString& text) {
 }
 
 void refuse(const QString& error) {
-    print(stderr, QStringLiteral("tamsareferences: %1\nTry 'tamsareferences --help' for more "
-                                 "information.\n")
+    print(stderr, QCoreApplication::translate(
+                      "main", "tamsareferences: %1\nTry 'tamsareferences --help' for more "
+                              "information.\n")
                       .arg(error));
 }
 
@@ -158,6 +177,10 @@ Decision decideBeforeStart(int& argc, char** argv) {
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TamsaReferences"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAMSA_VERSION_STRING));
+    // The same settings as the window's: the help, the check and the
+    // messages speak the language the window would.
+    QCoreApplication::setOrganizationName(QStringLiteral("Belvane Utilities"));
+    platform::language::install(platform::language::chosen(QSettings()));
     CommandLine commandLine;
     QCommandLineParser& parser = commandLine.parser;
     const bool parsed = parser.parse(QCoreApplication::arguments());
@@ -189,7 +212,7 @@ Decision decideBeforeStart(int& argc, char** argv) {
             decision.programs << argument;
     }
     if (words.size() > 1) {
-        refuse(QStringLiteral("Unexpected argument '%1'.").arg(words.at(1)));
+        refuse(QCoreApplication::translate("main", "Unexpected argument '%1'.").arg(words.at(1)));
         return {2, {}, {}};
     }
     if (!words.isEmpty()) {
@@ -206,8 +229,9 @@ Decision decideBeforeStart(int& argc, char** argv) {
     if (decision.programs.isEmpty() && SingleInstance::handOver(decision.word))
         return {0, {}, {}};
     if (!displayAvailable(parser)) {
-        print(stderr, QStringLiteral("tamsareferences: cannot start without a display (DISPLAY "
-                                     "or WAYLAND_DISPLAY is not set).\n"));
+        print(stderr, QCoreApplication::translate(
+                          "main", "tamsareferences: cannot start without a display (DISPLAY "
+                                  "or WAYLAND_DISPLAY is not set).\n"));
         return {1, {}, {}};
     }
     return decision;

@@ -1,6 +1,7 @@
 #include "programcheckcli.h"
 
 #include "database.h"
+#include "language.h"
 #include "programtext.h"
 #include "rbdb.h"
 #include "resourcefolder.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace ProgramCheckCli {
@@ -40,7 +42,7 @@ std::optional<QVector<reference::CheckedCommand>> readReference(const QString& d
 std::optional<QVector<reference::CheckedCommand>> checkReference(QString* source) {
     const QStringList candidates = {
         RbDB::databaseFilePath(),
-        QDir(platform::BundleResourceFolderMBS()).filePath(RbDB::kTemplateFileName)};
+        RbDB::templateFile(RbDB::referenceLanguageFor(platform::language::installed()))};
     for (const QString& candidate : candidates) {
         if (auto commands = readReference(candidate)) {
             if (source)
@@ -58,25 +60,31 @@ int checkFiles(const QStringList& files, const reference::ProgramChecker& checke
         const QString shown = QDir::toNativeSeparators(path);
         QFile file(path);
         if (QFileInfo(path).isDir()) {
-            err << QStringLiteral("tamsareferences: %1: is a directory\n").arg(shown);
+            err << QCoreApplication::translate("ProgramCheckCli",
+                                               "tamsareferences: %1: is a directory\n")
+                       .arg(shown);
             status = NotRead;
             continue;
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            err << QStringLiteral("tamsareferences: %1: %2\n").arg(shown, file.errorString());
+            err << QCoreApplication::translate("ProgramCheckCli", "tamsareferences: %1: %2\n")
+                       .arg(shown, file.errorString());
             status = NotRead;
             continue;
         }
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
-            err << QStringLiteral("tamsareferences: %1: %2\n").arg(shown, file.errorString());
+            err << QCoreApplication::translate("ProgramCheckCli", "tamsareferences: %1: %2\n")
+                       .arg(shown, file.errorString());
             status = NotRead;
             continue;
         }
         const std::optional<reference::DecodedProgram> program = reference::decodeProgram(bytes);
         if (!program) {
-            err << QStringLiteral("tamsareferences: %1: the text is in none of the encodings "
-                                  "read (UTF-8, UTF-16, Shift_JIS, CP949)\n")
+            err << QCoreApplication::translate(
+                       "ProgramCheckCli",
+                       "tamsareferences: %1: the text is in none of the encodings "
+                       "read (UTF-8, UTF-16, Shift_JIS, CP949)\n")
                        .arg(shown);
             status = NotRead;
             continue;
@@ -100,13 +108,15 @@ int run(const QStringList& files) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (files.isEmpty()) {
-        err << QStringLiteral("tamsareferences: --check needs at least one file\n");
+        err << QCoreApplication::translate("ProgramCheckCli",
+                                           "tamsareferences: --check needs at least one file\n");
         return NotRead;
     }
     const std::optional<QVector<reference::CheckedCommand>> commands = checkReference();
     if (!commands) {
-        err << QStringLiteral("tamsareferences: no command reference could be read to check "
-                              "against\n");
+        err << QCoreApplication::translate(
+            "ProgramCheckCli", "tamsareferences: no command reference could be read to check "
+                               "against\n");
         return NotRead;
     }
     const reference::ProgramChecker checker(*commands);

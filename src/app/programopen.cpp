@@ -6,6 +6,7 @@
 #include "rbdb.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QScreen>
 
@@ -62,8 +63,8 @@ reference::ProgramWindow* openProgram(const QString& path) {
     std::optional<reference::ProgramReference> entries =
         reference::ProgramReference::read(*RbDB::gRbDB);
     if (!entries) {
-        platform::person().message(
-            QStringLiteral("参照データを読めなかったので、プログラムを開けませんでした。"));
+        platform::person().message(QCoreApplication::translate(
+            "ProgramOpen", "参照データを読めなかったので、プログラムを開けませんでした。"));
         return nullptr;
     }
     auto* window = new reference::ProgramWindow(

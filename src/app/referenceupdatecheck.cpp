@@ -2,6 +2,7 @@
 
 #include "beldbutil.h"
 #include "database.h"
+#include "language.h"
 #include "person.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
@@ -12,6 +13,7 @@
 #include "shippedentryrestore.h"
 #include "shippedfingerprints.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,8 +23,17 @@ namespace ReferenceUpdate {
 
 namespace {
 
+// The language of the reference the user's database was copied from: the
+// settings say so since the English reference ships; a database from
+// before then was copied from the Japanese one.
+QString referenceLanguage() {
+    return QSettings().value(kReferenceLanguageKey).toString() == u"en" ? QStringLiteral("en")
+                                                                        : QStringLiteral("ja");
+}
+
 QList<reference::ShippedFingerprint> shippedFingerprints() {
-    QFile file(QStringLiteral(":/tamsa/shipped-fingerprints.tsv"));
+    QFile file(referenceLanguage() == u"en" ? QStringLiteral(":/tamsa/shipped-fingerprints-en.tsv")
+                                            : QStringLiteral(":/tamsa/shipped-fingerprints.tsv"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return reference::parseShippedFingerprints(file.readAll())
@@ -30,7 +41,7 @@ QList<reference::ShippedFingerprint> shippedFingerprints() {
 }
 
 QString templateFile() {
-    return QDir(platform::BundleResourceFolderMBS()).filePath(RbDB::kTemplateFileName);
+    return RbDB::templateFile(referenceLanguage());
 }
 
 // The template's entries as the first run would have copied them; nothing
@@ -48,7 +59,7 @@ std::optional<QList<reference::Command>> templateCommands() {
 
 void tellUpToDate(bool fromMenu) {
     if (fromMenu)
-        platform::person().message(kUpToDate);
+        platform::person().message(upToDateText());
 }
 
 } // namespace
@@ -59,9 +70,16 @@ QString shippedVersion() {
 }
 
 void RecordFirstRun() {
+    // The first run copied the reference of the language the program speaks.
+    const QString language = RbDB::referenceLanguageFor(platform::language::installed());
+    QSettings settings;
+    if (language == u"en")
+        settings.setValue(kReferenceLanguageKey, language);
+    else
+        settings.remove(kReferenceLanguageKey);
     const QString version = shippedVersion();
     if (!version.isEmpty() && QFileInfo::exists(templateFile()))
-        QSettings().setValue(kTakenKey, version);
+        settings.setValue(kTakenKey, version);
 }
 
 void CheckForReferenceUpdate(bool fromMenu) {
@@ -109,12 +127,16 @@ void CheckForReferenceUpdate(bool fromMenu) {
     }
 
     platform::ChoiceRequest request;
-    request.message = QStringLiteral("参照データの新しいバージョン %1 があります。").arg(version);
-    request.explanation = QStringLiteral("追加される項目: %1 件\n更新される項目: %2 件\n\n"
-                                         "変更・追加・削除した項目はそのまま残ります。")
+    request.message = QCoreApplication::translate("ReferenceUpdate",
+                                                  "参照データの新しいバージョン %1 があります。")
+                          .arg(version);
+    request.explanation = QCoreApplication::translate(
+                              "ReferenceUpdate", "追加される項目: %1 件\n更新される項目: %2 件\n\n"
+                                                 "変更・追加・削除した項目はそのまま残ります。")
                               .arg(plan.additions.size())
                               .arg(plan.updates.size());
-    request.captions = {kApply, kLater, kRestore, kNotForThisVersion};
+    request.captions = {applyCaption(), laterCaption(), restoreCaption(),
+                        notForThisVersionCaption()};
     // The captions in the order of the Choice values.
     const int answer = platform::person().choose(request);
     if (answer == Restore) {
@@ -145,7 +167,7 @@ void RestoreShippedEntries() {
     const std::optional<QList<reference::Command>> shipped =
         store::ShippedEntryRestore::readShipped(templateFile());
     if (!shipped || shipped->isEmpty()) {
-        platform::person().message(kNoShippedReference);
+        platform::person().message(noShippedReferenceText());
         return;
     }
     store::ShippedEntryRestore restore(*database, *shipped, shippedFingerprints());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Bringing the corrections and new entries of a newer shipped reference into
@@ -10,23 +11,38 @@
 // what the user answered is remembered in the program's settings.
 namespace ReferenceUpdate {
 
-inline const QString kApply = QStringLiteral("適用");
-inline const QString kLater = QStringLiteral("後で");
-inline const QString kNotForThisVersion = QStringLiteral("このバージョンでは表示しない");
+inline QString applyCaption() {
+    return QCoreApplication::translate("ReferenceUpdate", "適用");
+}
+inline QString laterCaption() {
+    return QCoreApplication::translate("ReferenceUpdate", "後で");
+}
+inline QString notForThisVersionCaption() {
+    return QCoreApplication::translate("ReferenceUpdate", "このバージョンでは表示しない");
+}
 // Opens the list of shipped entries the user deleted or changed, which the
 // update never touches, to bring some back by hand.
-inline const QString kRestore = QStringLiteral("参照データから復元...");
+inline QString restoreCaption() {
+    return QCoreApplication::translate("ReferenceUpdate", "参照データから復元...");
+}
 // The answers of the update question, in the order of their buttons.
 // The last is what Escape answers, as it did before the restore was offered.
 enum Choice { Apply, Later, Restore, NotForThisVersion };
 
-inline const QString kUpToDate = QStringLiteral("参照データは最新です。更新する項目はありません。");
+inline QString upToDateText() {
+    return QCoreApplication::translate("ReferenceUpdate",
+                                       "参照データは最新です。更新する項目はありません。");
+}
 
 // The settings keys: the shipped version whose question the user turned
 // away, and the version the user's database has taken (copied on the first
 // run or brought up to it), whose new names no longer count as new.
 inline const QString kDismissedKey = QStringLiteral("ReferenceUpdate/dismissedVersion");
 inline const QString kTakenKey = QStringLiteral("ReferenceUpdate/takenVersion");
+// The language of the shipped reference the first run copied, "en" for the
+// English one; absent for the Japanese (every database from before the
+// English reference shipped).
+inline const QString kReferenceLanguageKey = QStringLiteral("ReferenceUpdate/referenceLanguage");
 
 // The shipped version of the reference the program carries: the last one
 // in its fingerprints list; empty when the list cannot be read.
@@ -42,8 +58,10 @@ void RecordFirstRun();
 // and says when there is nothing to update.
 void CheckForReferenceUpdate(bool fromMenu);
 
-inline const QString kNoShippedReference =
-    QStringLiteral("参照データが見つからないため、復元できません。");
+inline QString noShippedReferenceText() {
+    return QCoreApplication::translate("ReferenceUpdate",
+                                       "参照データが見つからないため、復元できません。");
+}
 
 // 参照データから復元...: the shipped entries the open database (gRbDB) lacks
 // or holds changed, in a dialog where the user picks the ones to bring back;

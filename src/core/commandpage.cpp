@@ -1,5 +1,6 @@
 #include "commandpage.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace reference {
@@ -70,7 +71,7 @@ void colourKeywords(CommandPage& page, const Command& fields) {
 
 void colourComments(CommandPage& page) {
     const QString& text = page.text;
-    const qsizetype example = text.indexOf(QStringLiteral("例:"));
+    const qsizetype example = text.indexOf(QCoreApplication::translate("CommandPage", "例:"));
     if (example < 0)
         return;
     qsizetype from = example + 2;
@@ -115,21 +116,22 @@ CommandPage composeCommandPage(const Command& fields) {
     if (!fields.abstract.isEmpty())
         writer.headerLine(fields.abstract, true, 12);
     if (fields.mrc3000 != fields.mrc2000) {
-        writer.headerLine(fields.mrc3000 ? QStringLiteral("MR-C3000 系のみ")
-                                         : QStringLiteral("MR-C2000 系のみ"),
+        writer.headerLine(fields.mrc3000
+                              ? QCoreApplication::translate("CommandPage", "MR-C3000 系のみ")
+                              : QCoreApplication::translate("CommandPage", "MR-C2000 系のみ"),
                           true, 10, kPageRed);
     }
     writer.appendLineEnd();
     if (!fields.structure.isEmpty()) {
-        writer.section(QStringLiteral("構文"), fields.structure, 11);
+        writer.section(QCoreApplication::translate("CommandPage", "構文"), fields.structure, 11);
         page.structureText = {page.runs.last().start, page.runs.last().length};
     }
     if (!fields.explanation.isEmpty()) {
-        writer.section(QStringLiteral("説明"), fields.explanation, 10);
+        writer.section(QCoreApplication::translate("CommandPage", "説明"), fields.explanation, 10);
         page.explanationText = {page.runs.last().start, page.runs.last().length};
     }
     if (!fields.exsample.isEmpty()) {
-        writer.section(QStringLiteral("例"), fields.exsample, 10);
+        writer.section(QCoreApplication::translate("CommandPage", "例"), fields.exsample, 10);
         page.exampleText = {page.runs.last().start, page.runs.last().length};
     }
 

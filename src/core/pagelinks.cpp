@@ -8,8 +8,16 @@ namespace reference {
 
 namespace {
 
-const QString kRelatedPrefix = QStringLiteral("関連項目: ");
-const QChar kRelatedSeparator(u'、');
+// The related-entries lines: the Japanese reference's and the English
+// one's, each with the text between its entries. Either reference may be
+// shown whatever language the program speaks.
+const struct {
+    QStringView prefix;
+    QStringView separator;
+} kRelatedLines[] = {
+    {u"関連項目: ", u"、"},
+    {u"See also: ", u", "},
+};
 
 // 0 for a character that is no part of a word; otherwise the script family
 // whose words it continues: Latin and the other alphabets, or Japanese and
@@ -121,11 +129,17 @@ void stretchLinks(const QString& text, TextRange range, const CommandLinkIndex& 
         while (lineEnd < end && text[lineEnd] != u'\r' && text[lineEnd] != u'\n')
             ++lineEnd;
         const QStringView lineText = QStringView(text).sliced(line, lineEnd - line);
-        if (lineText.startsWith(kRelatedPrefix)) {
-            int entry = line + int(kRelatedPrefix.size());
+        const auto* related =
+            std::find_if(std::begin(kRelatedLines), std::end(kRelatedLines),
+                         [&](const auto& kind) { return lineText.startsWith(kind.prefix); });
+        if (related != std::end(kRelatedLines)) {
+            const QStringView separator = related->separator;
+            int entry = line + int(related->prefix.size());
             while (entry <= lineEnd) {
                 int entryEnd = entry;
-                while (entryEnd < lineEnd && text[entryEnd] != kRelatedSeparator)
+                while (
+                    entryEnd < lineEnd &&
+                    !QStringView(text).sliced(entryEnd, lineEnd - entryEnd).startsWith(separator))
                     ++entryEnd;
                 const QStringView name = QStringView(text).sliced(entry, entryEnd - entry);
                 const std::optional<qint64> named = index.commandNamed(name);
@@ -135,7 +149,7 @@ void stretchLinks(const QString& text, TextRange range, const CommandLinkIndex& 
                 } else {
                     keywordLinks(text, entry, entryEnd, index, shown, links);
                 }
-                entry = entryEnd + 1;
+                entry = entryEnd + int(separator.size());
             }
         } else {
             keywordLinks(text, line, lineEnd, index, shown, links);

@@ -55,7 +55,8 @@ private:
 // not inside a longer run of letters or digits of the same script (Latin
 // beside Latin, Japanese beside Japanese), so "MOTOR" leads on in
 // "MOTORで" but not in "MOTORS". In a line "関連項目: " each entry between
-// "、" that is a command's exact name is one link, whatever it is made of.
+// "、" (in a line "See also: ", between ", ") that is a command's exact name is one link, whatever
+// it is made of.
 QVector<PageLink> pageLinks(const CommandPage& page, const CommandLinkIndex& index,
                             std::optional<qint64> shown);
 

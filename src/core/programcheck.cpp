@@ -15,10 +15,6 @@ namespace reference {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ProgramCheck", text);
-}
-
 // ---- Reading the text ------------------------------------------------------
 
 struct Token {
@@ -425,11 +421,13 @@ void Analysis::declare(int number, Span tokens) {
         auto it = m_labels.find(label);
         if (it != m_labels.end()) {
             it->twice = true;
-            m_findings.push_back({number, first.column, FindingSeverity::Error,
-                                  tr("label \"%1\" is defined twice (first on line %2)")
-                                      .arg(first.text.toString())
-                                      .arg(it->line),
-                                  first.text.toString()});
+            m_findings.push_back(
+                {number, first.column, FindingSeverity::Error,
+                 QCoreApplication::translate("ProgramCheck",
+                                             "label \"%1\" is defined twice (first on line %2)")
+                     .arg(first.text.toString())
+                     .arg(it->line),
+                 first.text.toString()});
         } else {
             m_labels.insert(label, {number, first.column, -1, false});
         }
@@ -474,8 +472,10 @@ void Analysis::checkController(Span s) {
         // A variable or a label of the program's own is no command.
         if (!isDeclaredOrLabel(key)) {
             note(token, FindingSeverity::Warning,
-                 tr("%1 is not available on the %2 controllers this program names with "
-                    "'$DEVICE")
+                 QCoreApplication::translate(
+                     "ProgramCheck",
+                     "%1 is not available on the %2 controllers this program names with "
+                     "'$DEVICE")
                      .arg(token.text.toString(), m_family == 2000 ? QStringLiteral("MR-C2000")
                                                                   : QStringLiteral("MR-C3000")));
         }
@@ -502,7 +502,8 @@ void Analysis::jumpTarget(const Token& token, Node& node) {
     if (m_declared.contains(key))
         return;
     note(token, FindingSeverity::Error,
-         tr("\"%1\" is not a label of this program").arg(token.text.toString()));
+         QCoreApplication::translate("ProgramCheck", "\"%1\" is not a label of this program")
+             .arg(token.text.toString()));
 }
 
 std::optional<ServoMask> Analysis::moveMask(Dispatch command, Span s) const {
@@ -575,7 +576,9 @@ void Analysis::statement(Span s, int line, bool ifPart) {
     if (first.kind == Token::Directive) {
         if (!m_families.contains(first.key())) {
             note(first, FindingSeverity::Note,
-                 tr("%1 is not in the reference (the reference may lack a newer keyword)")
+                 QCoreApplication::translate(
+                     "ProgramCheck",
+                     "%1 is not in the reference (the reference may lack a newer keyword)")
                      .arg(first.text.toString()));
         }
         checkController(s.first(1));
@@ -603,7 +606,9 @@ void Analysis::statement(Span s, int line, bool ifPart) {
     if (!m_families.contains(word)) {
         if (!isDeclaredOrLabel(word)) {
             note(first, FindingSeverity::Note,
-                 tr("%1 is not in the reference (the reference may lack a newer keyword)")
+                 QCoreApplication::translate(
+                     "ProgramCheck",
+                     "%1 is not in the reference (the reference may lack a newer keyword)")
                      .arg(first.text.toString()));
         }
         addNode(Node::Stop, first, line);
@@ -942,10 +947,14 @@ void Analysis::followServos() {
         m_findings.push_back(
             {node.line, node.column, FindingSeverity::Warning,
              (servos.size() == 1
-                  ? tr("servo %1 is moved here, but it can be reached from the program's start "
-                       "without a MOTOR that enables it")
-                  : tr("servos %1 are moved here, but they can be reached from the program's "
-                       "start without a MOTOR that enables them"))
+                  ? QCoreApplication::translate(
+                        "ProgramCheck",
+                        "servo %1 is moved here, but it can be reached from the program's start "
+                        "without a MOTOR that enables it")
+                  : QCoreApplication::translate(
+                        "ProgramCheck",
+                        "servos %1 are moved here, but they can be reached from the program's "
+                        "start without a MOTOR that enables them"))
                  .arg(servos.join(QStringLiteral(", "))),
              node.word.toString()});
     }

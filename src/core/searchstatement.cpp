@@ -2,6 +2,8 @@
 
 #include "command.h"
 
+#include <QCoreApplication>
+
 namespace reference {
 
 namespace {
@@ -35,7 +37,22 @@ const struct {
     {u"末尾が", " LIKE '%", "'"},
 };
 
+// The same items for the translations, which show each in the user's
+// language; the statement is always built from the items above.
+[[maybe_unused]] const char* const kItemTexts[] = {
+    QT_TRANSLATE_NOOP("SearchStatement", "名称"),   QT_TRANSLATE_NOOP("SearchStatement", "分類"),
+    QT_TRANSLATE_NOOP("SearchStatement", "要約"),   QT_TRANSLATE_NOOP("SearchStatement", "構文"),
+    QT_TRANSLATE_NOOP("SearchStatement", "説明"),   QT_TRANSLATE_NOOP("SearchStatement", "例"),
+    QT_TRANSLATE_NOOP("SearchStatement", "すべて"), QT_TRANSLATE_NOOP("SearchStatement", "含む"),
+    QT_TRANSLATE_NOOP("SearchStatement", "一致"),   QT_TRANSLATE_NOOP("SearchStatement", "先頭が"),
+    QT_TRANSLATE_NOOP("SearchStatement", "末尾が"),
+};
+
 } // namespace
+
+QString searchItemCaption(const QString& item) {
+    return QCoreApplication::translate("SearchStatement", item.toUtf8().constData());
+}
 
 QStringList searchFieldItems() {
     QStringList items;

@@ -10,6 +10,9 @@ namespace reference {
 QStringList searchFieldItems();
 QString allFieldsItem();
 QStringList matchModeItems();
+// What a popup shows for one of those items: the item in the user's
+// language (the item itself when no translation is loaded).
+QString searchItemCaption(const QString& item);
 
 // The column that an item of the search-field popup searches ("名称" Name,
 // "分類" Classify, "要約" Abstract, "構文" Structure, "説明" Explanation,

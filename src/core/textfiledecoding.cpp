@@ -1,5 +1,6 @@
 #include "textfiledecoding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringDecoder>
 
@@ -118,13 +119,16 @@ std::optional<QString> decodeTextCleanly(QByteArrayView bytes) {
 }
 
 QString unreadableFileMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("The file \"%1\" could not be read.\n\n%2")
+    return QCoreApplication::translate("TextFileDecoding",
+                                       "The file \"%1\" could not be read.\n\n%2")
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString undecodableFileMessage(const QString& path) {
-    return QStringLiteral("The file \"%1\" was not imported: its text is neither valid UTF-8 "
-                          "nor valid Shift_JIS.\n\nNo command was added.")
+    return QCoreApplication::translate(
+               "TextFileDecoding",
+               "The file \"%1\" was not imported: its text is neither valid UTF-8 "
+               "nor valid Shift_JIS.\n\nNo command was added.")
         .arg(QDir::toNativeSeparators(path));
 }
 

@@ -3,11 +3,13 @@
 #include "commandstore.h"
 #include "searchstatement.h"
 #include "wordresolution.h"
+#include <QCoreApplication>
 
 namespace reference {
 
 QString CommandLookup::noCommandNote(const QString& word) {
-    return QStringLiteral("「%1」という名称のコマンドはありません。").arg(word);
+    return QCoreApplication::translate("CommandLookup", "「%1」という名称のコマンドはありません。")
+        .arg(word);
 }
 
 std::optional<CommandRows> CommandLookup::named(store::Database& database, const QString& word) {

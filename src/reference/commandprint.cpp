@@ -7,6 +7,7 @@
 #include "printdocument.h"
 #include "searchstatement.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace reference {
@@ -14,7 +15,7 @@ namespace reference {
 namespace {
 
 const QString& cancelCaption() {
-    static const QString caption = QStringLiteral("キャンセル");
+    static const QString caption = QCoreApplication::translate("CommandPrint", "キャンセル");
     return caption;
 }
 
@@ -90,13 +91,14 @@ std::optional<CommandPrint::Scope> CommandPrint::askScope(const Selection& selec
     for (Scope scope : scopes) {
         switch (scope) {
         case Scope::Shown:
-            captions << QStringLiteral("表示中のコマンド");
+            captions << QCoreApplication::translate("CommandPrint", "表示中のコマンド");
             break;
         case Scope::Listed:
-            captions << QStringLiteral("一覧のコマンド（%1 件）").arg(selection.listed.size());
+            captions << QCoreApplication::translate("CommandPrint", "一覧のコマンド（%1 件）")
+                            .arg(selection.listed.size());
             break;
         case Scope::All:
-            captions << QStringLiteral("すべてのコマンド");
+            captions << QCoreApplication::translate("CommandPrint", "すべてのコマンド");
             break;
         }
     }
@@ -144,24 +146,28 @@ std::optional<QVector<Command>> CommandPrint::read(const Selection& selection, S
 }
 
 void CommandPrint::print(const Selection& selection) {
-    const std::optional<Scope> scope =
-        askScope(selection, QStringLiteral("どのコマンドを印刷しますか？"));
+    const std::optional<Scope> scope = askScope(
+        selection, QCoreApplication::translate("CommandPrint", "どのコマンドを印刷しますか？"));
     if (!scope)
         return;
     const std::optional<QVector<Command>> commands = read(selection, *scope);
     if (!commands || commands->isEmpty())
         return;
     PrintDocument document(printPageLayout());
-    PagesProgress progress(QStringLiteral("印刷するページを作っています。"), int(commands->size()));
+    PagesProgress progress(
+        QCoreApplication::translate("CommandPrint", "印刷するページを作っています。"),
+        int(commands->size()));
     if (!document.build(*commands, [&progress](int done) { return progress.built(done); }))
         return;
     DocumentJob job(document, progress);
-    platform::person().print({QStringLiteral("RoboBASIC コマンドリファレンス")}, job);
+    platform::person().print(
+        {QCoreApplication::translate("CommandPrint", "RoboBASIC コマンドリファレンス")}, job);
 }
 
 void CommandPrint::savePdf(const Selection& selection) {
     const std::optional<Scope> scope =
-        askScope(selection, QStringLiteral("どのコマンドを PDF に書き出しますか？"));
+        askScope(selection, QCoreApplication::translate("CommandPrint",
+                                                        "どのコマンドを PDF に書き出しますか？"));
     if (!scope)
         return;
     const std::optional<QVector<Command>> commands = read(selection, *scope);
@@ -173,7 +179,8 @@ void CommandPrint::savePdf(const Selection& selection) {
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     PrintDocument document(printPageLayout());
-    PagesProgress progress(QStringLiteral("PDF を作っています。"), int(commands->size()));
+    PagesProgress progress(QCoreApplication::translate("CommandPrint", "PDF を作っています。"),
+                           int(commands->size()));
     if (!document.build(*commands, [&progress](int done) { return progress.built(done); }))
         return;
     const int pages = document.pageCount();
@@ -183,8 +190,9 @@ void CommandPrint::savePdf(const Selection& selection) {
             &error))
         return;
     if (!error.isEmpty())
-        platform::person().message(QStringLiteral("PDF「%1」を書き出せませんでした。\n%2")
-                                       .arg(QFileInfo(path).fileName(), error));
+        platform::person().message(
+            QCoreApplication::translate("CommandPrint", "PDF「%1」を書き出せませんでした。\n%2")
+                .arg(QFileInfo(path).fileName(), error));
 }
 
 } // namespace reference

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QCoreApplication>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,8 +93,10 @@ public:
     }
     void reportNotARegularFile() {
         platform::person().message(
-            QStringLiteral("The file \"%1\" cannot be imported: it is not a regular file (it is a "
-                           "folder, a device or a pipe). Nothing was added.")
+            QCoreApplication::translate(
+                "CommandTransfer",
+                "The file \"%1\" cannot be imported: it is not a regular file (it is a "
+                "folder, a device or a pipe). Nothing was added.")
                 .arg(QDir::toNativeSeparators(m_path)));
     }
     // Should the engine drop the whole transaction at a failing entry, the
@@ -186,17 +189,19 @@ std::optional<CommandTransfer::Imported> CommandTransfer::importFile(const QStri
         return std::nullopt;
     }
     std::unique_ptr<platform::Progress> progress = platform::person().startProgress(
-        {QStringLiteral("「%1」を読み込んでいます。\n"
-                        "キャンセルすると、このファイルからは何も追加されません。")
+        {QCoreApplication::translate("CommandTransfer",
+                                     "「%1」を読み込んでいます。\n"
+                                     "キャンセルすると、このファイルからは何も追加されません。")
              .arg(QFileInfo(path).fileName()),
-         QStringLiteral("キャンセル"), source.size()});
+         QCoreApplication::translate("CommandTransfer", "キャンセル"), source.size()});
     const EntriesRead read = addEntries(import, source.entries(), progress.get());
     progress.reset();
 
     if (read == EntriesRead::Cancelled || source.entries().failed()) {
         import.cancel();
         if (read == EntriesRead::Cancelled) {
-            platform::person().message(QStringLiteral(
+            platform::person().message(QCoreApplication::translate(
+                "CommandTransfer",
                 "読み込みをキャンセルしました。このファイルからは何も追加されていません。"));
         } else {
             source.reportUnreadable();
@@ -220,28 +225,35 @@ std::optional<CommandTransfer::Imported> CommandTransfer::importFile(const QStri
             // suggest otherwise.
             BelDbUtil::DisplayDatabaseError(
                 true, m_database,
-                QStringLiteral("The import failed: no command was added from \"%1\".")
+                QCoreApplication::translate("CommandTransfer",
+                                            "The import failed: no command was added from \"%1\".")
                     .arg(QDir::toNativeSeparators(path)));
             return imported;
         }
         BelDbUtil::DisplayDatabaseError(true, m_database);
     }
     imported.skipped = import.skipped();
-    QString said = QStringLiteral("%1 件のコマンドを追加しました。").arg(imported.added);
+    QString said = QCoreApplication::translate("CommandTransfer", "%1 件のコマンドを追加しました。")
+                       .arg(imported.added);
     if (imported.skipped > 0)
-        said += QStringLiteral("\n%1 件は同じ内容のコマンドがすでにあるため、追加しませんでした。")
+        said += QCoreApplication::translate(
+                    "CommandTransfer",
+                    "\n%1 件は同じ内容のコマンドがすでにあるため、追加しませんでした。")
                     .arg(imported.skipped);
     // What the file held that gave no command, said rather than dropped
     // in silence.
     const TaggedTextFile& entries = source.entries();
     if (read == EntriesRead::All && !entries.sawTag()) {
-        said += QStringLiteral("\nこのファイルにはタグの付いた項目（<COMMAND> で始まる項目）が"
+        said += QCoreApplication::translate(
+            "CommandTransfer", "\nこのファイルにはタグの付いた項目（<COMMAND> で始まる項目）が"
                                "ありません。");
     } else if (read == EntriesRead::All && entries.incompleteEntries() > 0) {
-        said += QStringLiteral("\n%1 件の項目は終わりの印（<---- の行）がないため、追加しません"
-                               "でした。最初の項目は %2 行目から始まります。")
-                    .arg(entries.incompleteEntries())
-                    .arg(entries.firstIncompleteLine());
+        said +=
+            QCoreApplication::translate(
+                "CommandTransfer", "\n%1 件の項目は終わりの印（<---- の行）がないため、追加しません"
+                                   "でした。最初の項目は %2 行目から始まります。")
+                .arg(entries.incompleteEntries())
+                .arg(entries.firstIncompleteLine());
     }
     platform::person().message(said);
     return imported;
@@ -294,7 +306,8 @@ bool isDatabaseOrItsJournal(const QString& target, const QString& databaseFile) 
 }
 
 QString cannotWriteMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("The file \"%1\" could not be written.\n\n%2")
+    return QCoreApplication::translate("CommandTransfer",
+                                       "The file \"%1\" could not be written.\n\n%2")
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
@@ -303,10 +316,13 @@ QString cannotWriteMessage(const QString& path, const QString& reason) {
 CommandTransfer::ExportChoice CommandTransfer::askWhichToExport(int listed) {
     // The captions in the order of the answers.
     const int answer = platform::person().choose(
-        {QStringLiteral("どのコマンドを書き出しますか？"),
-         QStringLiteral("一覧には、いまの検索で %1 件のコマンドが出ています。").arg(listed),
-         {QStringLiteral("すべてのコマンド"), QStringLiteral("一覧のコマンド")},
-         QStringLiteral("キャンセル")});
+        {QCoreApplication::translate("CommandTransfer", "どのコマンドを書き出しますか？"),
+         QCoreApplication::translate("CommandTransfer",
+                                     "一覧には、いまの検索で %1 件のコマンドが出ています。")
+             .arg(listed),
+         {QCoreApplication::translate("CommandTransfer", "すべてのコマンド"),
+          QCoreApplication::translate("CommandTransfer", "一覧のコマンド")},
+         QCoreApplication::translate("CommandTransfer", "キャンセル")});
     switch (answer) {
     case 0:
         return ExportChoice::All;
@@ -326,9 +342,11 @@ void CommandTransfer::exportCommands(const QString& statement) {
     // would refuse it.
     if (isDatabaseOrItsJournal(path, m_database.databaseFile())) {
         platform::person().message(
-            QStringLiteral("The file \"%1\" is the command database this program has open, or "
-                           "its journal: exporting onto it would destroy the database. Nothing "
-                           "was written; choose another file.")
+            QCoreApplication::translate(
+                "CommandTransfer",
+                "The file \"%1\" is the command database this program has open, or "
+                "its journal: exporting onto it would destroy the database. Nothing "
+                "was written; choose another file.")
                 .arg(QDir::toNativeSeparators(path)));
         return;
     }
@@ -373,8 +391,10 @@ void CommandTransfer::exportCommands(const QString& statement) {
         }
         const UnwritableQuestion question = unwritableQuestion(unwritable, written);
         if (platform::person().confirm(
-                {question.message, question.explanation, QStringLiteral("ほかを書き出す"),
-                 QStringLiteral("キャンセル")}) != platform::Answer::Action) {
+                {question.message, question.explanation,
+                 QCoreApplication::translate("CommandTransfer", "ほかを書き出す"),
+                 QCoreApplication::translate("CommandTransfer", "キャンセル")}) !=
+            platform::Answer::Action) {
             file.cancelWriting();
             return;
         }
@@ -383,7 +403,9 @@ void CommandTransfer::exportCommands(const QString& statement) {
         platform::person().message(cannotWriteMessage(path, file.errorString()));
         return;
     }
-    platform::person().message(QStringLiteral("%1 件のコマンドを書き出しました。").arg(written));
+    platform::person().message(
+        QCoreApplication::translate("CommandTransfer", "%1 件のコマンドを書き出しました。")
+            .arg(written));
 }
 
 } // namespace reference

@@ -6,6 +6,7 @@
 #include "searchstatement.h"
 #include "transaction.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace reference {
@@ -13,20 +14,23 @@ namespace reference {
 namespace {
 
 // Follows the database's own lines when a save is refused.
-const QString kNotSavedLine =
-    QStringLiteral("The command was not saved. What you typed is still in the fields.");
+const QString kNotSavedLine = QCoreApplication::translate(
+    "EditSession", "The command was not saved. What you typed is still in the fields.");
 
 // A command being edited was deleted meanwhile: whether to save the typed
 // values as a new command.
 bool confirmSaveAsNew(qint64 commandId) {
     platform::ConfirmRequest request;
-    request.message = QStringLiteral("This command (number %1) no longer exists in the database, "
-                                     "so your changes could not be saved.")
-                          .arg(commandId);
-    request.explanation = QStringLiteral("You can save what you typed as a new command, or keep "
-                                         "editing. What you typed stays in the fields either way.");
-    request.actionCaption = QStringLiteral("Save as New");
-    request.cancelCaption = QStringLiteral("Keep Editing");
+    request.message =
+        QCoreApplication::translate("EditSession",
+                                    "This command (number %1) no longer exists in the database, "
+                                    "so your changes could not be saved.")
+            .arg(commandId);
+    request.explanation = QCoreApplication::translate(
+        "EditSession", "You can save what you typed as a new command, or keep "
+                       "editing. What you typed stays in the fields either way.");
+    request.actionCaption = QCoreApplication::translate("EditSession", "Save as New");
+    request.cancelCaption = QCoreApplication::translate("EditSession", "Keep Editing");
     return platform::person().confirm(request) == platform::Answer::Action;
 }
 
@@ -34,10 +38,12 @@ bool confirmSaveAsNew(qint64 commandId) {
 // window on the same database): whether to write over that change.
 bool confirmOverwrite() {
     platform::ConfirmRequest request;
-    request.message = QStringLiteral("このコマンドはほかで変更されています。上書きしますか？");
-    request.explanation = QStringLiteral("What you typed stays in the fields either way.");
-    request.actionCaption = QStringLiteral("上書き");
-    request.cancelCaption = QStringLiteral("キャンセル");
+    request.message = QCoreApplication::translate(
+        "EditSession", "このコマンドはほかで変更されています。上書きしますか？");
+    request.explanation = QCoreApplication::translate(
+        "EditSession", "What you typed stays in the fields either way.");
+    request.actionCaption = QCoreApplication::translate("EditSession", "上書き");
+    request.cancelCaption = QCoreApplication::translate("EditSession", "キャンセル");
     return platform::person().confirm(request) == platform::Answer::Action;
 }
 
@@ -47,7 +53,8 @@ EditSession::SaveCheck EditSession::checkBeforeSave(store::Database& database) {
     const Command command = m_fields();
     // Spaces alone would list as a blank row just as an empty name does.
     if (command.name.trimmed().isEmpty()) {
-        platform::person().message(QStringLiteral(
+        platform::person().message(QCoreApplication::translate(
+            "EditSession",
             "名称 (Name) が入力されていません。名称を入力してから保存してください。"));
         return SaveCheck::NameMissing;
     }
@@ -63,9 +70,10 @@ EditSession::SaveCheck EditSession::checkBeforeSave(store::Database& database) {
     if (!doubled)
         return SaveCheck::Proceed;
     platform::ConfirmRequest request;
-    request.message = QStringLiteral("同じ名称のコマンドがあります。このまま保存しますか？");
-    request.actionCaption = QStringLiteral("保存");
-    request.cancelCaption = QStringLiteral("キャンセル");
+    request.message = QCoreApplication::translate(
+        "EditSession", "同じ名称のコマンドがあります。このまま保存しますか？");
+    request.actionCaption = QCoreApplication::translate("EditSession", "保存");
+    request.cancelCaption = QCoreApplication::translate("EditSession", "キャンセル");
     return platform::person().confirm(request) == platform::Answer::Action ? SaveCheck::Proceed
                                                                            : SaveCheck::Declined;
 }
@@ -85,9 +93,10 @@ bool EditSession::askToDiscardEdits() {
     if (!hasUnsavedEdits())
         return true;
     platform::ConfirmRequest request;
-    request.message = QStringLiteral("変更が保存されていません。変更を破棄しますか？");
-    request.actionCaption = QStringLiteral("破棄");
-    request.cancelCaption = QStringLiteral("キャンセル");
+    request.message = QCoreApplication::translate("EditSession",
+                                                  "変更が保存されていません。変更を破棄しますか？");
+    request.actionCaption = QCoreApplication::translate("EditSession", "破棄");
+    request.cancelCaption = QCoreApplication::translate("EditSession", "キャンセル");
     if (platform::person().confirmDiscard(request) != platform::Answer::Action)
         return false;
     forgetUnsavedEdits();

@@ -1,12 +1,15 @@
 #include "menubar1.h"
 
+#include "language.h"
 #include "menucommands.h"
 #include "person.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QTextEdit>
 
 #include <type_traits>
@@ -112,43 +115,79 @@ void MenuBar1::Untitled0() {
     // The titles carry access keys in the way Japanese desktops show them, a
     // Latin letter in brackets: Alt+F and Alt+E open the menus. macOS, which
     // has no access keys, shows the titles without the brackets.
-    appendMenu("FileMenu", QStringLiteral("ファイル(&F)"));
-    appendItem("FileMenu", "FileImport", QStringLiteral("読み込み..."), QStringLiteral("Cmd+O"));
-    appendItem("FileMenu", "FileExport", QStringLiteral("書き出し..."), QString());
+    appendMenu("FileMenu", tr("ファイル(&F)"));
+    appendItem("FileMenu", "FileImport", tr("読み込み..."), QStringLiteral("Cmd+O"));
+    appendItem("FileMenu", "FileExport", tr("書き出し..."), QString());
     // Served by the application object: a program opens read-only in a
     // window of its own.
-    appendItem("FileMenu", "FileOpenProgram", QStringLiteral("プログラムを開く..."),
+    appendItem("FileMenu", "FileOpenProgram", tr("プログラムを開く..."),
                QStringLiteral("Cmd+Shift+O"));
     // The shown command, the listed ones or all, on paper or as a PDF.
-    appendItem("FileMenu", "FilePrint", QStringLiteral("印刷..."), QStringLiteral("Cmd+P"));
-    appendItem("FileMenu", "FileExportPdf", QStringLiteral("PDF に書き出し..."), QString());
+    appendItem("FileMenu", "FilePrint", tr("印刷..."), QStringLiteral("Cmd+P"));
+    appendItem("FileMenu", "FileExportPdf", tr("PDF に書き出し..."), QString());
     // Served by the application object, which compares the database with the
     // shipped reference.
-    appendItem("FileMenu", "FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."),
-               QString());
+    appendItem("FileMenu", "FileCheckReferenceUpdate", tr("参照データの更新を確認..."), QString());
     // The shipped entries the user deleted or changed, brought back one by
     // one at the user's choice.
-    appendItem("FileMenu", "FileRestoreShippedEntries", QStringLiteral("参照データから復元..."),
-               QString());
+    appendItem("FileMenu", "FileRestoreShippedEntries", tr("参照データから復元..."), QString());
+    appendLanguageMenu();
     appendSeparator("FileMenu", "FileSeparator");
-    appendItem("FileMenu", "FileQuit", QStringLiteral("&Quit"), QStringLiteral("Cmd+Q"),
-               QAction::QuitRole);
+    appendItem("FileMenu", "FileQuit", tr("&Quit"), QStringLiteral("Cmd+Q"), QAction::QuitRole);
+}
+
+void MenuBar1::appendLanguageMenu() {
+    // The language is chosen as the program starts (every window and message
+    // is made in it), so a new choice is kept in the settings and speaks from
+    // the next start; the menu says so.
+    auto* file = findChild<QMenu*>(QStringLiteral("FileMenu"), Qt::FindDirectChildrenOnly);
+    QMenu* menu = file->addMenu(tr("言語"));
+    menu->setObjectName(QStringLiteral("LanguageMenu"));
+    menu->menuAction()->setObjectName(QStringLiteral("LanguageMenu"));
+    menu->menuAction()->setMenuRole(QAction::NoRole);
+    QAction* note = menu->addAction(tr("次回の起動から有効になります"));
+    note->setObjectName(QStringLiteral("LanguageNote"));
+    note->setEnabled(false);
+    menu->addSeparator();
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    using platform::language::Choice;
+    const Choice stored = platform::language::storedChoice(QSettings());
+    const struct {
+        const char* name;
+        QString caption;
+        Choice choice;
+    } items[] = {
+        {"LanguageDesktop", tr("デスクトップに合わせる"), Choice::Desktop},
+        {"LanguageJapanese", tr("日本語"), Choice::Japanese},
+        {"LanguageEnglish", tr("English"), Choice::English},
+    };
+    for (const auto& entry : items) {
+        QAction* item = menu->addAction(entry.caption);
+        item->setObjectName(QLatin1String(entry.name));
+        item->setCheckable(true);
+        item->setChecked(entry.choice == stored);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [choice = entry.choice] {
+            QSettings settings;
+            platform::language::storeChoice(settings, choice);
+        });
+    }
 }
 
 void MenuBar1::Untitled1() {
-    appendMenu("EditMenu", QStringLiteral("編集(&E)"));
-    appendItem("EditMenu", "EditUndo", QStringLiteral("取り消し"), QStringLiteral("Cmd+Z"));
+    appendMenu("EditMenu", tr("編集(&E)"));
+    appendItem("EditMenu", "EditUndo", tr("取り消し"), QStringLiteral("Cmd+Z"));
     appendSeparator("EditMenu", "UntitledMenu1");
-    appendItem("EditMenu", "EditCut", QStringLiteral("カット"), QStringLiteral("Cmd+X"));
-    appendItem("EditMenu", "EditCopy", QStringLiteral("コピー"), QStringLiteral("Cmd+C"));
-    appendItem("EditMenu", "EditPaste", QStringLiteral("ペースト"), QStringLiteral("Cmd+V"));
-    appendItem("EditMenu", "EditClear", QStringLiteral("消去"), QString());
+    appendItem("EditMenu", "EditCut", tr("カット"), QStringLiteral("Cmd+X"));
+    appendItem("EditMenu", "EditCopy", tr("コピー"), QStringLiteral("Cmd+C"));
+    appendItem("EditMenu", "EditPaste", tr("ペースト"), QStringLiteral("Cmd+V"));
+    appendItem("EditMenu", "EditClear", tr("消去"), QString());
     appendSeparator("EditMenu", "UntitledMenu0");
-    appendItem("EditMenu", "EditSelectAll", QStringLiteral("すべてを選択"),
-               QStringLiteral("Cmd+A"));
+    appendItem("EditMenu", "EditSelectAll", tr("すべてを選択"), QStringLiteral("Cmd+A"));
     appendSeparator("EditMenu", "UntitledSeparator");
-    appendItem("EditMenu", "EditkAboutApplication", QStringLiteral("TamsaReferencesについて..."),
-               QString(), QAction::AboutRole);
+    appendItem("EditMenu", "EditkAboutApplication", tr("TamsaReferencesについて..."), QString(),
+               QAction::AboutRole);
 }
 
 void MenuBar1::runCommand(const QString& name) {

@@ -29,6 +29,8 @@ private:
     QAction* appendItem(const char* menuName, const char* name, const QString& caption,
                         const QString& shortcut, QAction::MenuRole role = QAction::NoRole);
     QAction* appendSeparator(const char* menuName, const char* name);
+    // File > 言語: the desktop's language, Japanese or English.
+    void appendLanguageMenu();
     void runCommand(const QString& name);
 
     std::function<bool()> m_quitGuard;

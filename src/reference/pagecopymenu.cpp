@@ -44,8 +44,8 @@ QMenu* PageCopyMenu::createMenu(const QPoint& position) {
         connect(action, &QAction::triggered, menu,
                 [text] { QApplication::clipboard()->setText(text); });
     };
-    addCopy("CopyExample", QStringLiteral("例をコピー"), shown ? shown->exsample : QString());
-    addCopy("CopySyntax", QStringLiteral("構文をコピー"), shown ? shown->structure : QString());
+    addCopy("CopyExample", tr("例をコピー"), shown ? shown->exsample : QString());
+    addCopy("CopySyntax", tr("構文をコピー"), shown ? shown->structure : QString());
     return menu;
 }
 

@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <QCoreApplication>
 #include <cmath>
 
 // The resolution that lengths of text formats (margins, tab positions) are
@@ -166,7 +167,7 @@ PrintDocument::PrintDocument(const QPageLayout& layout)
 PrintDocument::~PrintDocument() = default;
 
 QString PrintDocument::contentsTitle() {
-    return QStringLiteral("目次");
+    return QCoreApplication::translate("PrintDocument", "目次");
 }
 
 qreal PrintDocument::pageHeight() const {

@@ -110,11 +110,11 @@ private:
 QString severityCaption(FindingSeverity severity) {
     switch (severity) {
     case FindingSeverity::Error:
-        return QStringLiteral("エラー");
+        return ProgramWindow::tr("エラー");
     case FindingSeverity::Warning:
-        return QStringLiteral("警告");
+        return ProgramWindow::tr("警告");
     case FindingSeverity::Note:
-        return QStringLiteral("注意");
+        return ProgramWindow::tr("注意");
     }
     return {};
 }
@@ -222,8 +222,7 @@ ProgramWindow::ProgramWindow(std::shared_ptr<const ProgramReference> reference,
     m_findingsView->setObjectName(QStringLiteral("Findings"));
     m_findingsView->setRootIsDecorated(false);
     m_findingsView->setUniformRowHeights(true);
-    m_findingsView->setHeaderLabels(
-        {QStringLiteral("行:列"), QStringLiteral("内容"), QStringLiteral("参照")});
+    m_findingsView->setHeaderLabels({tr("行:列"), tr("内容"), tr("参照")});
     m_findingsView->header()->setStretchLastSection(false);
     m_findingsView->header()->setSectionResizeMode(MessageColumn, QHeaderView::Stretch);
     m_findingsView->header()->setSectionResizeMode(PlaceColumn, QHeaderView::ResizeToContents);
@@ -247,19 +246,19 @@ void ProgramWindow::buildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("ProgramMenuBar"));
     setMenuBar(bar);
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル"));
-    QAction* open = file->addAction(QStringLiteral("プログラムを開く..."));
+    QMenu* file = bar->addMenu(tr("ファイル"));
+    QAction* open = file->addAction(tr("プログラムを開く..."));
     open->setObjectName(QStringLiteral("FileOpenProgram"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     // The application opens programs, whichever window asks.
     connect(open, &QAction::triggered, this,
             [] { platform::dispatchMenuCommand(QStringLiteral("FileOpenProgram")); });
-    QAction* close = file->addAction(QStringLiteral("閉じる"));
+    QAction* close = file->addAction(tr("閉じる"));
     close->setObjectName(QStringLiteral("FileCloseProgram"));
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
 
-    m_encodingMenu = bar->addMenu(QStringLiteral("エンコーディング"));
+    m_encodingMenu = bar->addMenu(tr("エンコーディング"));
     m_encodingMenu->setObjectName(QStringLiteral("EncodingMenu"));
     auto* group = new QActionGroup(m_encodingMenu);
     for (ProgramEncoding encoding : kEncodings) {
@@ -311,9 +310,9 @@ bool ProgramWindow::load(const QString& path, std::optional<ProgramEncoding> enc
         (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
         if (tellPerson) {
             const QString reason =
-                QFileInfo(path).isDir() ? QStringLiteral("フォルダーです。") : file.errorString();
+                QFileInfo(path).isDir() ? tr("フォルダーです。") : file.errorString();
             platform::person().message(
-                QStringLiteral("プログラム「%1」を読めませんでした。\n%2").arg(shown, reason));
+                tr("プログラム「%1」を読めませんでした。\n%2").arg(shown, reason));
         }
         return false;
     }
@@ -325,8 +324,8 @@ bool ProgramWindow::load(const QString& path, std::optional<ProgramEncoding> enc
     if (!program) {
         if (tellPerson) {
             platform::person().message(
-                QStringLiteral("プログラム「%1」の文字コードが分かりませんでした。UTF-8、"
-                               "UTF-16、Shift_JIS、CP949 のどれでも読めません。")
+                tr("プログラム「%1」の文字コードが分かりませんでした。UTF-8、"
+                   "UTF-16、Shift_JIS、CP949 のどれでも読めません。")
                     .arg(shown));
         }
         return false;
@@ -351,8 +350,8 @@ void ProgramWindow::showProgram(const DecodedProgram& program) {
     showFindings();
     updateTitle();
     if (!m_clean) {
-        statusBar()->showMessage(QStringLiteral("%1 では読めない文字がありました。")
-                                     .arg(programEncodingName(m_encoding)));
+        statusBar()->showMessage(
+            tr("%1 では読めない文字がありました。").arg(programEncodingName(m_encoding)));
     } else if (auto* bar = findChild<QStatusBar*>()) {
         bar->clearMessage();
     }
@@ -392,13 +391,12 @@ void ProgramWindow::showFindings() {
         items << item;
     }
     m_findingsView->addTopLevelItems(items);
-    m_count->setText(m_findings.isEmpty()
-                         ? QStringLiteral("チェック結果: 見つかったものはありません")
-                         : QStringLiteral("チェック結果: %1 件（エラー %2、警告 %3、注意 %4）")
-                               .arg(m_findings.size())
-                               .arg(errors)
-                               .arg(warnings)
-                               .arg(notes));
+    m_count->setText(m_findings.isEmpty() ? tr("チェック結果: 見つかったものはありません")
+                                          : tr("チェック結果: %1 件（エラー %2、警告 %3、注意 %4）")
+                                                .arg(m_findings.size())
+                                                .arg(errors)
+                                                .arg(warnings)
+                                                .arg(notes));
 }
 
 void ProgramWindow::updateTitle() {

@@ -177,7 +177,7 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     // nothing and slide over each other.
     m_content->setMinimumSize(
         editFormMinimum(*m_anchors, ExplanationEF, NameEF, m_content->size()));
-    reference::addEmptyListNote(CommandLB, QStringLiteral("該当するコマンドはありません"));
+    reference::addEmptyListNote(CommandLB, tr("該当するコマンドはありません"));
     AddMenuHandlers();
     // Before the first page is composed, so that it comes at the zoom the
     // user left it at.
@@ -310,7 +310,7 @@ void RbCmdRfcWin::CreateControls0() {
     StaticText3 = place(label(group, Qt::AlignLeft), "StaticText3", {186, 231, 89, 20}, kLeft, 11);
     StaticText4 =
         place(label(group, Qt::AlignLeft), "StaticText4", {186, 375, 89, 20}, kLeftBottom, 11);
-    StaticText5 = place(label(window, Qt::AlignRight, QStringLiteral("Number: ")), "StaticText5",
+    StaticText5 = place(label(window, Qt::AlignRight, tr("Number: ")), "StaticText5",
                         {186, -58, 75, 20}, kLeft, 11);
     StatCommandNumber = place(label(window, Qt::AlignLeft), "StatCommandNumber",
                               {265, -58, 208, 20}, kLeftRight, 11);
@@ -352,22 +352,25 @@ void RbCmdRfcWin::CreateControls0() {
                 listSelectionChanged(deselected);
             });
 
-    DeleteCmd = place(pushButton(window, QStringLiteral("削除"), false), "DeleteCmd",
-                      {440, 536, 74, 20}, kRightBottom, 12);
+    DeleteCmd = place(pushButton(window, tr("削除"), false), "DeleteCmd", {440, 536, 74, 20},
+                      kRightBottom, 12);
     connect(DeleteCmd, &QPushButton::clicked, this, [this] { DeleteCmd_Action(); });
-    SaveCmd = place(pushButton(window, QStringLiteral("保存"), false), "SaveCmd",
-                    {526, 536, 74, 20}, kRightBottom, 12);
+    SaveCmd = place(pushButton(window, tr("保存"), false), "SaveCmd", {526, 536, 74, 20},
+                    kRightBottom, 12);
     connect(SaveCmd, &QPushButton::clicked, this, [this] { SaveCmd_Action(); });
-    NewCmd = place(pushButton(window, QStringLiteral("新規"), true), "NewCmd", {20, 536, 69, 20},
-                   kBottom, 12);
+    NewCmd = place(pushButton(window, tr("新規"), true), "NewCmd", {20, 536, 69, 20}, kBottom, 12);
     connect(NewCmd, &QPushButton::clicked, this, [this] { NewCmd_Action(); });
 
     SearchOption = place(new QComboBox(window), "SearchOption", {287, 10, 106, 20}, kNone, 11);
-    SearchOption->addItems(reference::matchModeItems());
+    // Each item shows in the user's language and carries the item the search
+    // statement is built from.
+    for (const QString& item : reference::matchModeItems())
+        SearchOption->addItem(reference::searchItemCaption(item), item);
     SearchOption->setCurrentIndex(0);
     connect(SearchOption, &QComboBox::currentIndexChanged, this, [this] { SearchOption_Change(); });
     SearchBy = place(new QComboBox(window), "SearchBy", {172, 10, 103, 20}, kNone, 11);
-    SearchBy->addItems(reference::searchFieldItems());
+    for (const QString& item : reference::searchFieldItems())
+        SearchBy->addItem(reference::searchItemCaption(item), item);
     SearchBy->setCurrentIndex(0);
     connect(SearchBy, &QComboBox::currentIndexChanged, this, [this] { SearchBy_Change(); });
 
@@ -383,12 +386,12 @@ void RbCmdRfcWin::CreateControls0() {
     connect(BevelButton1, &QToolButton::clicked, this, [this] { BevelButton1_Action(); });
 
     StaticText6 = place(label(group, Qt::AlignRight), "StaticText6", {180, 86, 75, 20}, kLeft, 11);
-    EditCmd = place(pushButton(window, QStringLiteral("編集"), false), "EditCmd",
-                    {180, 536, 69, 20}, kBottom, 12);
+    EditCmd =
+        place(pushButton(window, tr("編集"), false), "EditCmd", {180, 536, 69, 20}, kBottom, 12);
     connect(EditCmd, &QPushButton::clicked, this, [this] { EditCmd_Action(); });
     StaticText7 = place(label(group, Qt::AlignRight), "StaticText7", {180, 113, 75, 20}, kLeft, 11);
-    PushButton1 = place(pushButton(window, QStringLiteral("Load"), true), "PushButton1",
-                        {273, 536, 60, 20}, kBottom);
+    PushButton1 =
+        place(pushButton(window, tr("Load"), true), "PushButton1", {273, 536, 60, 20}, kBottom);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
     CmdEF = place(new QTextEdit(window), "CmdEF", {9, -61, 80, 22}, kAll);
@@ -425,31 +428,31 @@ void RbCmdRfcWin::runOpenHandlers() {
 }
 
 void RbCmdRfcWin::Mrc3000CB_Open() {
-    Mrc3000CB->setText(QStringLiteral("MR-C3000 系"));
+    Mrc3000CB->setText(tr("MR-C3000 系"));
 }
 void RbCmdRfcWin::Mrc2000CB_Open() {
-    Mrc2000CB->setText(QStringLiteral("MR-C2000 系"));
+    Mrc2000CB->setText(tr("MR-C2000 系"));
 }
 void RbCmdRfcWin::StaticText1_Open() {
-    StaticText1->setText(QStringLiteral("Name: "));
+    StaticText1->setText(tr("Name: "));
 }
 void RbCmdRfcWin::StaticText2_Open() {
-    StaticText2->setText(QStringLiteral("Structure: "));
+    StaticText2->setText(tr("Structure: "));
 }
 void RbCmdRfcWin::StaticText3_Open() {
-    StaticText3->setText(QStringLiteral("Explanation: "));
+    StaticText3->setText(tr("Explanation: "));
 }
 void RbCmdRfcWin::StaticText4_Open() {
-    StaticText4->setText(QStringLiteral("Exsample: "));
+    StaticText4->setText(tr("Exsample: "));
 }
 void RbCmdRfcWin::StatCommandNumber_Open() {
     StatCommandNumber->setText(QString());
 }
 void RbCmdRfcWin::StaticText6_Open() {
-    StaticText6->setText(QStringLiteral("Classify: "));
+    StaticText6->setText(tr("Classify: "));
 }
 void RbCmdRfcWin::StaticText7_Open() {
-    StaticText7->setText(QStringLiteral("Abstract: "));
+    StaticText7->setText(tr("Abstract: "));
 }
 void RbCmdRfcWin::PushButton1_Open() {
     PushButton1->setVisible(false);

@@ -115,10 +115,9 @@ void RbCmdRfcWin::DeleteRecord() {
 
 bool RbCmdRfcWin::ConfirmDelete(const QString& objectName) {
     platform::ConfirmRequest request;
-    request.message = QStringLiteral("Are you sure you want to delete the selected ") + objectName +
-                      QStringLiteral("?");
-    request.explanation = QStringLiteral("This action cannot be undone.");
-    request.actionCaption = QStringLiteral("Delete");
-    request.cancelCaption = QStringLiteral("Cancel");
+    request.message = tr("Are you sure you want to delete the selected %1?").arg(objectName);
+    request.explanation = tr("This action cannot be undone.");
+    request.actionCaption = tr("Delete");
+    request.cancelCaption = tr("Cancel");
     return platform::person().confirm(request) == platform::Answer::Action;
 }

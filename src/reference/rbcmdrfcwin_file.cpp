@@ -31,8 +31,7 @@ bool RbCmdRfcWin::FileImport_Action() {
     if (m_editSession->editing()) {
         // Refilling the list would take the window out of the editor and
         // drop what is typed there.
-        platform::person().message(
-            QStringLiteral("編集中のコマンドを保存してから読み込んでください。"));
+        platform::person().message(tr("編集中のコマンドを保存してから読み込んでください。"));
         return true;
     }
     const QString path = platform::person().chooseFile(QStringLiteral("any"));
@@ -64,8 +63,9 @@ bool RbCmdRfcWin::FileExport_Action() {
         case reference::CommandTransfer::ExportChoice::Cancelled:
             return true;
         case reference::CommandTransfer::ExportChoice::Listed:
-            statement = reference::searchRowsStatement(
-                SearchBy->currentText(), SearchOption->currentText(), CommandSearchFor->text());
+            statement = reference::searchRowsStatement(SearchBy->currentData().toString(),
+                                                       SearchOption->currentData().toString(),
+                                                       CommandSearchFor->text());
             break;
         case reference::CommandTransfer::ExportChoice::All:
             break;

@@ -16,7 +16,7 @@
 #include <QTreeView>
 
 void RbCmdRfcWin::CommandLB_Open() {
-    m_commandModel->setHeading(QStringLiteral("コマンド"));
+    m_commandModel->setHeading(tr("コマンド"));
     UpdateCommandList();
     selectRow(0);
 }
@@ -53,8 +53,9 @@ void RbCmdRfcWin::UpdateCommandList() {
     store::Database* db = database();
     if (!db)
         return;
-    const QString statement = reference::searchStatement(
-        SearchBy->currentText(), SearchOption->currentText(), CommandSearchFor->text());
+    const QString statement = reference::searchStatement(SearchBy->currentData().toString(),
+                                                         SearchOption->currentData().toString(),
+                                                         CommandSearchFor->text());
     std::optional<reference::CommandRows> result = store::CommandStore(*db).list(statement);
     if (!result)
         return;
@@ -74,7 +75,7 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     list->selectionModel()->clearSelection();
     model->setRows(std::move(rows));
     // The heading counts what is listed.
-    model->setHeading(QStringLiteral("コマンド (%1)").arg(model->rowCount({})));
+    model->setHeading(tr("コマンド (%1)").arg(model->rowCount({})));
     // The table may have changed: the page's links look their names up
     // afresh.
     m_pageNavigation->commandsChanged();
@@ -83,7 +84,7 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
         // and says why when a search found nothing.
         reference::clearCommandPage(CmdEF);
         if (!CommandSearchFor->text().isEmpty())
-            CmdEF->insertPlainText(QStringLiteral("該当するコマンドはありません"));
+            CmdEF->insertPlainText(tr("該当するコマンドはありません"));
         m_pageNavigation->pageShown({}, std::nullopt);
     }
 }

@@ -34,26 +34,26 @@ RestoreDialog::RestoreDialog(store::Database& database, store::ShippedEntryResto
                              QWidget* parent)
     : QDialog(parent), m_database(database), m_restore(restore) {
     setObjectName(QStringLiteral("RestoreDialog"));
-    setWindowTitle(kTitle);
+    setWindowTitle(titleText());
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("RestoreList"));
-    m_nothing = new QLabel(kNothing, this);
+    m_nothing = new QLabel(nothingText(), this);
     m_nothing->setObjectName(QStringLiteral("RestoreNothing"));
-    m_userLabel = new QLabel(QStringLiteral("現在の内容"), this);
+    m_userLabel = new QLabel(tr("現在の内容"), this);
     m_userText = readOnlyText(QStringLiteral("RestoreUserText"), this);
     m_shippedText = readOnlyText(QStringLiteral("RestoreShippedText"), this);
-    m_restoreButton = new QPushButton(kRestore, this);
+    m_restoreButton = new QPushButton(restoreCaption(), this);
     m_restoreButton->setObjectName(QStringLiteral("RestoreButton"));
     m_restoreButton->setDefault(true);
-    m_closeButton = new QPushButton(kClose, this);
+    m_closeButton = new QPushButton(closeCaption(), this);
     m_closeButton->setObjectName(QStringLiteral("RestoreCloseButton"));
 
     auto* userColumn = new QVBoxLayout;
     userColumn->addWidget(m_userLabel);
     userColumn->addWidget(m_userText);
     auto* shippedColumn = new QVBoxLayout;
-    shippedColumn->addWidget(new QLabel(QStringLiteral("参照データの内容"), this));
+    shippedColumn->addWidget(new QLabel(tr("参照データの内容"), this));
     shippedColumn->addWidget(m_shippedText);
     auto* sideBySide = new QHBoxLayout;
     sideBySide->addLayout(userColumn);
@@ -82,9 +82,10 @@ bool RestoreDialog::reload() {
     const QSignalBlocker blocker(m_list);
     m_list->clear();
     for (const reference::RestoreCandidate& candidate : std::as_const(m_candidates)) {
-        const QString& label = candidate.kind == reference::RestoreCandidate::Kind::Missing
-                                   ? kMissing
-                                   : (candidate.userHasEarlierShipped ? kEarlier : kChanged);
+        const QString& label =
+            candidate.kind == reference::RestoreCandidate::Kind::Missing
+                ? missingEntry()
+                : (candidate.userHasEarlierShipped ? earlierEntry() : changedEntry());
         auto* item = new QListWidgetItem(label.arg(candidate.name()), m_list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -118,7 +119,7 @@ void RestoreDialog::showCandidate(int row) {
     }
     const reference::RestoreCandidate& candidate = m_candidates.at(row);
     m_userText->setPlainText(candidate.user ? pageText(*candidate.user)
-                                            : QStringLiteral("（データベースにありません）"));
+                                            : tr("（データベースにありません）"));
     m_shippedText->setPlainText(pageText(candidate.shipped));
 }
 
@@ -134,10 +135,10 @@ void RestoreDialog::RestoreButton_Action() {
         // user says so for that entry, by name.
         if (candidate.kind == reference::RestoreCandidate::Kind::Changed) {
             platform::ConfirmRequest request;
-            request.message = kReplaceQuestion.arg(candidate.name());
-            request.explanation = kReplaceExplanation;
-            request.actionCaption = kRestore;
-            request.cancelCaption = kCancel;
+            request.message = replaceQuestion().arg(candidate.name());
+            request.explanation = replaceExplanation();
+            request.actionCaption = restoreCaption();
+            request.cancelCaption = cancelCaption();
             if (platform::person().confirm(request) != platform::Answer::Action)
                 continue;
         }
@@ -152,7 +153,7 @@ void RestoreDialog::RestoreButton_Action() {
         emit restored(m_restoredCount);
         break;
     case store::ShippedEntryRestore::Outcome::Stale:
-        platform::person().message(kStale);
+        platform::person().message(staleText());
         reload();
         break;
     case store::ShippedEntryRestore::Outcome::Failed:

@@ -25,22 +25,22 @@ class ShippedEntryRestore;
 class RestoreDialog : public QDialog {
     Q_OBJECT
 public:
-    static inline const QString kTitle = QStringLiteral("参照データから復元");
-    static inline const QString kRestore = QStringLiteral("復元");
-    static inline const QString kClose = QStringLiteral("閉じる");
-    static inline const QString kCancel = QStringLiteral("キャンセル");
-    static inline const QString kMissing = QStringLiteral("%1（削除済み）");
-    static inline const QString kChanged = QStringLiteral("%1（変更あり）");
-    static inline const QString kEarlier = QStringLiteral("%1（以前の版）");
-    static inline const QString kNothing =
-        QStringLiteral("復元できる項目はありません。すべて参照データのとおりです。");
-    static inline const QString kReplaceQuestion =
-        QStringLiteral("「%1」を参照データの内容に戻しますか?");
-    static inline const QString kReplaceExplanation =
-        QStringLiteral("この項目に加えた変更は失われます。");
-    static inline const QString kStale =
-        QStringLiteral("復元する前に項目が変更されたため、何も復元していません。一覧を読み直しま"
-                       "したので、もう一度選んでください。");
+    static QString titleText() { return tr("参照データから復元"); }
+    static QString restoreCaption() { return tr("復元"); }
+    static QString closeCaption() { return tr("閉じる"); }
+    static QString cancelCaption() { return tr("キャンセル"); }
+    static QString missingEntry() { return tr("%1（削除済み）"); }
+    static QString changedEntry() { return tr("%1（変更あり）"); }
+    static QString earlierEntry() { return tr("%1（以前の版）"); }
+    static QString nothingText() {
+        return tr("復元できる項目はありません。すべて参照データのとおりです。");
+    }
+    static QString replaceQuestion() { return tr("「%1」を参照データの内容に戻しますか?"); }
+    static QString replaceExplanation() { return tr("この項目に加えた変更は失われます。"); }
+    static QString staleText() {
+        return tr("復元する前に項目が変更されたため、何も復元していません。一覧を読み直しま"
+                  "したので、もう一度選んでください。");
+    }
 
     RestoreDialog(store::Database& database, store::ShippedEntryRestore& restore,
                   QWidget* parent = nullptr);

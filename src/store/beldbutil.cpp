@@ -3,6 +3,7 @@
 #include "command.h"
 #include "person.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,31 +31,36 @@ QString explanationOf(const store::Database& database) {
     // away underneath it explains them all (a write then reads as "readonly
     // database", a read as an I/O error).
     if (!QFileInfo::exists(file)) {
-        return QStringLiteral("The command database \"%1\" is no longer there: it was removed or "
-                              "moved while the program was running. Changes cannot be saved; "
-                              "quit the program and start it again.")
+        return QCoreApplication::translate(
+                   "BelDbUtil", "The command database \"%1\" is no longer there: it was removed or "
+                                "moved while the program was running. Changes cannot be saved; "
+                                "quit the program and start it again.")
             .arg(named);
     }
     switch (database.errorCode()) {
     case kFull:
-        return QStringLiteral("The disk that holds \"%1\" is full. Make room on it and try "
-                              "again; nothing of this change was kept.")
+        return QCoreApplication::translate(
+                   "BelDbUtil", "The disk that holds \"%1\" is full. Make room on it and try "
+                                "again; nothing of this change was kept.")
             .arg(named);
     case kIoError:
-        return QStringLiteral("The disk that holds \"%1\" could not be read or written. The file "
-                              "may be fine; check the disk or its connection and try again.")
+        return QCoreApplication::translate(
+                   "BelDbUtil", "The disk that holds \"%1\" could not be read or written. The file "
+                                "may be fine; check the disk or its connection and try again.")
             .arg(named);
     case kReadOnly:
-        return QStringLiteral("\"%1\" cannot be written: the file or its folder is read-only.")
+        return QCoreApplication::translate(
+                   "BelDbUtil", "\"%1\" cannot be written: the file or its folder is read-only.")
             .arg(named);
     case kCorrupt:
     case kNotADatabase:
-        return QStringLiteral("\"%1\" is damaged or is not a command database. Move it aside (or "
-                              "restore a backup of it) and start the program again: a new "
-                              "database is then made.")
+        return QCoreApplication::translate(
+                   "BelDbUtil", "\"%1\" is damaged or is not a command database. Move it aside (or "
+                                "restore a backup of it) and start the program again: a new "
+                                "database is then made.")
             .arg(named);
     case kCannotOpen:
-        return QStringLiteral("\"%1\" could not be opened.").arg(named);
+        return QCoreApplication::translate("BelDbUtil", "\"%1\" could not be opened.").arg(named);
     case kError:
         // The command table missing, or a column of it: the file is not
         // what the program made.
@@ -62,10 +68,11 @@ QString explanationOf(const store::Database& database) {
                 QLatin1String("no such table: ") + reference::kCommandTable ||
             database.errorMessage().startsWith(QLatin1String("no such column")) ||
             database.errorMessage().endsWith(QLatin1String(", not a table"))) {
-            return QStringLiteral("\"%1\" does not hold the command table: it is empty, damaged "
-                                  "or not a command database. Move it aside (or restore a backup "
-                                  "of it) and start the program again: a new database is then "
-                                  "made.")
+            return QCoreApplication::translate(
+                       "BelDbUtil", "\"%1\" does not hold the command table: it is empty, damaged "
+                                    "or not a command database. Move it aside (or restore a backup "
+                                    "of it) and start the program again: a new database is then "
+                                    "made.")
                 .arg(named);
         }
         return {};
@@ -79,8 +86,9 @@ void DisplayDatabaseError(bool rollback, store::Database& database) {
 }
 
 void DisplayDatabaseError(bool rollback, store::Database& database, const QString& consequence) {
-    QString text = QStringLiteral("Database Error: ") + QString::number(database.errorCode()) +
-                   QLatin1Char('\n') + QLatin1Char('\n') + database.errorMessage();
+    QString text = QCoreApplication::translate("BelDbUtil", "Database Error: ") +
+                   QString::number(database.errorCode()) + QLatin1Char('\n') + QLatin1Char('\n') +
+                   database.errorMessage();
     const QString explanation = explanationOf(database);
     if (!explanation.isEmpty())
         text += QLatin1String("\n\n") + explanation;

@@ -1,10 +1,12 @@
 #include "rbdb.h"
 
 #include "beldbutil.h"
+#include "language.h"
 #include "person.h"
 #include "resourcefolder.h"
 #include "searchstatement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,11 +73,23 @@ bool fileChecksClean(store::Database& database) {
     return clean;
 }
 void reportCreateFailure() {
-    platform::person().message(QStringLiteral("Database Error") + QLatin1Char('\n') +
-                               QLatin1Char('\n') +
-                               QStringLiteral("There was an error when creating the database."));
+    platform::person().message(
+        QCoreApplication::translate("RbDB", "Database Error") + QLatin1Char('\n') +
+        QLatin1Char('\n') +
+        QCoreApplication::translate("RbDB", "There was an error when creating the database."));
 }
 } // namespace
+
+QString referenceLanguageFor(const QString& language) {
+    if (language == u"en" && QFileInfo::exists(templateFile(QStringLiteral("en"))))
+        return QStringLiteral("en");
+    return QStringLiteral("ja");
+}
+
+QString templateFile(const QString& referenceLanguage) {
+    return QDir(platform::BundleResourceFolderMBS())
+        .filePath(referenceLanguage == u"en" ? kEnglishTemplateFileName : kTemplateFileName);
+}
 
 QString userDataFolder() {
     QString folder = platform::documentsFolder();
@@ -107,8 +121,10 @@ bool Initialize() {
     // holds nothing of the user's yet.
     bool copiedFromTemplate = false;
     if (!QFileInfo::exists(file)) {
+        // The reference in the language the program speaks; a user's
+        // database, once there, is never swapped for the other language's.
         const QString templateFile =
-            QDir(platform::BundleResourceFolderMBS()).filePath(kTemplateFileName);
+            RbDB::templateFile(referenceLanguageFor(platform::language::installed()));
         if (QFileInfo::exists(templateFile)) {
             // A copy that fails (a full disk, a file-size limit) ends the start
             // like a database that could not be created: carrying on would
@@ -122,7 +138,8 @@ bool Initialize() {
             copiedFromTemplate = true;
         } else {
             platform::person().beep();
-            platform::person().message(QStringLiteral("Database file is not found..."));
+            platform::person().message(
+                QCoreApplication::translate("RbDB", "Database file is not found..."));
         }
     }
 
@@ -146,8 +163,9 @@ bool Initialize() {
     // every change needs.
     if (gRbDB->isReadOnly() || !QFileInfo(folder).isWritable()) {
         platform::person().message(
-            QStringLiteral("The command reference \"%1\" can be browsed, but changes cannot be "
-                           "saved: the file or its folder cannot be written.")
+            QCoreApplication::translate(
+                "RbDB", "The command reference \"%1\" can be browsed, but changes cannot be "
+                        "saved: the file or its folder cannot be written.")
                 .arg(QDir::toNativeSeparators(file)));
     }
     return true;

@@ -20,7 +20,15 @@ inline std::unique_ptr<store::Database> gRbDB;
 inline const QString kTableName = QString(reference::kCommandTable);
 inline const QString kDatabaseFileName = QStringLiteral("ROBOBASIC_COMMAND.rsd");
 inline const QString kTemplateFileName = QStringLiteral("ROBOBASIC_COMMAND_JP.rsd");
+inline const QString kEnglishTemplateFileName = QStringLiteral("ROBOBASIC_COMMAND_EN.rsd");
 inline const QString& kCreateTableStatement = store::kCreateTableStatement;
+
+// The shipped reference's language for a program that speaks `language`:
+// "en" for English when the English template ships, else "ja".
+QString referenceLanguageFor(const QString& language);
+// The template of the shipped reference in `referenceLanguage` ("en" or
+// "ja"), in the resource folder.
+QString templateFile(const QString& referenceLanguage);
 
 // Documents/Belvane Utilities/Tamsa/Explanations
 QString userDataFolder();
