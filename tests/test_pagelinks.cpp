@@ -106,8 +106,14 @@ void TestPageLinks::linksOfAPage_data() {
         << withTexts("MOVE", "MOTOR を使う MOVE\r", "MOTOR G6A\rmove G6A\r") << qint64(1)
         << QStringList{"MOTOR>2", "MOTOR>2"};
     QTest::newRow("whole words: beside Japanese, not inside longer words")
-        << withTexts("X", "MOTORで MOTORS XMOTOR MOTOR1 motor_ (motor)\r", "") << qint64(0)
-        << QStringList{"MOTOR>2", "motor>2"};
+        << withTexts("X", "MOTORで MOTORS XMOTOR MOTOR1 MOTOR_ (MOTOR)\r", "") << qint64(0)
+        << QStringList{"MOTOR>2", "MOTOR>2"};
+    // English prose is full of words that are keywords in lower case: they
+    // lead on only in capitals, as the reference writes keywords; code
+    // ignores case, as RoboBASIC does.
+    QTest::newRow("prose in capitals only, code in any case")
+        << withTexts("X", "Wait for the motor to move, then GOTO on.\r", "motor g6a\rGoto L\r")
+        << qint64(0) << QStringList{"GOTO>4", "motor>2", "Goto>4"};
     QTest::newRow("shared keyword goes to the command named so; longest first")
         << withTexts("X", "ON N GOTO A / GOTO AUTO\r", "") << qint64(0)
         << QStringList{"ON>3", "GOTO>4", "GOTO AUTO>5"};

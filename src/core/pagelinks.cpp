@@ -83,8 +83,11 @@ CommandLinkIndex::keywordsStartingWith(const QString& word) const {
 
 namespace {
 
+// `anyCase`: in code, where RoboBASIC ignores letter case. In prose a
+// keyword counts only as the reference writes keywords, in capitals: an
+// English explanation is full of "for", "to", "and" and "wait".
 void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex& index,
-                  std::optional<qint64> shown, QVector<PageLink>& links) {
+                  std::optional<qint64> shown, bool anyCase, QVector<PageLink>& links) {
     int i = from;
     while (i < to) {
         const int cls = wordClass(text[i]);
@@ -100,7 +103,8 @@ void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex&
                 if (i + length > to)
                     continue;
                 const QStringView found = QStringView(text).sliced(i, length);
-                if (found.compare(keyword.upper, Qt::CaseInsensitive) != 0)
+                if (found.compare(keyword.upper,
+                                  anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0)
                     continue;
                 const int end = i + length;
                 const int lastClass = wordClass(text[end - 1]);
@@ -121,7 +125,7 @@ void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex&
 // The links of one stretch of text, line by line: a related-entries line
 // links its entries by whole name first.
 void stretchLinks(const QString& text, TextRange range, const CommandLinkIndex& index,
-                  std::optional<qint64> shown, QVector<PageLink>& links) {
+                  std::optional<qint64> shown, bool anyCase, QVector<PageLink>& links) {
     const int end = range.start + range.length;
     int line = range.start;
     while (line < end) {
@@ -147,12 +151,12 @@ void stretchLinks(const QString& text, TextRange range, const CommandLinkIndex& 
                     if (*named != shown)
                         links.push_back({entry, int(name.size()), *named});
                 } else {
-                    keywordLinks(text, entry, entryEnd, index, shown, links);
+                    keywordLinks(text, entry, entryEnd, index, shown, anyCase, links);
                 }
                 entry = entryEnd + int(separator.size());
             }
         } else {
-            keywordLinks(text, line, lineEnd, index, shown, links);
+            keywordLinks(text, line, lineEnd, index, shown, anyCase, links);
         }
         line = lineEnd + 1;
     }
@@ -163,8 +167,8 @@ void stretchLinks(const QString& text, TextRange range, const CommandLinkIndex& 
 QVector<PageLink> pageLinks(const CommandPage& page, const CommandLinkIndex& index,
                             std::optional<qint64> shown) {
     QVector<PageLink> links;
-    stretchLinks(page.text, page.explanationText, index, shown, links);
-    stretchLinks(page.text, page.exampleText, index, shown, links);
+    stretchLinks(page.text, page.explanationText, index, shown, false, links);
+    stretchLinks(page.text, page.exampleText, index, shown, true, links);
     return links;
 }
 

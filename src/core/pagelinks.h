@@ -51,7 +51,8 @@ private:
 
 // The links of a page, in page order, never overlapping and never to the
 // command shown (`shown`). In the explanation and the example, each whole
-// word sequence that is another command's keyword, letter case ignored:
+// word sequence that is another command's keyword (in the explanation as
+// keywords are written, in capitals; in the example code in any case):
 // not inside a longer run of letters or digits of the same script (Latin
 // beside Latin, Japanese beside Japanese), so "MOTOR" leads on in
 // "MOTORで" but not in "MOTORS". In a line "関連項目: " each entry between
