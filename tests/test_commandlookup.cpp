@@ -2,6 +2,7 @@
 // the window shows what the word names, and never throws unsaved edits away
 // without asking.
 
+#include "checkedcall.h"
 #include "commandlookup.h"
 #include "editsession.h"
 #include "lookuprequest.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -320,6 +322,68 @@ private slots:
         QVERIFY(handed);
         QCOMPARE(requested.first().first().toString(), QStringLiteral("'$DEVICE"));
         QCOMPARE(server.fullServerName(), path);
+    }
+
+    // Program files go to the running instance with the word, by absolute
+    // path; a request the program would never send is refused whole, by the
+    // sender and by the server, and a count in it never sizes anything.
+    void handsOverProgramsAndRefusesMalformedRequests() {
+        const QString name =
+            QStringLiteral("tamsa-test-") + QUuid::createUuid().toString(QUuid::Id128);
+        SingleInstance::Server server;
+        QVERIFY(server.listen(name));
+        QSignalSpy requested(&server, &SingleInstance::Server::requested);
+        const QStringList programs{QStringLiteral("/home/robo/歩行.bas"),
+                                   QStringLiteral("/home/robo/보행 프로그램.bas")};
+        bool handed = false;
+        QThread* thread = QThread::create([&] {
+            handed = SingleInstance::handOver({QStringLiteral("MOVE"), programs}, name, 5000);
+        });
+        thread->start();
+        QTRY_COMPARE(requested.size(), 1);
+        thread->wait();
+        delete thread;
+        QVERIFY(handed);
+        QCOMPARE(requested.first().at(0).toString(), QStringLiteral("MOVE"));
+        QCOMPARE(requested.first().at(1).toStringList(), programs);
+
+        // Refused by the sender, before any connection.
+        QVERIFY(!SingleInstance::handOver({QString(), {QStringLiteral("relative.bas")}}, name));
+        QStringList tooMany;
+        for (int i = 0; i <= SingleInstance::kMaxPrograms; ++i)
+            tooMany << QStringLiteral("/p/%1.bas").arg(i);
+        QVERIFY(!SingleInstance::handOver({QString(), tooMany}, name));
+
+        // Refused by the server: what another program might write there.
+        const QString path = server.fullServerName();
+        const auto send = [&path](const QByteArray& bytes) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray encoded = QFile::encodeName(path);
+            std::memcpy(address.sun_path, encoded.constData(), encoded.size());
+            QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            QCOMPARE(::write(fd, bytes.constData(), bytes.size()), ssize_t(bytes.size()));
+            // The server reads it while this waits.
+            QTest::qWait(50);
+            ::close(fd);
+        };
+        const auto request = [](quint32 magic, quint32 count, const QString& path) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << magic << QStringLiteral("MOVE") << count << path;
+            return bytes;
+        };
+        TAMSA_CHECKED(send(request(0x54524c32, 0x7fffffff, QStringLiteral("/a.bas"))));
+        TAMSA_CHECKED(send(request(0x54524c32, 1, QStringLiteral("a.bas"))));
+        TAMSA_CHECKED(send(request(0x12345678, 1, QStringLiteral("/a.bas"))));
+        QCOMPARE(requested.size(), 1);
+        // One it sends: the server still serves.
+        TAMSA_CHECKED(send(request(0x54524c32, 1, QStringLiteral("/a.bas"))));
+        QTRY_COMPARE(requested.size(), 2);
+        QCOMPARE(requested.last().at(1).toStringList(), QStringList{QStringLiteral("/a.bas")});
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTimer>
 
@@ -224,9 +225,13 @@ Decision decideBeforeStart(int& argc, char** argv) {
         }
         decision.word = *word;
     }
-    // The running program takes the request: this one is done. Programs
-    // to open are not handed over: this start opens them itself.
-    if (decision.programs.isEmpty() && SingleInstance::handOver(decision.word))
+    // The running program takes the request, programs to open too: this
+    // one is done. It has a working folder of its own, so the programs go
+    // by their absolute paths.
+    SingleInstance::Request request{decision.word, {}};
+    for (const QString& program : std::as_const(decision.programs))
+        request.programs << QFileInfo(program).absoluteFilePath();
+    if (SingleInstance::handOver(request))
         return {0, {}, {}};
     if (!displayAvailable(parser)) {
         print(stderr, QCoreApplication::translate(
@@ -238,8 +243,8 @@ Decision decideBeforeStart(int& argc, char** argv) {
 }
 
 // Brings the reference window forward and shows the word's command (only
-// the window for no word).
-void showRequest(const QString& word) {
+// the window for no word); a later start's programs open beside it.
+void showRequest(const QString& word, const QStringList& programs = {}) {
     RbCmdRfcWin* window = RbCmdRfcWin::existing();
     if (!window)
         return;
@@ -249,6 +254,7 @@ void showRequest(const QString& word) {
     window->activateWindow();
     if (!word.isEmpty())
         window->showWord(word);
+    ProgramOpen::openPrograms(programs);
 }
 
 } // namespace
@@ -266,7 +272,9 @@ int main(int argc, char** argv) {
     // instance have begun listening meanwhile, this one still runs.
     SingleInstance::Server server;
     server.listen();
-    QObject::connect(&server, &SingleInstance::Server::requested, &app, &showRequest);
+    QObject::connect(
+        &server, &SingleInstance::Server::requested, &app,
+        [](const QString& word, const QStringList& programs) { showRequest(word, programs); });
     QTimer::singleShot(0, &app, [word = decision.word, programs = decision.programs] {
         App::instance()->Event_Open();
         ProgramOpen::openPrograms(programs);

@@ -15,11 +15,23 @@ namespace {
 
 // What a request starts with, so that whatever else connects to the socket
 // is not taken for one.
-constexpr quint32 kMagic = 0x54524c31; // "TRL1"
+constexpr quint32 kMagic = 0x54524c31;             // "TRL1": a word
+constexpr quint32 kMagicWithPrograms = 0x54524c32; // "TRL2": a word and program files
 // The answer once the request is taken.
 constexpr char kTaken = 'k';
 // A request is one word, never a document.
-constexpr qint64 kMaxRequestBytes = 4096;
+constexpr qint64 kMaxRequestBytes =
+    16 + 2 * (kMaxWordLength + qint64(kMaxPrograms) * (kMaxPathLength + 2));
+
+bool acceptable(const Request& request) {
+    if (request.word.size() > kMaxWordLength || request.programs.size() > kMaxPrograms)
+        return false;
+    for (const QString& path : request.programs) {
+        if (path.size() > kMaxPathLength || !QDir::isAbsolutePath(path))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -36,18 +48,25 @@ QString socketName() {
         .arg(QString::fromLatin1(home));
 }
 
-bool handOver(const QString& word, const QString& name, int timeoutMs) {
+bool handOver(const Request& request, const QString& name, int timeoutMs) {
+    if (!acceptable(request))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    QByteArray request;
+    QByteArray bytes;
     {
-        QDataStream out(&request, QIODevice::WriteOnly);
+        QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        out << kMagic << word;
+        // A request without programs keeps the first form, which every
+        // running version understands.
+        if (request.programs.isEmpty())
+            out << kMagic << request.word;
+        else
+            out << kMagicWithPrograms << request.word << request.programs; // count, then each
     }
-    socket.write(request);
+    socket.write(bytes);
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     while (socket.bytesAvailable() < 1) {
@@ -100,11 +119,33 @@ void Server::accept() {
             in.setVersion(QDataStream::Qt_6_0);
             in.startTransaction();
             quint32 magic = 0;
-            QString word;
-            in >> magic >> word;
+            Request request;
+            in >> magic >> request.word;
+            bool refused =
+                in.status() == QDataStream::Ok && magic != kMagic && magic != kMagicWithPrograms;
+            if (magic == kMagicWithPrograms) {
+                // The count is read and checked before anything is made for
+                // it: a count from the peer never sizes an allocation.
+                quint32 count = 0;
+                in >> count;
+                refused = refused || (in.status() == QDataStream::Ok && count > kMaxPrograms);
+                for (quint32 i = 0; !refused && i < count && in.status() == QDataStream::Ok; ++i) {
+                    QString path;
+                    in >> path;
+                    request.programs << path;
+                }
+            }
+            if (refused) {
+                in.abortTransaction();
+                guarded->abort();
+                return;
+            }
             if (!in.commitTransaction())
                 return; // more to come
-            if (magic != kMagic || word.size() > 1024) {
+            // Only what a start of this program sends: the same user's
+            // (the socket admits no other), a word and readable-sized paths
+            // to files that are merely opened for reading.
+            if (!acceptable(request)) {
                 guarded->abort();
                 return;
             }
@@ -114,7 +155,8 @@ void Server::accept() {
             // Shown once this handler is done: showing may ask a question,
             // whose event loop must not run inside the socket's signal.
             QMetaObject::invokeMethod(
-                this, [this, word] { emit requested(word); }, Qt::QueuedConnection);
+                this, [this, request] { emit requested(request.word, request.programs); },
+                Qt::QueuedConnection);
         });
     }
 }

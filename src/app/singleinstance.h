@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 
@@ -16,10 +17,28 @@ namespace SingleInstance {
 // The socket's name for the user running the program.
 QString socketName();
 
+// What a later start asks of the running instance: a word to look up (empty
+// for none) and program files to open (absolute paths: the running
+// instance has a working folder of its own).
+struct Request {
+    QString word;
+    QStringList programs;
+};
+
+// The most a request carries: longer words, more files or longer paths are
+// refused whole.
+inline constexpr int kMaxWordLength = 1024;
+inline constexpr int kMaxPrograms = 64;
+inline constexpr int kMaxPathLength = 4096;
+
 // Hands the request to the running instance: true once it has taken it.
 // False when none listens (or it did not answer in time). An empty word
-// only brings the window forward.
-bool handOver(const QString& word, const QString& name = socketName(), int timeoutMs = 2000);
+// and no programs only bring the window forward.
+bool handOver(const Request& request, const QString& name = socketName(), int timeoutMs = 2000);
+inline bool handOver(const QString& word, const QString& name = socketName(),
+                     int timeoutMs = 2000) {
+    return handOver(Request{word, {}}, name, timeoutMs);
+}
 
 // The running instance's side.
 class Server : public QObject {
@@ -35,8 +54,9 @@ public:
     QString fullServerName() const;
 
 signals:
-    // A later start's request; an empty word only asks for the window.
-    void requested(const QString& word);
+    // A later start's request; an empty word and no programs only ask for
+    // the window.
+    void requested(const QString& word, const QStringList& programs);
 
 private:
     void accept();

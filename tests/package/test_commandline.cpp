@@ -3,6 +3,7 @@
 // else it does not know is refused before a window or the database is used.
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -97,9 +98,9 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList help = {QStringLiteral("Usage:"), QStringLiteral("-h, --help"),
-                                  QStringLiteral("-v, --version"),
-                                  QStringLiteral("ROBOBASIC_COMMAND.rsd")};
+        const QStringList help = {
+            QStringLiteral("Usage:"), QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
+            QStringLiteral("ROBOBASIC_COMMAND.rsd"), QStringLiteral("[PROGRAM...]")};
         const QStringList version = {
             QStringLiteral("TamsaReferences %1\n").arg(QStringLiteral(TAMSA_VERSION_STRING))};
         QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << help;
@@ -238,9 +239,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(answers(socket), 30000);
         QCOMPARE(running.state(), QProcess::Running);
 
-        // Handed over without any display of its own.
+        // Handed over without any display of its own: a word, nothing, and
+        // a program file named relative to the later start's folder.
+        QFile program(QDir(home.path()).filePath(QStringLiteral("walk.bas")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("MOTOR G6A\r\nMOVE G6A, 100, 76, 145, 93, 100, 100\r\nWAIT\r\n");
+        program.close();
         for (const QStringList& arguments :
-             {QStringList{QStringLiteral("tamsareferences:%27%24DEVICE")}, QStringList{}}) {
+             {QStringList{QStringLiteral("tamsareferences:%27%24DEVICE")}, QStringList{},
+              QStringList{QStringLiteral("walk.bas")}}) {
             const Run second = runProgram(home.path(), arguments);
             QCOMPARE(second.exitStatus, QProcess::NormalExit);
             QCOMPARE(second.exitCode, 0);
