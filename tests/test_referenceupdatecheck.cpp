@@ -16,6 +16,7 @@
 #include "scriptedperson.h"
 #include "taggedtextparser.h"
 #include "testsupport.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -319,6 +320,46 @@ private slots:
         App::instance()->Event_Open();
         QCOMPARE(choices(*person), asksAgain ? 4 : 3);
         QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), used.before);
+    }
+
+    // An offer left unanswered comes again at the next start without a
+    // pass over the database while the file is unchanged; once the file
+    // changes, the counts are worked out afresh, and 適用 always works from
+    // what the database holds then.
+    void anUnansweredOfferIsRepeatedFromWhatItSaid() {
+        UsedHome used;
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << ReferenceUpdate::Later;
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), 1);
+
+        // The offer's counts as kept for the unchanged file: a start shows
+        // what was kept (here made recognisable) without comparing again.
+        QStringList kept = QSettings().value(ReferenceUpdate::kDueKey).toString().split(u';');
+        QCOMPARE(kept.size(), 3);
+        kept[1] = QStringLiteral("77");
+        QSettings().setValue(ReferenceUpdate::kDueKey, kept.join(u';'));
+        closeAll();
+        person->choiceAnswers << ReferenceUpdate::Later;
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), 2);
+        QVERIFY(
+            person->choices.last().explanation.contains(QStringLiteral("追加される項目: 77 件")));
+
+        // A save changes the file: the next start compares again.
+        RbCmdRfcWin* window = RbCmdRfcWin::existing();
+        QVERIFY(window);
+        EditCmd(window)->click();
+        NameEF(window)->setText(NameEF(window)->text() + QStringLiteral("_2"));
+        SaveCmd(window)->click();
+        closeAll();
+        person->choiceAnswers << ReferenceUpdate::Apply;
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), 3);
+        QVERIFY(!person->choices.last().explanation.contains(QStringLiteral("77")));
+        QVERIFY(QSettings().value(ReferenceUpdate::kDueKey).toString().isEmpty());
+        QCOMPARE(QSettings().value(ReferenceUpdate::kTakenKey).toString(),
+                 ReferenceUpdate::shippedVersion());
     }
 
     // Once the database has taken the shipped version, a start decides from

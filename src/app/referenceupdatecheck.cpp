@@ -14,6 +14,7 @@
 #include "shippedfingerprints.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +83,74 @@ void RecordFirstRun() {
         settings.setValue(kTakenKey, version);
 }
 
+namespace {
+
+// What an update would do to the open database: the shipped entries, the
+// fingerprints of the versions the database has taken, and the plan.
+struct Prepared {
+    QList<reference::Command> shipped;
+    QList<reference::ShippedFingerprint> earlier;
+    reference::ReferenceUpdatePlan plan;
+};
+
+// Compares the database with the shipped reference. Nothing when there is
+// no shipped reference to compare with (`failed` stays false) or the
+// database could not be read (`failed` set, after the report).
+std::optional<Prepared> prepare(store::Database& database,
+                                const QList<reference::ShippedFingerprint>& fingerprints,
+                                const QString& version, bool& failed) {
+    failed = false;
+    std::optional<QList<reference::Command>> shipped = templateCommands();
+    if (!shipped || shipped->isEmpty())
+        return std::nullopt;
+    // Entries are matched by name: only the user's rows under a name the
+    // shipped reference has, or had, count, and only they are read.
+    QStringList names;
+    for (const reference::Command& entry : *shipped)
+        names << entry.name;
+    for (const reference::ShippedFingerprint& fingerprint : fingerprints)
+        names << fingerprint.name;
+    const std::optional<QList<reference::Command>> user = store::readCommandsNamed(database, names);
+    if (!user) {
+        BelDbUtil::DisplayDatabaseError(false, database);
+        failed = true;
+        return std::nullopt;
+    }
+    // A name that the version the database has taken already had, and that
+    // the user no longer has, was deleted by the user; a name new since then
+    // is offered. A database from before the program recorded its version is
+    // told by its entries.
+    QString taken = QSettings().value(kTakenKey).toString();
+    if (!reference::shippedVersions(fingerprints).contains(taken))
+        taken = reference::shippedVersionOf(*user, fingerprints);
+    Prepared prepared;
+    prepared.earlier = taken.isEmpty() ? reference::fingerprintsUpTo(fingerprints, version, false)
+                                       : reference::fingerprintsUpTo(fingerprints, taken, true);
+    prepared.plan = reference::planReferenceUpdate(*user, *shipped, prepared.earlier);
+    prepared.shipped = std::move(*shipped);
+    return prepared;
+}
+
+// The database file as it stands, for telling whether it changed since an
+// offer was made: the shipped version and reference language the offer was
+// for, the file's size, its last change and SQLite's change counter (the
+// header's bytes 24 to 27, which every committed write raises). Any save
+// changes it.
+QString databaseStamp(const store::Database& database, const QString& version) {
+    const QFileInfo info(database.databaseFile());
+    QFile file(info.filePath());
+    QByteArray counter;
+    if (file.open(QIODevice::ReadOnly) && file.seek(24))
+        counter = file.read(4).toHex();
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(version, referenceLanguage())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch())
+        .arg(QString::fromLatin1(counter));
+}
+
+} // namespace
+
 void CheckForReferenceUpdate(bool fromMenu) {
     store::Database* database = RbDB::gRbDB.get();
     if (!database || !database->isConnected())
@@ -101,29 +170,32 @@ void CheckForReferenceUpdate(bool fromMenu) {
     if (!fromMenu && settings.value(kTakenKey).toString() == version)
         return;
 
-    const std::optional<QList<reference::Command>> shipped = templateCommands();
-    if (!shipped || shipped->isEmpty())
-        return tellUpToDate(fromMenu);
-    const std::optional<QList<reference::Command>> user = store::readAllCommands(*database);
-    if (!user) {
-        BelDbUtil::DisplayDatabaseError(false, *database);
-        return;
-    }
-    // A name that the version the database has taken already had, and that
-    // the user no longer has, was deleted by the user; a name new since then
-    // is offered. A database from before the program recorded its version is
-    // told by its entries.
-    QString taken = settings.value(kTakenKey).toString();
-    if (!versions.contains(taken))
-        taken = reference::shippedVersionOf(*user, fingerprints);
-    const QList<reference::ShippedFingerprint> earlier =
-        taken.isEmpty() ? reference::fingerprintsUpTo(fingerprints, version, false)
-                        : reference::fingerprintsUpTo(fingerprints, taken, true);
-    const reference::ReferenceUpdatePlan plan =
-        reference::planReferenceUpdate(*user, *shipped, earlier);
-    if (plan.isEmpty()) {
-        settings.setValue(kTakenKey, version);
-        return tellUpToDate(fromMenu);
+    // An offer left unanswered (後で) comes again at every start; while the
+    // database is unchanged since it was worked out, its counts are taken
+    // from the settings rather than from a pass over the whole database.
+    const QString stamp = databaseStamp(*database, version);
+    qsizetype additions = 0;
+    qsizetype updates = 0;
+    std::optional<Prepared> prepared;
+    const QStringList due = settings.value(kDueKey).toString().split(QLatin1Char(';'));
+    if (!fromMenu && due.size() == 3 && due[0] == stamp) {
+        additions = due[1].toLongLong();
+        updates = due[2].toLongLong();
+    } else {
+        bool failed = false;
+        prepared = prepare(*database, fingerprints, version, failed);
+        if (failed)
+            return;
+        if (!prepared || prepared->plan.isEmpty()) {
+            settings.remove(kDueKey);
+            if (prepared)
+                settings.setValue(kTakenKey, version);
+            return tellUpToDate(fromMenu);
+        }
+        additions = prepared->plan.additions.size();
+        updates = prepared->plan.updates.size();
+        settings.setValue(kDueKey,
+                          QStringLiteral("%1;%2;%3").arg(stamp).arg(additions).arg(updates));
     }
 
     platform::ChoiceRequest request;
@@ -133,8 +205,8 @@ void CheckForReferenceUpdate(bool fromMenu) {
     request.explanation = QCoreApplication::translate(
                               "ReferenceUpdate", "追加される項目: %1 件\n更新される項目: %2 件\n\n"
                                                  "変更・追加・削除した項目はそのまま残ります。")
-                              .arg(plan.additions.size())
-                              .arg(plan.updates.size());
+                              .arg(additions)
+                              .arg(updates);
     request.captions = {applyCaption(), laterCaption(), restoreCaption(),
                         notForThisVersionCaption()};
     // The captions in the order of the Choice values.
@@ -150,11 +222,20 @@ void CheckForReferenceUpdate(bool fromMenu) {
     }
     if (answer != Apply)
         return;
-    if (!store::applyReferenceUpdate(*database, *shipped, earlier)) {
+    if (!prepared) {
+        bool failed = false;
+        prepared = prepare(*database, fingerprints, version, failed);
+        if (!prepared)
+            return;
+    }
+    // The update works its plan out afresh inside its transaction, so an
+    // entry changed meanwhile (by another instance too) stays the user's.
+    if (!store::applyReferenceUpdate(*database, prepared->shipped, prepared->earlier)) {
         // The whole update has been rolled back; the report tells why.
         BelDbUtil::DisplayDatabaseError(false, *database);
         return;
     }
+    settings.remove(kDueKey);
     settings.setValue(kTakenKey, version);
     if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
         window->UpdateCommandList();

@@ -43,6 +43,10 @@ inline const QString kTakenKey = QStringLiteral("ReferenceUpdate/takenVersion");
 // English one; absent for the Japanese (every database from before the
 // English reference shipped).
 inline const QString kReferenceLanguageKey = QStringLiteral("ReferenceUpdate/referenceLanguage");
+// An offer made and left unanswered: the database as it stood then and what
+// the update would add and change, so that the next start repeats it
+// without reading the database again while the file has not changed.
+inline const QString kDueKey = QStringLiteral("ReferenceUpdate/dueOffer");
 
 // The shipped version of the reference the program carries: the last one
 // in its fingerprints list; empty when the list cannot be read.

@@ -1,5 +1,6 @@
 #include "referenceupdatestore.h"
 
+#include "commandexport.h"
 #include "commandstore.h"
 #include "database.h"
 #include "searchstatement.h"
@@ -23,6 +24,31 @@ std::optional<QList<reference::Command>> readAllCommands(Database& database) {
             all << found.command;
     }
     return all;
+}
+
+std::optional<QList<reference::Command>> readCommandsNamed(Database& database,
+                                                           const QStringList& names) {
+    QList<reference::Command> found;
+    if (names.isEmpty())
+        return found;
+    // The names are the shipped reference's, each an SQL text literal with
+    // its apostrophes doubled, as the search statement writes the typed text.
+    QStringList literals;
+    literals.reserve(names.size());
+    for (const QString& name : names)
+        literals << QLatin1Char('\'') + reference::escapeSqlData(name) + QLatin1Char('\'');
+    literals.removeDuplicates();
+    const QString statement =
+        QLatin1String("SELECT * FROM ") + reference::kCommandTable + QLatin1String(" WHERE ") +
+        reference::columnName(reference::Column::Name) + QLatin1String(" IN (") +
+        literals.join(QLatin1Char(',')) + QLatin1String(") ORDER BY ") +
+        reference::columnName(reference::Column::CommandID);
+    if (!readCommands(database, statement, [&found](const reference::Command& command) {
+            found << command;
+            return true;
+        }))
+        return std::nullopt;
+    return found;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "referenceupdate.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,13 @@ class Database;
 // Every command of the table, whole; nothing when reading fails (the
 // database's error state tells why).
 std::optional<QList<reference::Command>> readAllCommands(Database& database);
+
+// The commands whose names are among `names`, in the table's order: all a
+// comparison with the shipped reference looks at (entries are matched by
+// name), read without reading the rest of a large database. Nothing when the
+// query fails.
+std::optional<QList<reference::Command>> readCommandsNamed(Database& database,
+                                                           const QStringList& names);
 
 // Writes a reference update in one transaction: every addition and update,
 // or, when any write fails, nothing at all. On failure the database's error
