@@ -229,7 +229,7 @@ private slots:
     void selectingShowsPageWithFocusAtTop();
     void pageReadsTextsBackFromFields();
     void deselectingKeepsPage();
-    void failedQueryReportsAndKeepsPage();
+    void failedQueryReportsAndShowsNothing();
     void vanishedCommandShowsNothing();
 };
 
@@ -630,7 +630,7 @@ void TestCommandPage::deselectingKeepsPage() {
     QVERIFY(NewCmd(window)->isEnabled());
 }
 
-void TestCommandPage::failedQueryReportsAndKeepsPage() {
+void TestCommandPage::failedQueryReportsAndShowsNothing() {
     platform::ScriptedPersonGuard person;
     ReferenceWindow window({fixtureOf(gotoFields()), fixtureOf(Command{})});
     const QString shown = CmdEF(window)->toPlainText();
@@ -649,14 +649,16 @@ void TestCommandPage::failedQueryReportsAndKeepsPage() {
                              .arg(QDir::toNativeSeparators(RbDB::gRbDB->databaseFile()))});
     QVERIFY(RbDB::gRbDB->inTransaction());
     RbDB::gRbDB->rollback();
-    QCOMPARE(CmdEF(window)->toPlainText(), shown);
-    TAMSA_CHECKED(verifyLook(CmdEF(window), 3, 4, {true, false, 18, kBlack}));
+    // The page no longer shows the command that was shown before: the list
+    // has another selected, and 編集 would open nothing of either.
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(CmdEF(window)->toPlainText(), QString());
     QVERIFY(NameEF(window)->text().isEmpty());
     QVERIFY(ClassifyEF(window)->text().isEmpty());
     QVERIFY(reference::fieldText(ExsampleEF(window)).isEmpty());
     QVERIFY(StatCommandNumber(window)->text().isEmpty());
     QVERIFY(Mrc3000CB(window)->isChecked() && Mrc2000CB(window)->isChecked());
-    QVERIFY(EditCmd(window)->isEnabled());
+    QVERIFY(!EditCmd(window)->isEnabled());
     QVERIFY(!SaveCmd(window)->isEnabled());
     QVERIFY(!DeleteCmd(window)->isEnabled());
 }

@@ -282,6 +282,49 @@ private slots:
         QCOMPARE(namesOf(m_file), QStringList{"GOTO"});
     }
 
+    // The disk fills up during an export (a file-size limit stands in for
+    // it): the message names the file and the disk's reason, never "Unknown
+    // error", and no part-written file is left in its place.
+    void anExportThatFillsTheDiskSaysWhy() {
+        for (int i = 0; i < 200; ++i) {
+            QVERIFY(m_database.sqlExecute(
+                QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (Name, Explanation) VALUES "
+                               "('CMD%1', '%2')")
+                    .arg(i)
+                    .arg(QString(1000, u'x'))));
+        }
+        const QString out = m_folder.filePath(QStringLiteral("export-full.txt"));
+        testsupport::writeAll(out, "earlier export");
+        const QString report = m_folder.filePath(QStringLiteral("export-report"));
+        const pid_t child = fork();
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            platform::ScriptedPersonGuard person;
+            person->saveFileAnswers << out;
+            rlimit fileSize{32 * 1024, 32 * 1024};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+            reference::CommandTransfer(m_database)
+                .exportCommands(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));
+            fileSize = {RLIM_INFINITY, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+            testsupport::writeAll(report, person->log.join(QChar(0)).toUtf8());
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QStringList told = QString::fromUtf8(testsupport::readAll(report)).split(QChar(0));
+        const QString& last = told.last();
+        QVERIFY2(last.startsWith(QStringLiteral("message:The file \"%1\" could not be written.")
+                                     .arg(QDir::toNativeSeparators(out))),
+                 qPrintable(last));
+        QVERIFY2(!last.contains(QStringLiteral("Unknown error")), qPrintable(last));
+        QVERIFY2(last.contains(QStringLiteral("File too large")), qPrintable(last));
+        QCOMPARE(testsupport::readAll(out), QByteArray("earlier export"));
+        const QStringList left = QDir(m_folder.path()).entryList({QStringLiteral("export-full*")});
+        QCOMPARE(left, QStringList{QStringLiteral("export-full.txt")});
+    }
+
     // Only a regular file is imported: a pipe without a writer and a device
     // that never ends are refused at once, by name, and nothing is added.
     void onlyRegularFilesAreImported_data() {

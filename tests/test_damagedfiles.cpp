@@ -4,6 +4,7 @@
 // failure status or opens normally, never hangs, and leaves the user's file
 // byte for byte as it was.
 
+#include "beldbutil.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "rbdbwindow.h"
@@ -174,6 +175,8 @@ private slots:
     void failedCreateLeavesNothingBehind();
     void writeTransactionOfAnotherProgram();
     void exclusiveLockOfAnotherProgram();
+    void commandThatCannotBeReadLeavesNothingToEdit();
+    void aDiskThatFailsIsNotCalledADamagedFile();
 };
 
 void TestDamagedFiles::damagedFileIsReportedAndKept_data() {
@@ -523,6 +526,59 @@ void TestDamagedFiles::exclusiveLockOfAnotherProgram() {
     other.closeWriteChannel();
     QVERIFY(other.waitForFinished(30000));
     QCOMPARE(testsupport::readAll(home.databaseFile()), before);
+}
+
+// A command that cannot be read when it is chosen (another program holds the
+// file) is reported, and the page shows no other command in its place: 編集
+// has nothing to open.
+void TestDamagedFiles::commandThatCannotBeReadLeavesNothingToEdit() {
+    TempHome home;
+    QDir().mkpath(QFileInfo(home.databaseFile()).path());
+    testsupport::createCommandDatabase(home.databaseFile(),
+                                       {{QStringLiteral("FIRST")}, {QStringLiteral("SECOND")}});
+    platform::ScriptedPersonGuard person;
+    QVERIFY(RbDB::OpenRbDBWindow());
+    RbCmdRfcWin* window = RbCmdRfcWin::existing();
+    QVERIFY(window);
+    QVERIFY(CmdEF(window)->toPlainText().contains(QStringLiteral("FIRST")));
+
+    QProcess other;
+    other.start(QStringLiteral(TAMSA_TESTHELPER),
+                {QStringLiteral("hold-lock"), home.databaseFile(), QStringLiteral("exclusive")});
+    QVERIFY(other.waitForReadyRead(30000));
+    QCOMPARE(outputLines(other), QStringList{QStringLiteral("locked")});
+    window->selectRow(1);
+    QCOMPARE(person->log, QStringList{databaseError(5, QStringLiteral("database is locked"))});
+    QVERIFY(!CmdEF(window)->toPlainText().contains(QStringLiteral("FIRST")));
+    QVERIFY(!EditCmd(window)->isEnabled());
+    QCOMPARE(NameEF(window)->text(), QString());
+
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(30000));
+    // Once the file can be read again, choosing the row shows it.
+    window->selectRow(0);
+    window->selectRow(1);
+    QVERIFY(CmdEF(window)->toPlainText().contains(QStringLiteral("SECOND")));
+    QVERIFY(EditCmd(window)->isEnabled());
+}
+
+// The engine calls a page the disk failed to give "malformed": the message
+// tells a disk that cannot be read from a damaged file by reading the file.
+void TestDamagedFiles::aDiskThatFailsIsNotCalledADamagedFile() {
+    TempHome home;
+    const QString damaged = QDir(home.path()).filePath(QStringLiteral("damaged.rsd"));
+    testsupport::writeAll(damaged, QByteArray(4096, 'q'));
+    const QString malformed = QStringLiteral("database disk image is malformed");
+    QVERIFY(
+        BelDbUtil::explanationOf(11, malformed, damaged).contains(QStringLiteral("is damaged")));
+    // A file whose reading fails with an I/O error (reading a process's
+    // memory at its start does), as a failing disk's does.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    if (!QFileInfo::exists(unreadable))
+        QSKIP("no /proc on this system");
+    const QString explained = BelDbUtil::explanationOf(11, malformed, unreadable);
+    QVERIFY2(explained.contains(QStringLiteral("could not be read or written")),
+             qPrintable(explained));
 }
 
 QTEST_MAIN(TestDamagedFiles)

@@ -11,15 +11,17 @@
 #include "taggedtextwriter.h"
 #include "textfiledecoding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
-#include <QCoreApplication>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -361,6 +363,15 @@ void CommandTransfer::exportCommands(const QString& statement) {
     QStringList unwritable;
     qsizetype written = 0;
     bool writeFailed = false;
+    // The system's reason for a write that failed: the device itself then
+    // says only "Unknown error".
+    int writeErrno = 0;
+    const auto writePiece = [&] {
+        errno = 0;
+        writeFailed = file.write(piece) != piece.size();
+        if (writeFailed)
+            writeErrno = errno;
+    };
     const bool read =
         store::readUtf8Commands(m_database, statement, [&](const Utf8Command& command) {
             if (taggedTextFaults(command) != 0) {
@@ -370,7 +381,7 @@ void CommandTransfer::exportCommands(const QString& statement) {
             appendTaggedEntry(piece, command);
             ++written;
             if (piece.size() >= kExportPiece) {
-                writeFailed = file.write(piece) != piece.size();
+                writePiece();
                 piece.resize(0);
             }
             return !writeFailed;
@@ -381,7 +392,7 @@ void CommandTransfer::exportCommands(const QString& statement) {
         return;
     }
     if (!writeFailed && !piece.isEmpty())
-        writeFailed = file.write(piece) != piece.size();
+        writePiece();
 
     if (!unwritable.isEmpty()) {
         if (written == 0) {
@@ -400,7 +411,12 @@ void CommandTransfer::exportCommands(const QString& statement) {
         }
     }
     if (writeFailed || !file.commit()) {
-        platform::person().message(cannotWriteMessage(path, file.errorString()));
+        // A failed commit never puts the file in place; a failed write is
+        // given up (the earlier file stays as it was).
+        file.cancelWriting();
+        const QString reason = writeErrno != 0 ? QString::fromLocal8Bit(std::strerror(writeErrno))
+                                               : file.errorString();
+        platform::person().message(cannotWriteMessage(path, reason));
         return;
     }
     platform::person().message(

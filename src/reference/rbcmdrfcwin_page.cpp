@@ -40,14 +40,15 @@ void RbCmdRfcWin::CommandLB_Change() {
     const store::CommandStore::Found found = store::CommandStore(*db).find(*commandIdAt(row));
     switch (found.outcome) {
     case store::CommandStore::Outcome::Failed:
-        BelDbUtil::DisplayDatabaseError(false, *db);
-        return;
     case store::CommandStore::Outcome::Missing:
-        // The command went away behind the window's back: show it as gone,
-        // not a page of some other command, and offer nothing to edit.
+        // The command could not be read (the report says why) or went away
+        // behind the window's back: the page shows no other command in its
+        // place, and there is nothing to edit.
         EditCmd->setEnabled(false);
         reference::clearCommandPage(CmdEF);
         m_pageNavigation->pageShown({}, std::nullopt);
+        if (found.outcome == store::CommandStore::Outcome::Failed)
+            BelDbUtil::DisplayDatabaseError(false, *db);
         return;
     case store::CommandStore::Outcome::Done:
         break;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace BelDbUtil {
@@ -20,11 +21,31 @@ constexpr int kFull = 13;
 constexpr int kCannotOpen = 14;
 constexpr int kNotADatabase = 26;
 
+// Whether every byte of the file can be read.
+bool readsThrough(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(block.data(), block.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return true;
+    }
+}
+
 } // namespace
 
 QString explanationOf(const store::Database& database) {
-    const QString file = database.databaseFile();
-    if (file.isEmpty() || !database.error())
+    if (!database.error())
+        return {};
+    return explanationOf(database.errorCode(), database.errorMessage(), database.databaseFile());
+}
+
+QString explanationOf(int errorCode, const QString& errorMessage, const QString& file) {
+    if (file.isEmpty())
         return {};
     const QString named = QDir::toNativeSeparators(file);
     // The engine's words come from the last thing it tried; a file taken
@@ -37,7 +58,12 @@ QString explanationOf(const store::Database& database) {
                                 "quit the program and start it again.")
             .arg(named);
     }
-    switch (database.errorCode()) {
+    // A page the disk failed to give reads as a damaged one: the engine says
+    // "malformed" of a file that is fine. Reading the file through tells
+    // the two apart.
+    if ((errorCode == kCorrupt || errorCode == kNotADatabase) && !readsThrough(file))
+        errorCode = kIoError;
+    switch (errorCode) {
     case kFull:
         return QCoreApplication::translate(
                    "BelDbUtil", "The disk that holds \"%1\" is full. Make room on it and try "
@@ -64,10 +90,9 @@ QString explanationOf(const store::Database& database) {
     case kError:
         // The command table missing, or a column of it: the file is not
         // what the program made.
-        if (database.errorMessage() ==
-                QLatin1String("no such table: ") + reference::kCommandTable ||
-            database.errorMessage().startsWith(QLatin1String("no such column")) ||
-            database.errorMessage().endsWith(QLatin1String(", not a table"))) {
+        if (errorMessage == QLatin1String("no such table: ") + reference::kCommandTable ||
+            errorMessage.startsWith(QLatin1String("no such column")) ||
+            errorMessage.endsWith(QLatin1String(", not a table"))) {
             return QCoreApplication::translate(
                        "BelDbUtil", "\"%1\" does not hold the command table: it is empty, damaged "
                                     "or not a command database. Move it aside (or restore a backup "

@@ -8,6 +8,8 @@ namespace BelDbUtil {
 // disk, a disk that cannot be read, a file removed or damaged. Empty when
 // the engine's own message says all there is.
 QString explanationOf(const store::Database& database);
+// The same for an error code and message of the engine about `file`.
+QString explanationOf(int errorCode, const QString& errorMessage, const QString& file);
 
 // Shows the database's last error ("Database Error: " with SQLite's code, an
 // empty line, the engine's message, and below it what that means for the
