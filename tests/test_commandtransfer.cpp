@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -73,9 +75,41 @@ private slots:
         QCOMPARE(imported->firstCommandId, std::optional<qint64>(4));
         QCOMPARE(person->log.last(), QStringLiteral("message:2 件のコマンドを追加しました。"));
         QCOMPARE(person->progresses.size(), 1);
-        QCOMPARE(person->progressValues.last(),
-                 QFileInfo(m_folder.filePath(QStringLiteral("other.txt"))).size());
+        // The bar covers the whole job: the reading up to the file's size,
+        // then the commit, said as finishing, up to the end.
+        const qint64 size = QFileInfo(m_folder.filePath(QStringLiteral("other.txt"))).size();
+        QVERIFY(person->progressValues.contains(size));
+        QCOMPARE(person->progressValues.last(), person->progresses[0].maximum);
+        QVERIFY(person->progresses[0].maximum > size);
+        QVERIFY(std::is_sorted(person->progressValues.begin(), person->progressValues.end()));
+        QCOMPARE(person->log.size(), 3);
+        QVERIFY(person->log[0].startsWith(QStringLiteral("progress:")));
+        QCOMPARE(person->log[1].left(19), QStringLiteral("progress-finishing:"));
         QCOMPARE(namesOf(m_file), (QStringList{"GOTO", "MOVE", "WAIT", "MOVE", "WAIT"}));
+    }
+
+    // A cancel pressed once the commit has begun is too late: the dialog
+    // said so, and the import goes through; the refill runs before the
+    // count is told.
+    void aCancelDuringTheFinishIsTooLate() {
+        platform::ScriptedPersonGuard person;
+        const QString path = textFile("late.txt", entry("MOVE") + entry("WAIT"));
+        person->cancelProgressAt = QFileInfo(path).size() + 1;
+        QStringList order;
+        const std::optional<reference::CommandTransfer::Imported> imported =
+            reference::CommandTransfer(m_database)
+                .importFile(path, [&](const reference::CommandTransfer::Imported& done) {
+                    order << QStringLiteral("refill:%1").arg(done.added);
+                    order << person->log;
+                });
+        QVERIFY(imported);
+        QCOMPARE(imported->added, 2);
+        QCOMPARE(namesOf(m_file), (QStringList{"GOTO", "MOVE", "WAIT"}));
+        // At the refill the finish had been said and the count not yet.
+        QCOMPARE(order.size(), 3);
+        QCOMPARE(order[0], QStringLiteral("refill:2"));
+        QVERIFY(order[2].startsWith(QStringLiteral("progress-finishing:")));
+        QCOMPARE(person->log.last(), QStringLiteral("message:2 件のコマンドを追加しました。"));
     }
 
     // Refused and cancelled imports leave the table as it was, and say why.

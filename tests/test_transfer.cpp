@@ -175,11 +175,13 @@ void TestTransfer::importAddsListsSelectsAndCounts() {
 
     TAMSA_CHECKED(chooseMenuItem(window.window(), "FileImport"));
 
-    QCOMPARE(person->log.size(), 3);
+    QCOMPARE(person->log.size(), 4);
     QCOMPARE(person->log[0], QStringLiteral("chooseFile:any"));
     QVERIFY(
         person->log[1].startsWith(QStringLiteral("progress:「three.txt」を読み込んでいます。")));
-    QCOMPARE(person->log[2], QStringLiteral("message:3 件のコマンドを追加しました。"));
+    QVERIFY(person->log[2].startsWith(
+        QStringLiteral("progress-finishing:「three.txt」の読み込みを仕上げています。")));
+    QCOMPARE(person->log[3], QStringLiteral("message:3 件のコマンドを追加しました。"));
     QCOMPARE(person->progresses[0].cancelCaption, QStringLiteral("キャンセル"));
     QCOMPARE(count(window.databaseFile()), QStringLiteral("5"));
 

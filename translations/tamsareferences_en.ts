@@ -197,6 +197,12 @@ Entries not added because they have no end mark (a &lt;---- line): %1. The first
         <source>%1 件のコマンドを書き出しました。</source>
         <translation>Commands exported: %1.</translation>
     </message>
+    <message>
+        <source>「%1」の読み込みを仕上げています。
+もうキャンセルできません。</source>
+        <translation>Finishing the import of &quot;%1&quot;.
+It can no longer be cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>EditSession</name>

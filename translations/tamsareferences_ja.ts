@@ -197,6 +197,12 @@
         <source>%1 件のコマンドを書き出しました。</source>
         <translation>%1 件のコマンドを書き出しました。</translation>
     </message>
+    <message>
+        <source>「%1」の読み込みを仕上げています。
+もうキャンセルできません。</source>
+        <translation>「%1」の読み込みを仕上げています。
+もうキャンセルできません。</translation>
+    </message>
 </context>
 <context>
     <name>EditSession</name>

@@ -54,6 +54,9 @@ public:
     virtual ~Progress();
     virtual void setValue(qint64 value) = 0;
     virtual bool wasCanceled() const = 0;
+    // The part of the task that can no longer be cancelled has begun: the
+    // dialog says so with `label` and offers no cancel any more.
+    virtual void setFinishing(const QString& label) = 0;
 };
 
 // What the print preview shows: the job's title (the printer's document

@@ -110,6 +110,13 @@ public:
             m_dialog.setValue(step);
     }
     bool wasCanceled() const override { return m_dialog.wasCanceled(); }
+    void setFinishing(const QString& label) override {
+        m_dialog.setLabelText(label);
+        // A cancel pressed now would be ignored: take the button away.
+        m_dialog.setCancelButton(nullptr);
+        // Drawn now, before the work that keeps the event loop waiting.
+        m_dialog.repaint();
+    }
 
 private:
     static constexpr int kSteps = 1000;

@@ -51,6 +51,9 @@ public:
             m_canceled = true;
     }
     bool wasCanceled() const override { return m_canceled; }
+    void setFinishing(const QString& label) override {
+        m_person.log << QStringLiteral("progress-finishing:") + label;
+    }
 
 private:
     ScriptedPerson& m_person;

@@ -12,9 +12,9 @@ namespace platform {
 // A person for tests: records every call in order as a line of text
 // ("beep", "message:<text>", "confirm:<message>", "chooseFile:<type>",
 // "openUrl:<url>", "quit:<code>", "chooseSaveFile:<name>",
-// "choose:<message>", "progress:<label>", "print:<title>") and answers from queues. An unscripted
-// confirmation answers with its cancel button, an unscripted file choice
-// with cancel.
+// "choose:<message>", "progress:<label>", "progress-finishing:<label>", "print:<title>") and
+// answers from queues. An unscripted confirmation answers with its cancel button, an unscripted
+// file choice with cancel.
 class ScriptedPerson final : public Person {
 public:
     void message(const QString& text) override;

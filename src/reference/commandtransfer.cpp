@@ -171,7 +171,9 @@ void CommandTransfer::loadFile(const QString& path) {
         BelDbUtil::DisplayDatabaseError(true, m_database);
 }
 
-std::optional<CommandTransfer::Imported> CommandTransfer::importFile(const QString& path) {
+std::optional<CommandTransfer::Imported>
+CommandTransfer::importFile(const QString& path,
+                            const std::function<void(const Imported&)>& refill) {
     ImportSource source(path);
     if (!source.open())
         return std::nullopt;
@@ -190,16 +192,20 @@ std::optional<CommandTransfer::Imported> CommandTransfer::importFile(const QStri
         BelDbUtil::DisplayDatabaseError(true, m_database);
         return std::nullopt;
     }
+    // The reading takes the bar to nine tenths; the commit and the refill
+    // of the list take the rest.
+    const qint64 reading = std::max<qint64>(source.size(), 1);
+    const qint64 finishing = std::max<qint64>(reading / 9, 1);
     std::unique_ptr<platform::Progress> progress = platform::person().startProgress(
         {QCoreApplication::translate("CommandTransfer",
                                      "「%1」を読み込んでいます。\n"
                                      "キャンセルすると、このファイルからは何も追加されません。")
              .arg(QFileInfo(path).fileName()),
-         QCoreApplication::translate("CommandTransfer", "キャンセル"), source.size()});
+         QCoreApplication::translate("CommandTransfer", "キャンセル"), reading + finishing});
     const EntriesRead read = addEntries(import, source.entries(), progress.get());
-    progress.reset();
 
     if (read == EntriesRead::Cancelled || source.entries().failed()) {
+        progress.reset();
         import.cancel();
         if (read == EntriesRead::Cancelled) {
             platform::person().message(QCoreApplication::translate(
@@ -211,6 +217,13 @@ std::optional<CommandTransfer::Imported> CommandTransfer::importFile(const QStri
         return std::nullopt;
     }
 
+    // From here on the file's commands go into the table: too late to
+    // cancel, and the dialog says so while the commit and the refill run.
+    progress->setFinishing(
+        QCoreApplication::translate(
+            "CommandTransfer", "「%1」の読み込みを仕上げています。\nもうキャンセルできません。")
+            .arg(QFileInfo(path).fileName()));
+    progress->setValue(reading + finishing / 3);
     const bool finished = import.finish(source.reopen());
     const store::ErrorState failure = m_database.errorState();
     // finish() keeps the entries before a failed one; the table says how
@@ -220,6 +233,15 @@ std::optional<CommandTransfer::Imported> CommandTransfer::importFile(const QStri
     imported.added = countAfter ? qsizetype(std::max<qint64>(0, *countAfter - *countBefore)) : 0;
     if (imported.added > 0)
         imported.firstCommandId = import.firstCommandId();
+    imported.skipped = import.skipped();
+    progress->setValue(reading + 2 * finishing / 3);
+    if (refill) {
+        const store::ErrorState kept = m_database.errorState();
+        refill(imported);
+        m_database.restoreErrorState(kept);
+    }
+    progress->setValue(reading + finishing);
+    progress.reset();
     if (!finished) {
         m_database.restoreErrorState(failure);
         if (imported.added == 0) {
@@ -234,7 +256,6 @@ std::optional<CommandTransfer::Imported> CommandTransfer::importFile(const QStri
         }
         BelDbUtil::DisplayDatabaseError(true, m_database);
     }
-    imported.skipped = import.skipped();
     QString said = QCoreApplication::translate("CommandTransfer", "%1 件のコマンドを追加しました。")
                        .arg(imported.added);
     if (imported.skipped > 0)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace store {
@@ -34,8 +35,12 @@ public:
     // The File menu's import: the Load button's, with a progress dialog
     // whose cancel keeps nothing of the file, and a word on how many
     // commands were added. None when the file was refused or the import
-    // cancelled: the table is as it was.
-    std::optional<Imported> importFile(const QString& path);
+    // cancelled: the table is as it was. The dialog covers the whole job:
+    // the reading, then the commit and `refill` (the caller's showing of
+    // the new commands, run once they are in the table), which can no
+    // longer be cancelled and are shown as finishing.
+    std::optional<Imported> importFile(const QString& path,
+                                       const std::function<void(const Imported&)>& refill = {});
 
     // Writes the commands that `statement` reads, in its order, to a tagged
     // text file the person chooses, and says how many were written. A

@@ -38,15 +38,16 @@ bool RbCmdRfcWin::FileImport_Action() {
     if (path.isEmpty())
         return true;
     const std::optional<qint64> shown = commandIdAt(selectedRow());
-    const std::optional<reference::CommandTransfer::Imported> imported =
-        reference::CommandTransfer(*db).importFile(path);
-    if (!imported)
-        return true;
-    UpdateCommandList();
-    if (imported->firstCommandId)
-        showCommandById(*imported->firstCommandId);
-    else if (shown && rowOfCommand(*shown) >= 0)
-        selectRow(rowOfCommand(*shown));
+    // The list is refilled while the import's dialog still shows, as the
+    // last part of the job, before the count is told.
+    reference::CommandTransfer(*db).importFile(
+        path, [this, shown](const reference::CommandTransfer::Imported& imported) {
+            UpdateCommandList();
+            if (imported.firstCommandId)
+                showCommandById(*imported.firstCommandId);
+            else if (shown && rowOfCommand(*shown) >= 0)
+                selectRow(rowOfCommand(*shown));
+        });
     return true;
 }
 
