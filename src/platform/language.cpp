@@ -72,7 +72,7 @@ QString resolve(Choice choice, const QStringList& desktopLanguages) {
     // "ja-JP", "en-GB", "en": the language is the part before the first
     // dash or underscore. "C" and "POSIX" name no language.
     for (const QString& tag : desktopLanguages) {
-        const QString language =
+        QString language =
             tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
         for (const char* known : kLanguages) {
             if (language == QLatin1String(known))
