@@ -57,9 +57,8 @@ CommandLinkIndex::CommandLinkIndex(const QVector<LinkTarget>& targets) {
     for (const QString& upper : resolution.keywords()) {
         if (firstWord(upper).isEmpty())
             continue;
-        const QVector<qint64> ids = resolution.resolveIds(upper);
-        if (!ids.isEmpty())
-            m_byFirstWord[firstWord(upper).toString()].push_back({upper, ids.constFirst()});
+        if (const std::optional<qint64> id = resolution.firstIdOfKey(upper))
+            m_byFirstWord[firstWord(upper).toString()].push_back({upper, *id});
     }
     for (QVector<Keyword>& keywords : m_byFirstWord) {
         std::stable_sort(keywords.begin(), keywords.end(), [](const Keyword& a, const Keyword& b) {

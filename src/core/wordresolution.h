@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QVector>
 
+#include <optional>
+
 // Which reference entries a word names: the one word a person brings from a
 // program (a look-up on the command line, a word of the program view, a
 // command the program checker meets). Needs nothing but QtCore.
@@ -39,6 +41,10 @@ public:
     QVector<NamedEntry> resolve(QStringView word) const;
     // The ids of resolve(word), in the same order.
     QVector<qint64> resolveIds(QStringView word) const;
+    // The id of resolve(word)'s first entry, without making the rest.
+    std::optional<qint64> firstId(QStringView word) const;
+    // The same for a word already made a key (see resolutionKey).
+    std::optional<qint64> firstIdOfKey(const QString& key) const;
     // Whether the word names any entry.
     bool names(QStringView word) const;
 
