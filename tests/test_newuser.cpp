@@ -505,6 +505,8 @@ private slots:
         QList<CommandFixture> commands = threeCommands();
         commands[0].explanation = QStringLiteral("Like PRINT() it ends the line.");
         ReferenceWindow w(commands);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window()));
         const QVector<reference::PageLink>& links = w->pageNavigation()->links();
         QVERIFY(!links.isEmpty());
         const QList<QTextEdit::ExtraSelection> marks = CmdEF(w)->extraSelections();

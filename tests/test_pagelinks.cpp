@@ -9,6 +9,7 @@
 #include "pagelinks.h"
 #include "pagenavigation.h"
 #include "rbcmdrfcwin.h"
+#include "rbdb.h"
 #include "referencewindow.h"
 #include "scriptedperson.h"
 #include "windowcontrols.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -96,6 +98,8 @@ private slots:
     void clickShowsTheCommand();
     void hoverUnderlinesAndPointsWithoutRecolouring();
     void backAndForward();
+    void aLargeListLinksThePageWhenItsIndexIsReady();
+    void aLongPageMarksTheLinksInView();
 };
 
 void TestPageLinks::linksOfAPage_data() {
@@ -197,6 +201,12 @@ void TestPageLinks::hoverUnderlinesAndPointsWithoutRecolouring() {
     for (const QTextEdit::ExtraSelection& mark : CmdEF(window)->extraSelections())
         QCOMPARE(mark.format.underlineStyle(), QTextCharFormat::DotLine);
     QVERIFY(CmdEF(window)->viewport()->cursor().shape() != Qt::PointingHandCursor);
+
+    // The next page is written with no mark of this one left on it: each
+    // would be carried along through every insertion of a long page.
+    reference::showCommandPage(CmdEF(window),
+                               reference::composeCommandPage(withTexts("X", "MOTOR\r", "")));
+    QVERIFY(CmdEF(window)->extraSelections().isEmpty());
 }
 
 void TestPageLinks::backAndForward() {
@@ -233,6 +243,79 @@ void TestPageLinks::backAndForward() {
     QTest::keyClick(window.window(), Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
     QCOMPARE(CommandSearchFor(window)->text(), QString());
+}
+
+void TestPageLinks::aLargeListLinksThePageWhenItsIndexIsReady() {
+    // Every list counts as large: the index is made away from the window.
+    reference::PageNavigation::setBackgroundIndexFrom(1);
+    const auto restore = qScopeGuard([] { reference::PageNavigation::setBackgroundIndexFrom(-1); });
+    testsupport::ReferenceWindow window(kWindowCommands);
+    TAMSA_CHECKED(activate(window.window()));
+    reference::PageNavigation* navigation = window->pageNavigation();
+    window->selectRow(0); // MOVE
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
+    QTRY_VERIFY(!navigation->indexPending());
+    QTRY_COMPARE(navigation->links().size(), 4); // MOTOR twice, SPEED, MOTOR in the example
+    QCOMPARE(CmdEF(window)->extraSelections().size(), 4);
+    QVERIFY(linkTo(window.window(), 2));
+
+    // MOTOR goes while a new index is being made: the page is linked from
+    // the list as it is now, not from the index that was under way.
+    navigation->commandsChanged();
+    window->selectRow(1);
+    window->selectRow(0);
+    QVERIFY(navigation->indexPending());
+    QVERIFY(navigation->links().isEmpty());
+    QVERIFY(RbDB::gRbDB->sqlExecute(
+        QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 2")));
+    navigation->commandsChanged();
+    QTRY_VERIFY(!navigation->indexPending());
+    QTRY_COMPARE(navigation->links().size(), 1);
+    QVERIFY(linkTo(window.window(), 3)); // SPEED
+    QVERIFY(!linkTo(window.window(), 2));
+
+    // A page shown after the index is ready is linked at once.
+    window->selectRow(1); // SPEED
+    window->selectRow(0);
+    QCOMPARE(navigation->links().size(), 1);
+}
+
+void TestPageLinks::aLongPageMarksTheLinksInView() {
+    // Two thousand lines that each lead to MOTOR: the marks follow the view
+    // instead of covering the whole page.
+    QList<testsupport::CommandFixture> commands = kWindowCommands;
+    QString explanation;
+    for (int i = 0; i < 2000; ++i)
+        explanation += QStringLiteral("%1 行目: MOTOR を先に。\r").arg(i);
+    commands[0].explanation = explanation;
+    testsupport::ReferenceWindow window(commands);
+    TAMSA_CHECKED(activate(window.window()));
+    window->selectRow(0);
+    const QVector<PageLink> links = window->pageNavigation()->links();
+    QVERIFY(links.size() > 2000);
+    const auto marked = [&] {
+        QList<int> starts;
+        for (const QTextEdit::ExtraSelection& mark : CmdEF(window)->extraSelections())
+            starts << mark.cursor.selectionStart();
+        return starts;
+    };
+    QVERIFY(!marked().isEmpty());
+    QVERIFY(marked().size() < 500);
+    QVERIFY(marked().contains(links.first().start));
+    QVERIFY(!marked().contains(links.last().start));
+
+    QScrollBar* scroll = CmdEF(window)->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    QTRY_VERIFY(marked().contains(links.last().start));
+    QVERIFY(!marked().contains(links.first().start));
+    QVERIFY(marked().size() < 500);
+
+    // A link hovered down there is underlined on top of the marks.
+    const PageLink last = links.last();
+    QTest::mouseMove(CmdEF(window)->viewport(), pointOf(CmdEF(window), last));
+    QTRY_COMPARE(window->pageNavigation()->hoveredLink(), std::optional<PageLink>(last));
+    QCOMPARE(CmdEF(window)->extraSelections().last().format.underlineStyle(),
+             QTextCharFormat::SingleUnderline);
 }
 
 QTEST_MAIN(TestPageLinks)

@@ -177,6 +177,8 @@ void setCodeFont(QTextCursor& cursor, const QVector<TextRange>& ranges) {
 } // namespace
 
 void showCommandPage(QTextEdit* view, const CommandPage& page) {
+    // Marks on the page before would be carried along with every insertion.
+    view->setExtraSelections({});
     QTextDocument* document = view->document();
     document->setUndoRedoEnabled(false);
     const QTextCharFormat base = baseFormat(view);
@@ -198,6 +200,7 @@ void showCommandPage(QTextEdit* view, const CommandPage& page) {
 }
 
 void clearCommandPage(QTextEdit* view) {
+    view->setExtraSelections({});
     QTextDocument* document = view->document();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);

@@ -4,8 +4,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QMouseEvent>
+#include <QPromise>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <memory>
 
 namespace reference {
 
@@ -21,7 +27,13 @@ QList<QKeySequence> withPlatformKeys(QKeyCombination keys, QKeySequence::Standar
     return all;
 }
 
+int backgroundIndexFrom = PageNavigation::kBackgroundIndexFrom;
+
 } // namespace
+
+void PageNavigation::setBackgroundIndexFrom(int commands) {
+    backgroundIndexFrom = commands < 0 ? kBackgroundIndexFrom : commands;
+}
 
 PageNavigation::PageNavigation(QWidget* window, QTextEdit* view, QAbstractItemView* list,
                                CommandLister commands, CommandShower show)
@@ -45,28 +57,82 @@ PageNavigation::PageNavigation(QWidget* window, QTextEdit* view, QAbstractItemVi
     m_forward->setShortcutContext(Qt::WindowShortcut);
     connect(m_forward, &QAction::triggered, this, &PageNavigation::goForward);
     window->addAction(m_forward);
+
+    connect(&m_indexWatcher, &QFutureWatcher<CommandLinkIndex>::finished, this,
+            &PageNavigation::indexBuilt);
 }
 
-const CommandLinkIndex& PageNavigation::index() {
-    if (!m_indexValid) {
-        QVector<LinkTarget> targets;
-        if (std::optional<CommandRows> rows = m_commands()) {
-            targets.reserve(rows->size());
-            for (const CommandRow& row : std::as_const(*rows))
-                targets.push_back({row.commandId, row.text});
-        }
+void PageNavigation::commandsChanged() {
+    m_indexValid = false;
+    ++m_indexGeneration;
+}
+
+const CommandLinkIndex* PageNavigation::index() {
+    if (m_indexValid)
+        return &m_index;
+    if (m_indexBuilding)
+        return nullptr;
+    QVector<LinkTarget> targets;
+    if (std::optional<CommandRows> rows = m_commands()) {
+        targets.reserve(rows->size());
+        for (const CommandRow& row : std::as_const(*rows))
+            targets.push_back({row.commandId, row.text});
+    }
+    if (targets.size() < backgroundIndexFrom) {
         m_index = CommandLinkIndex(targets);
         m_indexValid = true;
+        return &m_index;
     }
-    return m_index;
+    // The index reads nothing but the names handed to it. The promise is
+    // shared so that the pool's copyable task can hold it; the window may
+    // close meanwhile, the task then finishes for nobody.
+    auto promise = std::make_shared<QPromise<CommandLinkIndex>>();
+    m_indexWatcher.setFuture(promise->future());
+    promise->start();
+    m_indexBuilding = true;
+    m_buildingGeneration = m_indexGeneration;
+    QThreadPool::globalInstance()->start([promise, targets = std::move(targets)] {
+        promise->addResult(CommandLinkIndex(targets));
+        promise->finish();
+    });
+    return nullptr;
+}
+
+void PageNavigation::indexBuilt() {
+    if (!m_indexBuilding)
+        return;
+    m_indexBuilding = false;
+    const QFuture<CommandLinkIndex> future = m_indexWatcher.future();
+    if (m_buildingGeneration == m_indexGeneration && future.resultCount() > 0) {
+        m_index = future.result();
+        m_indexValid = true;
+    }
+    // The page still shown gets its links (from a fresh index if the list
+    // changed while this one was made).
+    if (!m_pageCommand || m_view->document()->revision() != m_pageRevision)
+        return;
+    const CommandLinkIndex* links = index();
+    if (!links)
+        return;
+    setHovered(std::nullopt);
+    m_links = pageLinks(m_page, *links, *m_pageCommand);
+    m_marksStale = true;
+    showLinkMarks();
 }
 
 void PageNavigation::pageShown(const CommandPage& page, std::optional<qint64> commandId) {
-    // The marks of the page before point into a document since replaced.
-    m_marks.clear();
+    // The links of the page before point into a document since replaced.
+    m_links.clear();
+    m_marksStale = true;
     setHovered(std::nullopt);
     m_pressed.reset();
-    m_links = commandId ? pageLinks(page, index(), commandId) : QVector<PageLink>();
+    m_page = page;
+    m_pageCommand = commandId;
+    m_pageRevision = m_view->document()->revision();
+    if (commandId) {
+        if (const CommandLinkIndex* links = index())
+            m_links = pageLinks(page, *links, *commandId);
+    }
     showLinkMarks();
     if (!commandId || m_travelling)
         return;
@@ -96,21 +162,81 @@ int PageNavigation::positionAt(const QPoint& viewportPoint) const {
     return m_view->document()->documentLayout()->hitTest(documentPoint, Qt::ExactHit);
 }
 
+std::optional<std::pair<qsizetype, qsizetype>> PageNavigation::linksNearView() const {
+    // A screenful above and below what shows, so that scrolling meets
+    // marked links while the marks catch up. Blocks are found by where the
+    // layout put them; a page not laid out that far is marked once it is.
+    const QTextDocument* document = m_view->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const int height = m_view->viewport()->height();
+    const int top = m_view->verticalScrollBar()->value();
+    // The first block that ends below y; -1 when the layout has not yet
+    // reached it.
+    const auto blockBelow = [&](qreal y) {
+        int low = 0;
+        int high = document->blockCount();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            const QRectF rect = layout->blockBoundingRect(document->findBlockByNumber(middle));
+            if (rect.isNull() || rect.bottom() > y)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        if (low >= document->blockCount())
+            return document->blockCount() - 1;
+        return layout->blockBoundingRect(document->findBlockByNumber(low)).isNull() ? -1 : low;
+    };
+    const int firstBlock = blockBelow(qreal(std::max(0, top - height)));
+    if (firstBlock < 0)
+        return std::nullopt;
+    const int lastBlock = blockBelow(qreal(top + 2 * height));
+    const QTextBlock last =
+        document->findBlockByNumber(lastBlock < 0 ? document->blockCount() - 1 : lastBlock);
+    const int from = document->findBlockByNumber(firstBlock).position();
+    const int to = last.position() + last.length();
+    const auto first =
+        std::partition_point(m_links.begin(), m_links.end(),
+                             [from](const PageLink& l) { return l.start + l.length <= from; });
+    const auto end = std::partition_point(first, m_links.end(),
+                                          [to](const PageLink& l) { return l.start < to; });
+    return std::pair<qsizetype, qsizetype>{first - m_links.begin(), end - m_links.begin()};
+}
+
 void PageNavigation::showLinkMarks() {
     // A dotted underline in the text's own colour: the page's colours and
     // sizes stay as composed, yet a link can be seen before the pointer
-    // finds it.
-    m_marks.clear();
-    m_marks.reserve(m_links.size());
-    for (const PageLink& link : std::as_const(m_links)) {
+    // finds it. Only the links near the view are marked, and the marks are
+    // not kept here: every cursor ever made on the page's document slows
+    // each later insertion into it (the document keeps room for as many as
+    // it once had), so a long page of many thousand links took a minute to
+    // replace. A page out of sight gets its marks when it is painted.
+    std::optional<std::pair<qsizetype, qsizetype>> near;
+    if (m_links.isEmpty() || !m_view->isVisible())
+        near = std::pair<qsizetype, qsizetype>{0, 0};
+    else
+        near = linksNearView();
+    const auto [first, last] = near.value_or(std::pair<qsizetype, qsizetype>{0, 0});
+    if (!m_marksStale && first == m_markedFirst && last == m_markedLast &&
+        m_hovered == m_markedHover)
+        return;
+    // Not laid out yet: only the hovered link, and the marks come with the
+    // paint.
+    m_marksStale = !near.has_value();
+    m_markedFirst = first;
+    m_markedLast = last;
+    m_markedHover = m_hovered;
+    QList<QTextEdit::ExtraSelection> extra;
+    extra.reserve(last - first + 1);
+    for (qsizetype i = first; i < last; ++i) {
+        const PageLink& link = m_links[i];
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(m_view->document());
         mark.cursor.setPosition(link.start);
         mark.cursor.setPosition(link.start + link.length, QTextCursor::KeepAnchor);
         mark.format.setUnderlineStyle(QTextCharFormat::DotLine);
-        m_marks << mark;
+        extra << mark;
     }
-    QList<QTextEdit::ExtraSelection> extra = m_marks;
     if (m_hovered)
         extra << hoverMark(*m_hovered);
     m_view->setExtraSelections(extra);
@@ -130,14 +256,8 @@ void PageNavigation::setHovered(std::optional<PageLink> link) {
     if (link == m_hovered)
         return;
     m_hovered = link;
-    QList<QTextEdit::ExtraSelection> extra = m_marks;
-    if (link) {
-        extra << hoverMark(*link);
-        m_view->viewport()->setCursor(Qt::PointingHandCursor);
-    } else {
-        m_view->viewport()->setCursor(m_viewCursor);
-    }
-    m_view->setExtraSelections(extra);
+    m_view->viewport()->setCursor(link ? QCursor(Qt::PointingHandCursor) : m_viewCursor);
+    showLinkMarks();
 }
 
 bool PageNavigation::followLinkAt(int position) {
@@ -218,6 +338,11 @@ bool PageNavigation::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Leave:
         if (onPage && m_hovered)
             setHovered(std::nullopt);
+        break;
+    case QEvent::Paint:
+        // Before the page paints: what is about to show is laid out.
+        if (onPage)
+            showLinkMarks();
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "pagelinks.h"
 
 #include <QCursor>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QTextEdit>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QAbstractItemView;
 class QAction;
@@ -39,7 +41,17 @@ public:
     void pageShown(const CommandPage& page, std::optional<qint64> commandId);
     // The command list changed: the index of names is made again when next
     // needed.
-    void commandsChanged() { m_indexValid = false; }
+    void commandsChanged();
+
+    // From how many commands on the index of names is made away from the
+    // window's thread, the page's links following once it is ready, so that
+    // the window keeps painting (an import of a million commands took
+    // seconds to index). Below it the links come with the page.
+    static constexpr int kBackgroundIndexFrom = 20000;
+    // Tests set a lower number; negative restores kBackgroundIndexFrom.
+    static void setBackgroundIndexFrom(int commands);
+    // Whether an index is being made in the background.
+    bool indexPending() const { return m_indexBuilding; }
 
     const QVector<PageLink>& links() const { return m_links; }
     // Follows the link at this page position; false when there is none.
@@ -59,11 +71,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    const CommandLinkIndex& index();
+    // The index, or null while it is made in the background.
+    const CommandLinkIndex* index();
+    void indexBuilt();
     std::optional<PageLink> linkAt(int position) const;
     int positionAt(const QPoint& viewportPoint) const;
     void setHovered(std::optional<PageLink> link);
     void showLinkMarks();
+    // The links (as [first, last) in m_links) within about a screenful of
+    // what the view shows; none while the layout has not reached it.
+    std::optional<std::pair<qsizetype, qsizetype>> linksNearView() const;
     QTextEdit::ExtraSelection hoverMark(const PageLink& link) const;
     void goTo(int step);
 
@@ -76,10 +93,23 @@ private:
     QPointer<QWidget> m_viewport;
     CommandLinkIndex m_index;
     bool m_indexValid = false;
+    // A change of the list while an index is made makes that one stale.
+    int m_indexGeneration = 0;
+    int m_buildingGeneration = 0;
+    bool m_indexBuilding = false;
+    QFutureWatcher<CommandLinkIndex> m_indexWatcher;
+    // The page shown, to link once the index is ready: it is still the
+    // page while the document keeps its revision.
+    CommandPage m_page;
+    std::optional<qint64> m_pageCommand;
+    int m_pageRevision = -1;
     QVector<PageLink> m_links;
     std::optional<PageLink> m_hovered;
-    // The dotted underlines of the page's links.
-    QList<QTextEdit::ExtraSelection> m_marks;
+    // What the view's marks were last made for.
+    bool m_marksStale = true;
+    qsizetype m_markedFirst = 0;
+    qsizetype m_markedLast = 0;
+    std::optional<PageLink> m_markedHover;
     std::optional<PageLink> m_pressed;
     QCursor m_viewCursor;
     QVector<qint64> m_history;
