@@ -14,6 +14,8 @@
 #include "barelimit.h"
 #include "commandpage.h"
 #include "commandstore.h"
+#include "pagelinks.h"
+#include "pagenavigation.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -83,6 +86,53 @@ void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const
 // Start-up's opening of a database of 100,000 commands, which reads the
 // command table through before the window shows, against opening the file
 // and stepping through the list's query with bare SQLite.
+// The first page after the list changed (a save, a delete, an import) in a
+// window of 100,000 commands whose names share keywords: the turn that shows
+// it, with the names read for the page's links, against reading the same
+// names bare. Making the index of names is not in the turn: it is made away
+// from the window, and waited for between the rounds.
+void pageAfterChangeRow(RbCmdRfcWin* window) {
+    reference::PageNavigation* navigation = window->pageNavigation();
+    const auto indexed = [navigation] {
+        while (navigation->indexPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    int row = 0;
+    const bench::Comparison result = bench::compare(
+        5, [&] { row = (row + 1) % 2; },
+        [&] {
+            navigation->commandsChanged();
+            window->selectRow(row);
+        },
+        [] { barelimit::query(*RbDB::gRbDB, "SELECT CommandID, Name FROM ROBOBASIC_COMMAND"); },
+        [&] {
+            indexed();
+            QCoreApplication::processEvents();
+        });
+    bench::printRow(QStringLiteral("page-after-change-100k"), kImportEntries, result.oursMs,
+                    result.limitMs);
+}
+
+// The index the page's links are found with, over 100,000 names of which
+// thousands share each keyword (MOVE...SPEED, MOVE12, ...), against the bare
+// work of keying every name: upper-casing it into a hash.
+void linkIndexRow() {
+    QVector<reference::LinkTarget> targets;
+    targets.reserve(kImportEntries);
+    for (int i = 0; i < kImportEntries; ++i)
+        targets.push_back({i + 1, bench::syntheticCommand(i).name});
+    const bench::Comparison result = bench::compare(
+        5, {}, [&] { const reference::CommandLinkIndex index(targets); },
+        [&] {
+            QHash<QString, qint64> keys;
+            keys.reserve(targets.size());
+            for (const reference::LinkTarget& target : std::as_const(targets))
+                keys.insert(target.name.toUpper(), target.commandId);
+        });
+    bench::printRow(QStringLiteral("link-index-100k"), kImportEntries, result.oursMs,
+                    result.limitMs);
+}
+
 void openRow(const QString& path) {
     const bench::Comparison result =
         bench::compareStartUp(path, "SELECT CommandID, Name FROM ROBOBASIC_COMMAND");
@@ -159,7 +209,13 @@ void pageAndSearch(const QTemporaryDir& dir) {
                  qint64(page.keywords.size()));
     const bench::Comparison shown = bench::compare(
         5, [&] { window->selectRow(-1); }, [&] { window->selectRow(kCommands); },
-        [&] { CmdEF(window)->setPlainText(page.text); }, [] { QCoreApplication::processEvents(); });
+        [&] {
+            // The page's link marks go first, as before any page is shown:
+            // kept, each would be moved along through every insertion.
+            CmdEF(window)->setExtraSelections({});
+            CmdEF(window)->setPlainText(page.text);
+        },
+        [] { QCoreApplication::processEvents(); });
     bench::printRow(QStringLiteral("large-page-10mb"), kCommands + 1, shown.oursMs, shown.limitMs);
 
     // A stretch from the middle of the long explanation: it has to be found
@@ -174,7 +230,9 @@ void pageAndSearch(const QTemporaryDir& dir) {
     bench::writeCommandDatabase(many, kImportEntries);
     window = bench::openWindow(many);
     searchRow(window, QStringLiteral("large-search-10k-100k"), kImportEntries, typed);
+    pageAfterChangeRow(window);
     bench::closeWindow(window);
+    linkIndexRow();
     openRow(many);
     exportRow(dir, many);
 }
