@@ -92,6 +92,8 @@ void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const
 // names bare. Making the index of names is not in the turn: it is made away
 // from the window, and waited for between the rounds.
 void pageAfterChangeRow(RbCmdRfcWin* window) {
+    // Every command listed, as after the import.
+    CommandSearchFor(window)->setText(QString());
     reference::PageNavigation* navigation = window->pageNavigation();
     const auto indexed = [navigation] {
         while (navigation->indexPending())
