@@ -170,9 +170,10 @@ std::optional<std::pair<qsizetype, qsizetype>> PageNavigation::linksNearView() c
     QAbstractTextDocumentLayout* layout = document->documentLayout();
     const int height = m_view->viewport()->height();
     const int top = m_view->verticalScrollBar()->value();
-    // The first block that ends below y; -1 when the layout has not yet
-    // reached it.
-    const auto blockBelow = [&](qreal y) {
+    // The number of the first block that ends below y, and whether the
+    // layout has reached it (if not: the number of the first block not yet
+    // laid out). Laid-out blocks come first, the layout working downwards.
+    const auto blockBelow = [&](qreal y) -> std::pair<int, bool> {
         int low = 0;
         int high = document->blockCount();
         while (low < high) {
@@ -184,15 +185,16 @@ std::optional<std::pair<qsizetype, qsizetype>> PageNavigation::linksNearView() c
                 low = middle + 1;
         }
         if (low >= document->blockCount())
-            return document->blockCount() - 1;
-        return layout->blockBoundingRect(document->findBlockByNumber(low)).isNull() ? -1 : low;
+            return {document->blockCount() - 1, true};
+        return {low, !layout->blockBoundingRect(document->findBlockByNumber(low)).isNull()};
     };
-    const int firstBlock = blockBelow(qreal(std::max(0, top - height)));
-    if (firstBlock < 0)
+    const auto [firstBlock, firstLaidOut] = blockBelow(qreal(std::max(0, top - height)));
+    if (!firstLaidOut)
         return std::nullopt;
-    const int lastBlock = blockBelow(qreal(top + 2 * height));
-    const QTextBlock last =
-        document->findBlockByNumber(lastBlock < 0 ? document->blockCount() - 1 : lastBlock);
+    const auto [lastBlock, lastLaidOut] = blockBelow(qreal(top + 2 * height));
+    // Not laid out that far: up to the last block that is. The range grows
+    // as the layout goes on, and the paints that show it mark it.
+    const QTextBlock last = document->findBlockByNumber(lastLaidOut ? lastBlock : lastBlock - 1);
     const int from = document->findBlockByNumber(firstBlock).position();
     const int to = last.position() + last.length();
     const auto first =
@@ -220,9 +222,9 @@ void PageNavigation::showLinkMarks() {
     if (!m_marksStale && first == m_markedFirst && last == m_markedLast &&
         m_hovered == m_markedHover)
         return;
-    // Not laid out yet: only the hovered link, and the marks come with the
-    // paint.
-    m_marksStale = !near.has_value();
+    // Not laid out yet: only the hovered link; the marks come with a paint
+    // once the layout has reached the view.
+    m_marksStale = false;
     m_markedFirst = first;
     m_markedLast = last;
     m_markedHover = m_hovered;
