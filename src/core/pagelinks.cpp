@@ -57,7 +57,7 @@ CommandLinkIndex::CommandLinkIndex(const QVector<LinkTarget>& targets) {
     for (const QString& upper : resolution.keywords()) {
         if (firstWord(upper).isEmpty())
             continue;
-        if (const std::optional<qint64> id = resolution.firstIdOfKey(upper))
+        if (const std::optional<qint64> id = resolution.firstId(upper))
             m_byFirstWord[firstWord(upper).toString()].push_back({upper, *id});
     }
     for (QVector<Keyword>& keywords : m_byFirstWord) {

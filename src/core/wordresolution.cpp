@@ -12,71 +12,52 @@ QString resolutionKey(QStringView word) {
 
 namespace {
 
-// Whether the name is one keyword as it stands: nothing commandKeywords()
-// would split or drop. Most names are, and they need no list made for them.
-bool isOneKeyword(const QString& name) {
-    for (const QChar c : name) {
-        if (c == u'(' || c == u'.' || c == u'/' || c == u'&')
-            return false;
+// Appends to `found` the indexes of `more` it does not hold yet, in order.
+// Each list holds an entry once, so a keyword that many entries share
+// (thousands of names made with MOVE) costs one pass, not one search per
+// holder.
+void appendMissing(QVector<int>& found, const QVector<int>& more) {
+    if (more.isEmpty())
+        return;
+    if (found.isEmpty()) {
+        found = more;
+        return;
     }
-    return true;
+    const QSet<int> already(found.cbegin(), found.cend());
+    for (const int index : more) {
+        if (!already.contains(index))
+            found.push_back(index);
+    }
 }
 
 } // namespace
 
 WordResolution::WordResolution(const QVector<NamedEntry>& entries) : m_entries(entries) {
-    const auto addKeyword = [this](const QString& key, int i) {
-        if (key.isEmpty())
-            return;
-        QVector<int>& holders = m_byKeyword[key];
-        if (holders.isEmpty())
-            m_keywordOrder << key;
-        if (holders.isEmpty() || holders.constLast() != i)
-            holders.push_back(i);
-    };
     for (int i = 0; i < int(m_entries.size()); ++i) {
         const QString& name = m_entries[i].name;
         const QString nameKey = resolutionKey(name);
-        if (nameKey.isEmpty())
-            continue;
-        m_byName[nameKey].push_back(i);
-        if (isOneKeyword(name)) {
-            addKeyword(nameKey, i);
-            continue;
-        }
+        if (!nameKey.isEmpty())
+            m_byName[nameKey].push_back(i);
         // The keywords as the page's keyword colouring splits a name.
-        for (const QString& keyword : commandKeywords(name))
-            addKeyword(resolutionKey(keyword), i);
+        for (const QString& keyword : commandKeywords(name)) {
+            const QString key = resolutionKey(keyword);
+            QVector<int>& holders = m_byKeyword[key];
+            if (holders.isEmpty())
+                m_keywordOrder << key;
+            if (holders.isEmpty() || holders.constLast() != i)
+                holders.push_back(i);
+        }
     }
 }
 
 void WordResolution::collect(const QString& key, QVector<int>& found) const {
-    // Each list holds an entry once; only one list's entries can already be
-    // among those found. A keyword that many entries share (thousands of
-    // names made with MOVE) costs one pass, not one search per holder.
-    const auto add = [&found](const QVector<int>& indexes) {
-        if (indexes.isEmpty())
-            return;
-        if (found.isEmpty()) {
-            found = indexes;
-            return;
-        }
-        const QSet<int> already(found.cbegin(), found.cend());
-        for (const int index : indexes) {
-            if (!already.contains(index))
-                found.push_back(index);
-        }
-    };
-    add(m_byName.value(key));
+    appendMissing(found, m_byName.value(key));
     // The keyword holders after every whole-name match, in list order.
-    add(m_byKeyword.value(key));
+    appendMissing(found, m_byKeyword.value(key));
 }
 
 std::optional<qint64> WordResolution::firstId(QStringView word) const {
-    return firstIdOfKey(resolutionKey(word));
-}
-
-std::optional<qint64> WordResolution::firstIdOfKey(const QString& key) const {
+    const QString key = resolutionKey(word);
     if (key.isEmpty())
         return std::nullopt;
     const auto first = [this](const QString& k) -> std::optional<qint64> {
@@ -105,13 +86,7 @@ QVector<NamedEntry> WordResolution::resolve(QStringView word) const {
     if (key.startsWith(u'$')) {
         QVector<int> quoted;
         collect(QLatin1Char('\'') + key, quoted);
-        if (!quoted.isEmpty()) {
-            const QSet<int> already(found.cbegin(), found.cend());
-            for (const int index : std::as_const(quoted)) {
-                if (!already.contains(index))
-                    found.push_back(index);
-            }
-        }
+        appendMissing(found, quoted);
     }
     QVector<NamedEntry> entries;
     entries.reserve(found.size());

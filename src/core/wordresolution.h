@@ -43,8 +43,6 @@ public:
     QVector<qint64> resolveIds(QStringView word) const;
     // The id of resolve(word)'s first entry, without making the rest.
     std::optional<qint64> firstId(QStringView word) const;
-    // The same for a word already made a key (see resolutionKey).
-    std::optional<qint64> firstIdOfKey(const QString& key) const;
     // Whether the word names any entry.
     bool names(QStringView word) const;
 
