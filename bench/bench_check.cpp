@@ -8,7 +8,9 @@
 
 #include "programcheck.h"
 #include "programcheckcli.h"
+#include "programreference.h"
 #include "programtext.h"
+#include "referencereader.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -82,13 +84,14 @@ constexpr int kLines = 5000;
 using bench::motionProgram;
 
 void run() {
-    const auto commands = ProgramCheckCli::readReference(
-        QStringLiteral(TAMSA_BUILD_RESOURCES "/ROBOBASIC_COMMAND_JP.rsd"));
+    const auto commands =
+        store::readReferenceFile(QStringLiteral(TAMSA_BUILD_RESOURCES "/ROBOBASIC_COMMAND_JP.rsd"));
     if (!commands) {
         std::fprintf(stderr, "# check-5000: the template database cannot be read\n");
         return;
     }
-    const reference::ProgramChecker checker(*commands);
+    const reference::ProgramReference programReference(*commands);
+    const reference::ProgramChecker& checker = programReference.checker();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("program.bas"));

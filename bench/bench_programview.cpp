@@ -11,6 +11,7 @@
 #include "programreference.h"
 #include "programtext.h"
 #include "programwindow.h"
+#include "referencereader.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,12 +55,12 @@ void run() {
         edit = nullptr;
     };
     auto ours = [&] {
-        auto entries = reference::ProgramReference::read(database);
+        auto entries = store::readReferenceEntries(database);
         if (!entries)
             return;
-        commands = int(entries->entryCount());
+        commands = int(entries->size());
         window = new reference::ProgramWindow(
-            std::make_shared<const reference::ProgramReference>(std::move(*entries)),
+            std::make_shared<const reference::ProgramReference>(*entries),
             [](qint64) { return true; });
         window->resize(kSize);
         window->openFile(path);

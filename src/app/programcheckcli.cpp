@@ -1,9 +1,10 @@
 #include "programcheckcli.h"
 
-#include "database.h"
 #include "language.h"
+#include "programreference.h"
 #include "programtext.h"
 #include "rbdb.h"
+#include "referencereader.h"
 #include "resourcefolder.h"
 
 #include <QDir>
@@ -16,35 +17,12 @@
 
 namespace ProgramCheckCli {
 
-std::optional<QVector<reference::CheckedCommand>> readReference(const QString& databaseFile) {
-    if (!QFileInfo(databaseFile).isFile())
-        return std::nullopt;
-    store::Database database;
-    database.setDatabaseFile(databaseFile);
-    if (!database.connect())
-        return std::nullopt;
-    // Only read: the check never writes to the user's file.
-    std::unique_ptr<store::RowSet> rows = database.sqlSelect(
-        QStringLiteral("SELECT Name, MRC3000, MRC2000 FROM %1 ORDER BY CommandID")
-            .arg(RbDB::kTableName));
-    if (!rows || database.error())
-        return std::nullopt;
-    QVector<reference::CheckedCommand> commands;
-    for (; !rows->eof(); rows->moveNext()) {
-        commands.push_back({rows->idxField(1).stringValue(), rows->idxField(2).booleanValue(),
-                            rows->idxField(3).booleanValue()});
-    }
-    if (database.error())
-        return std::nullopt;
-    return commands;
-}
-
-std::optional<QVector<reference::CheckedCommand>> checkReference(QString* source) {
+std::optional<QVector<reference::ReferenceEntry>> checkReference(QString* source) {
     const QStringList candidates = {
         RbDB::databaseFilePath(),
         RbDB::templateFile(RbDB::referenceLanguageFor(platform::language::installed()))};
     for (const QString& candidate : candidates) {
-        if (auto commands = readReference(candidate)) {
+        if (auto commands = store::readReferenceFile(candidate)) {
             if (source)
                 *source = candidate;
             return commands;
@@ -112,15 +90,15 @@ int run(const QStringList& files) {
                                            "tamsareferences: --check needs at least one file\n");
         return NotRead;
     }
-    const std::optional<QVector<reference::CheckedCommand>> commands = checkReference();
+    const std::optional<QVector<reference::ReferenceEntry>> commands = checkReference();
     if (!commands) {
         err << QCoreApplication::translate(
             "ProgramCheckCli", "tamsareferences: no command reference could be read to check "
                                "against\n");
         return NotRead;
     }
-    const reference::ProgramChecker checker(*commands);
-    return checkFiles(files, checker, out, err);
+    const reference::ProgramReference programReference(*commands);
+    return checkFiles(files, programReference.checker(), out, err);
 }
 
 } // namespace ProgramCheckCli

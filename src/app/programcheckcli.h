@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programcheck.h"
+#include "referenceentry.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,15 +19,10 @@ namespace ProgramCheckCli {
 // be read or decoded (or no reference to check against).
 enum Status { NoError = 0, ErrorFound = 1, NotRead = 2 };
 
-// The names and family marks of the commands of a database file, read
-// without writing anything; nothing when the file is missing or does not
-// read as a command database.
-std::optional<QVector<reference::CheckedCommand>> readReference(const QString& databaseFile);
-
 // What programs are checked against: the user's database when there is one
 // that reads, else the template database shipped in the resource folder.
 // `source` is set to the file used.
-std::optional<QVector<reference::CheckedCommand>> checkReference(QString* source = nullptr);
+std::optional<QVector<reference::ReferenceEntry>> checkReference(QString* source = nullptr);
 
 // Checks each file: its findings go to `out`, one a line, as
 // "FILE:LINE:COLUMN: error|warning|note: message"; a file that cannot be

@@ -4,6 +4,7 @@
 #include "programwindow.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
+#include "referencereader.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -60,15 +61,15 @@ void placeBeside(QWidget* program) {
 reference::ProgramWindow* openProgram(const QString& path) {
     if (!RbDB::gRbDB)
         return nullptr;
-    std::optional<reference::ProgramReference> entries =
-        reference::ProgramReference::read(*RbDB::gRbDB);
+    std::optional<QVector<reference::ReferenceEntry>> entries =
+        store::readReferenceEntries(*RbDB::gRbDB);
     if (!entries) {
         platform::person().message(QCoreApplication::translate(
             "ProgramOpen", "参照データを読めなかったので、プログラムを開けませんでした。"));
         return nullptr;
     }
     auto* window = new reference::ProgramWindow(
-        std::make_shared<const reference::ProgramReference>(std::move(*entries)), &showEntry);
+        std::make_shared<const reference::ProgramReference>(*entries), &showEntry);
     if (!window->openFile(path)) {
         delete window;
         return nullptr;

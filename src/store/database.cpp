@@ -132,6 +132,10 @@ bool Database::connect() {
     return open(SQLITE_OPEN_READWRITE);
 }
 
+bool Database::connectReadOnly() {
+    return open(SQLITE_OPEN_READONLY);
+}
+
 bool Database::createDatabaseFile() {
     return open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }

@@ -31,6 +31,10 @@ public:
     // Opens the existing file and proves it is a database by reading its
     // schema, so a damaged file fails here with SQLite's code and message.
     bool connect();
+    // The same, for reading only: nothing on this connection can change the
+    // file, and a writer elsewhere is waited for (the busy timeout) rather
+    // than failed.
+    bool connectReadOnly();
     // Creates a new, empty database file and leaves it open. An existing
     // file is opened, never emptied.
     bool createDatabaseFile();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programcheck.h"
+#include "referenceentry.h"
 #include "wordresolution.h"
 
 #include <QHash>
@@ -10,31 +11,15 @@
 
 #include <optional>
 
-namespace store {
-class Database;
-}
-
-// What a program window knows of the reference: every entry's CommandID,
-// name, summary and controller marks, read once when the window opens, so
-// the program's words resolve to entries and the checker knows the marks.
-// Needs no widget.
+// What a program's checker and explainer know of the reference: every
+// entry's CommandID, name, summary, syntax and controller marks (as the
+// store's reference reader gives them), so the program's words resolve to
+// entries and the checker knows the marks. Needs no widget.
 namespace reference {
-
-struct ProgramReferenceEntry {
-    qint64 commandId = 0;
-    QString name;
-    QString abstract;
-    bool mrc3000 = true;
-    bool mrc2000 = true;
-};
 
 class ProgramReference {
 public:
-    explicit ProgramReference(const QVector<ProgramReferenceEntry>& entries = {});
-
-    // The command table's entries in CommandID order; nothing when the table
-    // cannot be read.
-    static std::optional<ProgramReference> read(store::Database& database);
+    explicit ProgramReference(const QVector<ReferenceEntry>& entries = {});
 
     const ProgramChecker& checker() const { return m_checker; }
     // Resolves words to CommandIDs.
