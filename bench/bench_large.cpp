@@ -75,7 +75,7 @@ void searchRow(RbCmdRfcWin* window, const QString& caseName, int commands, const
     const QByteArray sql = reference::searchStatement(field, mode, typed).toUtf8();
     qint64 sink = 0;
     const bench::Comparison result = bench::compare(
-        5, {}, [&] { window->CommandSearchFor_TextChange(); },
+        5, {}, [&] { emit CommandSearchFor(window)->textChanged(typed); },
         [&] { sink += barelimit::query(*RbDB::gRbDB, sql); },
         [] { QCoreApplication::processEvents(); });
     std::fprintf(stderr, "# %s: %d rows listed%s\n", qPrintable(caseName), window->rowCount(),
@@ -164,7 +164,7 @@ void exportRow(const QTemporaryDir& dir, const QString& path) {
     platform::ScriptedPersonGuard person;
     const auto exportAll = [&] {
         person->saveFileAnswers.enqueue(file);
-        window->FileExport_Action();
+        window->menuHandlers().handle(QStringLiteral("FileExport"));
     };
     exportAll();
     QByteArray bytes;

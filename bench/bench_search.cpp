@@ -65,7 +65,7 @@ void runSize(const QTemporaryDir& dir, int commands) {
         qint64 sink = 0;
         double settleMs = 0;
         const bench::Comparison result = bench::compare(
-            repeats, {}, [&] { window->CommandSearchFor_TextChange(); },
+            repeats, {}, [&] { emit CommandSearchFor(window)->textChanged(typed); },
             [&] { sink += barelimit::query(*RbDB::gRbDB, sql); },
             [&] {
                 // The list lays out and paints its new rows once the handler

@@ -71,7 +71,7 @@ void runUpdateCheck() {
         [&] { person->choiceAnswers.enqueue(ReferenceUpdate::Later); },
         [] {
             static_cast<void>(RbDB::Initialize());
-            ReferenceUpdate::CheckForReferenceUpdate(false);
+            ReferenceUpdate::CheckForReferenceUpdate(RbDB::gRbDB.get(), false);
             RbDB::gRbDB.reset();
         },
         [&] {

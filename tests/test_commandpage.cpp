@@ -581,9 +581,8 @@ void TestCommandPage::selectingShowsPageWithFocusAtTop() {
     QVERIFY(CmdEF(window)->verticalScrollBar()->value() > 0);
     window->selectRow(0);
     CommandLB(window)->setFocus();
-    window->EditableReferenceFields(true);
-    SaveCmd(window)->setEnabled(true);
-    DeleteCmd(window)->setEnabled(true);
+    QTest::mouseClick(EditCmd(window), Qt::LeftButton);
+    QVERIFY(SaveCmd(window)->isEnabled() && DeleteCmd(window)->isEnabled());
 
     window->selectRow(1);
     QCOMPARE(CmdEF(window)->verticalScrollBar()->value(), 0);

@@ -148,15 +148,29 @@ private slots:
         QVERIFY(RbDB::Initialize());
         RbCmdRfcWin* window = RbCmdRfcWin::instance();
         QCOMPARE(window->menuBar(), MenuBar1::instance());
-        QCOMPARE(window->FileQuit()->text(), QStringLiteral("&Quit"));
-        QCOMPARE(window->EditkAboutApplication()->menuRole(), QAction::AboutRole);
-        QCOMPARE(window->EditMenu()->title(), QStringLiteral("編集(&E)"));
-        QCOMPARE(window->FileMenu()->title(), QStringLiteral("ファイル(&F)"));
-        QVERIFY(window->UntitledSeparator()->isSeparator());
-        QVERIFY(window->UntitledMenu0()->isSeparator() && window->UntitledMenu1()->isSeparator());
-        for (QAction* item : {window->EditUndo(), window->EditCut(), window->EditCopy(),
-                              window->EditPaste(), window->EditClear(), window->EditSelectAll()})
-            QVERIFY(item);
+        // Found by name in the window's own menu bar, as a script would.
+        QMenuBar* bar = window->menuBar();
+        auto item = [bar](const char* name) {
+            QAction* action = bar->findChild<QAction*>(QLatin1String(name));
+            if (!action)
+                qFatal("The menu bar has no item %s", name);
+            return action;
+        };
+        auto menu = [bar](const char* name) {
+            QMenu* found = bar->findChild<QMenu*>(QLatin1String(name));
+            if (!found)
+                qFatal("The menu bar has no menu %s", name);
+            return found;
+        };
+        QCOMPARE(item("FileQuit")->text(), QStringLiteral("&Quit"));
+        QCOMPARE(item("EditkAboutApplication")->menuRole(), QAction::AboutRole);
+        QCOMPARE(menu("EditMenu")->title(), QStringLiteral("編集(&E)"));
+        QCOMPARE(menu("FileMenu")->title(), QStringLiteral("ファイル(&F)"));
+        QVERIFY(item("UntitledSeparator")->isSeparator());
+        QVERIFY(item("UntitledMenu0")->isSeparator() && item("UntitledMenu1")->isSeparator());
+        for (const char* name :
+             {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+            QVERIFY(item(name));
         delete window;
         // The menu bar outlives the window and serves the next one.
         QVERIFY(MenuBar1::existing());
@@ -213,7 +227,9 @@ private slots:
         RbCmdRfcWin* window = RbCmdRfcWin::instance();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        window->EditableReferenceFields(true);
+        // A new command: the fields open for typing.
+        QTest::mouseClick(NewCmd(window), Qt::LeftButton);
+        QVERIFY(!NameEF(window)->isReadOnly());
         MenuBar1* bar = MenuBar1::instance();
         auto item = [bar](const char* name) {
             return bar->findChild<QAction*>(QLatin1String(name));
@@ -264,8 +280,6 @@ private slots:
         QCOMPARE(reference::fieldText(ExplanationEF(window)), QStringLiteral("一行目\r二行目"));
 
         // A read-only field is not changed by Cut, Clear or Paste.
-        window->EditableReferenceFields(false);
-        window->EditableReferenceFields(true);
         NameEF(window)->setReadOnly(true);
         NameEF(window)->setFocus();
         item("EditSelectAll")->trigger();

@@ -216,7 +216,7 @@ private slots:
 
         bool ticked = false;
         const testsupport::ModalResult result = testsupport::runModal(
-            [] { ReferenceUpdate::RestoreShippedEntries(); },
+            [] { ReferenceUpdate::RestoreShippedEntries(RbDB::gRbDB.get()); },
             {{200, [&] {
                   auto* dialog = qobject_cast<RestoreDialog*>(QApplication::activeModalWidget());
                   if (!dialog)
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(RbDB::OpenRbDBWindow());
         QVERIFY(QFile::remove(used.home.templateFile()));
         const QList<Command> before = testsupport::commandsOf(used.home.databaseFile());
-        ReferenceUpdate::RestoreShippedEntries();
+        ReferenceUpdate::RestoreShippedEntries(RbDB::gRbDB.get());
         QCOMPARE(person->log, QStringList{QStringLiteral("message:") +
                                           ReferenceUpdate::noShippedReferenceText()});
         QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), before);
@@ -277,7 +277,7 @@ private slots:
             QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ROBOBASIC_COMMAND "
                            "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
 
-        ReferenceUpdate::CheckForReferenceUpdate(false);
+        ReferenceUpdate::CheckForReferenceUpdate(RbDB::gRbDB.get(), false);
 
         QCOMPARE(choices(*person), 1);
         QCOMPARE(person->log.size(), 2);

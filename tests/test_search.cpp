@@ -3,6 +3,7 @@
 // every change, the stripes and the sort that survives a rebuild.
 
 #include "checkedcall.h"
+#include "commandlistdelegate.h"
 #include "commandlistmodel.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
@@ -256,7 +257,7 @@ void TestSearch::escape_data() {
 void TestSearch::escape() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(RbCmdRfcWin::EscapeSQLData(text), expected);
+    QCOMPARE(reference::escapeSqlData(text), expected);
 }
 
 void TestSearch::listsRows_data() {
@@ -480,10 +481,14 @@ void TestSearch::rebuildClearsSelectionOnce() {
 
 void TestSearch::typingDiscardsAnEdit() {
     ReferenceWindow window(searchFixture());
-    window->EditableReferenceFields(true);
+    platform::ScriptedPersonGuard person;
+    person->confirmAnswers << platform::Answer::Action;
+    QTest::mouseClick(EditCmd(window), Qt::LeftButton);
     NameEF(window)->setText(QStringLiteral("unsaved"));
-    SaveCmd(window)->setEnabled(true);
+    QVERIFY(SaveCmd(window)->isEnabled());
     QTest::keyClick(CommandSearchFor(window), Qt::Key_A);
+    // Asked first, and the edit thrown away as the person chose.
+    QCOMPARE(person->confirmations.size(), 1);
     QVERIFY(CmdEF(window)->isVisibleTo(window.window()));
     QVERIFY(!ReferenceGroupBox(window)->isVisibleTo(window.window()));
     QVERIFY(NameEF(window)->isReadOnly());
@@ -622,11 +627,13 @@ void TestSearch::stripesUnderSelection() {
 
     // The handler itself: even rows painted, odd rows and negative rows not,
     // and never reported as fully painted.
+    auto* rows = qobject_cast<reference::CommandListDelegate*>(CommandLB(window)->itemDelegate());
+    QVERIFY(rows);
     QImage cell(20, 10, QImage::Format_RGB32);
     for (int row : {-2, -1, 0, 1, 6, 7}) {
         cell.fill(Qt::white);
         QPainter painter(&cell);
-        QVERIFY(!window->CommandLB_CellBackgroundPaint(&painter, cell.rect(), row, 3));
+        QVERIFY(!rows->backgroundPainter()(&painter, cell.rect(), row, 3));
         painter.end();
         const bool striped = row >= 0 && row % 2 == 0;
         QCOMPARE(cell.pixelColor(19, 9), striped ? stripe : QColor(Qt::white));

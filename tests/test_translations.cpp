@@ -307,7 +307,7 @@ private slots:
         person->confirmAnswers.enqueue(platform::Answer::Cancel);
         EditCmd(window)->click();
         DeleteCmd(window)->click();
-        window->FileImport_Action();
+        window->menuHandlers().handle(QStringLiteral("FileImport"));
         QVERIFY2(person->log.size() == 2 && person->log.last().startsWith(u"message:"),
                  qPrintable(person->log.join(u'|')));
         for (const QString& said : std::as_const(person->log)) {
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(QSettings().value(ReferenceUpdate::kTakenKey).toString(),
                  ReferenceUpdate::shippedVersion());
         person->log.clear();
-        ReferenceUpdate::CheckForReferenceUpdate(true);
+        ReferenceUpdate::CheckForReferenceUpdate(RbDB::gRbDB.get(), true);
         QCOMPARE(person->log,
                  QStringList{QStringLiteral("message:") + ReferenceUpdate::upToDateText()});
     }

@@ -211,8 +211,7 @@ private slots:
         // the example and its label stay below it.
         const int dh = minimum.height() - 570;
         QVERIFY(ExplanationEF(m_window)->height() > 0);
-        QCOMPARE(m_window->anchorLayout()->currentGeometry(ExplanationEF(m_window)).height(),
-                 120 + dh);
+        QCOMPARE(ExplanationEF(m_window)->height(), 120 + dh);
         QCOMPARE(placeInContent(m_window, ExsampleEF(m_window)).top(), 395 + dh);
         QCOMPARE(placeInContent(m_window, StaticText4(m_window)).top(), 375 + dh);
         QVERIFY(placeInContent(m_window, StaticText4(m_window)).top() >
@@ -306,7 +305,8 @@ private slots:
     }
 
     void editModeAndBrowseMode() {
-        m_window->EditableReferenceFields(true);
+        QVERIFY(EditCmd(m_window)->isEnabled());
+        QTest::mouseClick(EditCmd(m_window), Qt::LeftButton);
         const QList<QWidget*> fields = {NameEF(m_window),        ClassifyEF(m_window),
                                         AbstractEF(m_window),    StructureEF(m_window),
                                         ExplanationEF(m_window), ExsampleEF(m_window)};
@@ -320,16 +320,15 @@ private slots:
         QVERIFY(ReferenceGroupBox(m_window)->isVisibleTo(m_window));
         QVERIFY(!CmdEF(m_window)->isVisibleTo(m_window));
         QVERIFY(Mrc3000CB(m_window)->isEnabled() && Mrc2000CB(m_window)->isEnabled());
-        const bool newEnabled = NewCmd(m_window)->isEnabled();
 
-        m_window->EditableReferenceFields(false);
+        // Nothing changed: leaving the row goes back to browse mode unasked.
+        m_window->selectRow(-1);
+        QCOMPARE((*m_person)->log, QStringList());
         for (QWidget* field : fields)
             QVERIFY(readOnly(field));
         QVERIFY(!ReferenceGroupBox(m_window)->isVisibleTo(m_window));
         QVERIFY(CmdEF(m_window)->isVisibleTo(m_window));
-        // Only the read-only flags and the two visibilities change.
         QVERIFY(Mrc3000CB(m_window)->isEnabled() && Mrc2000CB(m_window)->isEnabled());
-        QCOMPARE(NewCmd(m_window)->isEnabled(), newEnabled);
         QVERIFY(CommandSearchFor(m_window)->isEnabled() &&
                 !CommandSearchFor(m_window)->isReadOnly());
     }
@@ -341,7 +340,8 @@ private slots:
         StatCommandNumber(m_window)->setText(QStringLiteral("7"));
         Mrc3000CB(m_window)->setChecked(false);
         Mrc2000CB(m_window)->setChecked(false);
-        m_window->ClearReferenceFields();
+        // A new command starts from empty fields.
+        QTest::mouseClick(NewCmd(m_window), Qt::LeftButton);
         QCOMPARE(NameEF(m_window)->text(), QString());
         QCOMPARE(reference::fieldText(ExsampleEF(m_window)), QString());
         QCOMPARE(StatCommandNumber(m_window)->text(), QString());

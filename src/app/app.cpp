@@ -38,11 +38,11 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     m_menuHandlers.add(QStringLiteral("EditkAboutApplication"),
                        [this] { return EditkAboutApplication_Action(); });
     m_menuHandlers.add(QStringLiteral("FileCheckReferenceUpdate"), [] {
-        ReferenceUpdate::CheckForReferenceUpdate(true);
+        ReferenceUpdate::CheckForReferenceUpdate(RbDB::gRbDB.get(), true);
         return true;
     });
     m_menuHandlers.add(QStringLiteral("FileRestoreShippedEntries"), [] {
-        ReferenceUpdate::RestoreShippedEntries();
+        ReferenceUpdate::RestoreShippedEntries(RbDB::gRbDB.get());
         return true;
     });
     m_menuHandlers.add(QStringLiteral("FileOpenProgram"),
@@ -75,7 +75,7 @@ void App::Event_Open() {
     if (firstRun)
         ReferenceUpdate::RecordFirstRun();
     else
-        ReferenceUpdate::CheckForReferenceUpdate(false);
+        ReferenceUpdate::CheckForReferenceUpdate(RbDB::gRbDB.get(), false);
 }
 
 bool App::FileOpen_Action() {

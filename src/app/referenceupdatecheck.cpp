@@ -4,7 +4,6 @@
 #include "database.h"
 #include "language.h"
 #include "person.h"
-#include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "referenceupdate.h"
 #include "referenceupdatestore.h"
@@ -13,6 +12,7 @@
 #include "shippedentryrestore.h"
 #include "shippedfingerprints.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -151,8 +151,7 @@ QString databaseStamp(const store::Database& database, const QString& version) {
 
 } // namespace
 
-void CheckForReferenceUpdate(bool fromMenu) {
-    store::Database* database = RbDB::gRbDB.get();
+void CheckForReferenceUpdate(store::Database* database, bool fromMenu) {
     if (!database || !database->isConnected())
         return;
     const QList<reference::ShippedFingerprint> fingerprints = shippedFingerprints();
@@ -213,7 +212,7 @@ void CheckForReferenceUpdate(bool fromMenu) {
     const int answer = platform::person().choose(request);
     if (answer == Restore) {
         // Nothing of the offer is answered: it comes again at the next start.
-        RestoreShippedEntries();
+        RestoreShippedEntries(database);
         return;
     }
     if (answer == NotForThisVersion) {
@@ -237,12 +236,9 @@ void CheckForReferenceUpdate(bool fromMenu) {
     }
     settings.remove(kDueKey);
     settings.setValue(kTakenKey, version);
-    if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
-        window->UpdateCommandList();
 }
 
-void RestoreShippedEntries() {
-    store::Database* database = RbDB::gRbDB.get();
+void RestoreShippedEntries(store::Database* database) {
     if (!database || !database->isConnected())
         return;
     const std::optional<QList<reference::Command>> shipped =
@@ -252,11 +248,7 @@ void RestoreShippedEntries() {
         return;
     }
     store::ShippedEntryRestore restore(*database, *shipped, shippedFingerprints());
-    RestoreDialog dialog(*database, restore, RbCmdRfcWin::existing());
-    QObject::connect(&dialog, &RestoreDialog::restored, &dialog, [] {
-        if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
-            window->UpdateCommandList();
-    });
+    RestoreDialog dialog(*database, restore, QApplication::activeWindow());
     dialog.exec();
 }
 

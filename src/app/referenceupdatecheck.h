@@ -9,6 +9,10 @@
 // they shipped are updated, only names no earlier version had are added, and
 // only when the user agrees. Nothing of this is kept in the database file;
 // what the user answered is remembered in the program's settings.
+namespace store {
+class Database;
+}
+
 namespace ReferenceUpdate {
 
 inline QString applyCaption() {
@@ -55,22 +59,22 @@ QString shippedVersion();
 // The first run copied the current template: its entries are the user's now.
 void RecordFirstRun();
 
-// Compares the open database (gRbDB) with the template in the resource
+// Compares the open database with the template in the resource
 // folder and asks whether to apply what can be added and updated. At
 // start-up nothing is said when there is nothing to do, or when the user
 // turned this version's question away; from the menu the check always runs
 // and says when there is nothing to update.
-void CheckForReferenceUpdate(bool fromMenu);
+void CheckForReferenceUpdate(store::Database* database, bool fromMenu);
 
 inline QString noShippedReferenceText() {
     return QCoreApplication::translate("ReferenceUpdate",
                                        "参照データが見つからないため、復元できません。");
 }
 
-// 参照データから復元...: the shipped entries the open database (gRbDB) lacks
-// or holds changed, in a dialog where the user picks the ones to bring back;
-// the command list is refilled after a restore. Says so when the template
+// 参照データから復元...: the shipped entries the open database lacks or
+// holds changed, in a dialog where the user picks the ones to bring back;
+// the database tells the windows showing its commands after a restore. Says so when the template
 // is missing or cannot be read.
-void RestoreShippedEntries();
+void RestoreShippedEntries(store::Database* database);
 
 } // namespace ReferenceUpdate

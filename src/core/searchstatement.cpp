@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <iterator>
+
 namespace reference {
 
 namespace {
@@ -49,6 +51,34 @@ const struct {
 };
 
 } // namespace
+
+QString searchFieldItem(SearchField field) {
+    const int index = int(field);
+    return index < int(std::size(kFields)) ? QString::fromUtf16(kFields[index].item)
+                                           : QString::fromUtf16(kAllFieldsItem);
+}
+
+QString matchModeItem(MatchMode mode) {
+    return QString::fromUtf16(kModes[int(mode)].item);
+}
+
+std::optional<SearchField> searchFieldOf(const QString& fieldItem) {
+    for (std::size_t index = 0; index < std::size(kFields); ++index) {
+        if (fieldItem == QStringView(kFields[index].item))
+            return SearchField(index);
+    }
+    if (fieldItem == QStringView(kAllFieldsItem))
+        return SearchField::All;
+    return std::nullopt;
+}
+
+std::optional<MatchMode> matchModeOf(const QString& modeItem) {
+    for (std::size_t index = 0; index < std::size(kModes); ++index) {
+        if (modeItem == QStringView(kModes[index].item))
+            return MatchMode(index);
+    }
+    return std::nullopt;
+}
 
 QString searchItemCaption(const QString& item) {
     return QCoreApplication::translate("SearchStatement", item.toUtf8().constData());
@@ -165,6 +195,22 @@ QString searchStatement(const QString& fieldItem, const QString& modeItem, const
     }
     statement += QLatin1String(" WHERE ") + conditions.join(QLatin1String(" OR "));
     return statement;
+}
+
+QString searchStatement(SearchField field, MatchMode mode, const QString& typed) {
+    return searchStatement(searchFieldItem(field), matchModeItem(mode), typed);
+}
+
+QString allCommandsStatement() {
+    return searchStatement(QString(), QString(), QString());
+}
+
+QString searchRowsStatement(SearchField field, MatchMode mode, const QString& typed) {
+    return searchRowsStatement(searchFieldItem(field), matchModeItem(mode), typed);
+}
+
+QString allRowsStatement() {
+    return searchRowsStatement(QString(), QString(), QString());
 }
 
 QString searchRowsStatement(const QString& fieldItem, const QString& modeItem,

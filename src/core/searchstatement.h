@@ -3,7 +3,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace reference {
+
+// What the search row searches and how: the program's own keys for the
+// items of the two popups, which show the items' captions. The popups
+// carry these, never their captions, so a translated caption cannot change
+// what is searched.
+enum class SearchField { Name, Classify, Abstract, Structure, Explanation, Exsample, All };
+enum class MatchMode { Contains, Equals, BeginsWith, EndsWith };
+
+// The popup item each key stands for ("名称" ... "すべて"; "含む", "一致",
+// "先頭が", "末尾が"), and back; nothing for a text that is no item.
+QString searchFieldItem(SearchField field);
+QString matchModeItem(MatchMode mode);
+std::optional<SearchField> searchFieldOf(const QString& fieldItem);
+std::optional<MatchMode> matchModeOf(const QString& modeItem);
 
 // The items of the search-field popup and of the match-mode popup, in the
 // order they are offered. The field popup ends with "すべて", every column.
@@ -43,10 +59,16 @@ QString escapeLikePattern(const QString& text);
 // recognised by their texts; should either be unknown, the list is not
 // filtered.
 QString searchStatement(const QString& fieldItem, const QString& modeItem, const QString& typed);
+QString searchStatement(SearchField field, MatchMode mode, const QString& typed);
+// The statement that lists every command (the search row with no text).
+QString allCommandsStatement();
 
 // The same search selecting whole rows ("SELECT *"), which a scan gives in
 // the list's order: what the export writes of the listed commands.
 QString searchRowsStatement(const QString& fieldItem, const QString& modeItem,
                             const QString& typed);
+QString searchRowsStatement(SearchField field, MatchMode mode, const QString& typed);
+// Every command's whole row, in the table's order.
+QString allRowsStatement();
 
 } // namespace reference

@@ -119,8 +119,7 @@ std::optional<QVector<Command>> CommandPrint::read(const Selection& selection, S
         ids = selection.listed;
         break;
     case Scope::All: {
-        const std::optional<CommandRows> rows =
-            commands.list(searchStatement(QString(), QString(), QString()));
+        const std::optional<CommandRows> rows = commands.list(allCommandsStatement());
         if (!rows) {
             BelDbUtil::DisplayDatabaseError(false, m_database);
             return std::nullopt;

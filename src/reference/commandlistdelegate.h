@@ -26,6 +26,8 @@ public:
     // drawn as the command being worked on.
     void setSelectionShown(bool shown) { m_selectionShown = shown; }
     bool selectionShown() const { return m_selectionShown; }
+    // The window's handler that paints a cell's background.
+    const BackgroundPainter& backgroundPainter() const { return m_backgroundPainter; }
 
 private:
     BackgroundPainter m_backgroundPainter;

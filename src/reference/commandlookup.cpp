@@ -13,8 +13,7 @@ QString CommandLookup::noCommandNote(const QString& word) {
 }
 
 std::optional<CommandRows> CommandLookup::named(store::Database& database, const QString& word) {
-    std::optional<CommandRows> all =
-        store::CommandStore(database).list(searchStatement({}, {}, {}));
+    std::optional<CommandRows> all = store::CommandStore(database).list(allCommandsStatement());
     if (!all)
         return std::nullopt;
     QVector<NamedEntry> entries;

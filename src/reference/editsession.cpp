@@ -61,7 +61,7 @@ EditSession::SaveCheck EditSession::checkBeforeSave(store::Database& database) {
     // The list's own search for an equal name; a failed look-up asks
     // nothing and leaves the save to report whatever is wrong.
     const std::optional<CommandRows> same = store::CommandStore(database).list(
-        searchStatement(searchFieldItems().first(), matchModeItems().at(1), command.name));
+        searchStatement(SearchField::Name, MatchMode::Equals, command.name));
     if (!same)
         return SaveCheck::Proceed;
     const bool doubled = std::any_of(same->begin(), same->end(), [&](const CommandRow& row) {

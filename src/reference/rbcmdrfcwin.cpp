@@ -4,6 +4,7 @@
 #include "commandlistmodel.h"
 #include "commandprint.h"
 #include "commandstore.h"
+#include "database.h"
 #include "editsession.h"
 #include "emptylistnote.h"
 #include "layoutfont.h"
@@ -189,8 +190,7 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
             // Every command, whatever the search lists: a link may lead to
             // one the list hides.
             store::Database* db = database();
-            return db ? store::CommandStore(*db).list(
-                            reference::searchStatement(QString(), QString(), QString()))
+            return db ? store::CommandStore(*db).list(reference::allCommandsStatement())
                       : std::nullopt;
         },
         [this](qint64 commandId) { return showCommandById(commandId); });
@@ -365,12 +365,16 @@ void RbCmdRfcWin::CreateControls0() {
     // Each item shows in the user's language and carries the item the search
     // statement is built from.
     for (const QString& item : reference::matchModeItems())
-        SearchOption->addItem(reference::searchItemCaption(item), item);
+        SearchOption->addItem(
+            reference::searchItemCaption(item),
+            int(reference::matchModeOf(item).value_or(reference::MatchMode::Contains)));
     SearchOption->setCurrentIndex(0);
     connect(SearchOption, &QComboBox::currentIndexChanged, this, [this] { SearchOption_Change(); });
     SearchBy = place(new QComboBox(window), "SearchBy", {172, 10, 103, 20}, kNone, 11);
     for (const QString& item : reference::searchFieldItems())
-        SearchBy->addItem(reference::searchItemCaption(item), item);
+        SearchBy->addItem(
+            reference::searchItemCaption(item),
+            int(reference::searchFieldOf(item).value_or(reference::SearchField::All)));
     SearchBy->setCurrentIndex(0);
     connect(SearchBy, &QComboBox::currentIndexChanged, this, [this] { SearchBy_Change(); });
 
@@ -413,47 +417,23 @@ void RbCmdRfcWin::runOpenHandlers() {
     // handler, which selects the first command, leaves that command in the
     // reference fields as well as on the page.
     Event_Open();
-    Mrc3000CB_Open();
-    Mrc2000CB_Open();
-    StaticText1_Open();
-    StaticText2_Open();
-    StaticText3_Open();
-    StaticText4_Open();
-    StatCommandNumber_Open();
+    retranslate();
     CommandLB_Open();
-    StaticText6_Open();
-    StaticText7_Open();
     PushButton1_Open();
     CmdEF_Open();
 }
 
-void RbCmdRfcWin::Mrc3000CB_Open() {
+void RbCmdRfcWin::retranslate() {
     Mrc3000CB->setText(tr("MR-C3000 系"));
-}
-void RbCmdRfcWin::Mrc2000CB_Open() {
     Mrc2000CB->setText(tr("MR-C2000 系"));
-}
-void RbCmdRfcWin::StaticText1_Open() {
     StaticText1->setText(tr("Name: "));
-}
-void RbCmdRfcWin::StaticText2_Open() {
     StaticText2->setText(tr("Structure: "));
-}
-void RbCmdRfcWin::StaticText3_Open() {
     StaticText3->setText(tr("Explanation: "));
-}
-void RbCmdRfcWin::StaticText4_Open() {
     StaticText4->setText(tr("Exsample: "));
-}
-void RbCmdRfcWin::StatCommandNumber_Open() {
-    StatCommandNumber->setText(QString());
-}
-void RbCmdRfcWin::StaticText6_Open() {
     StaticText6->setText(tr("Classify: "));
-}
-void RbCmdRfcWin::StaticText7_Open() {
     StaticText7->setText(tr("Abstract: "));
 }
+
 void RbCmdRfcWin::PushButton1_Open() {
     PushButton1->setVisible(false);
 }
@@ -470,6 +450,19 @@ void RbCmdRfcWin::CmdEF_Open() {
 
 void RbCmdRfcWin::Event_Open() {
     ClearReferenceFields();
+    followDatabase();
+}
+
+void RbCmdRfcWin::followDatabase() {
+    store::Database* db = database();
+    if (db == m_followed)
+        return;
+    disconnect(m_databaseChanges);
+    m_followed = db;
+    if (db) {
+        m_databaseChanges = connect(&db->events(), &store::DatabaseEvents::commandsChanged, this,
+                                    &RbCmdRfcWin::UpdateCommandList);
+    }
 }
 
 void RbCmdRfcWin::ClearReferenceFields() {
@@ -573,56 +566,6 @@ void RbCmdRfcWin::Event_Close() {
         platform::person().quit(0);
 }
 
-QAction* RbCmdRfcWin::menuItem(const char* name) const {
-    QMenuBar* bar = menuBar();
-    return bar ? bar->findChild<QAction*>(QLatin1String(name)) : nullptr;
-}
-
-QMenu* RbCmdRfcWin::menuNamed(const char* name) const {
-    QMenuBar* bar = menuBar();
-    return bar ? bar->findChild<QMenu*>(QLatin1String(name)) : nullptr;
-}
-
-QMenu* RbCmdRfcWin::EditMenu() const {
-    return menuNamed("EditMenu");
-}
-QAction* RbCmdRfcWin::EditkAboutApplication() const {
-    return menuItem("EditkAboutApplication");
-}
-QAction* RbCmdRfcWin::UntitledSeparator() const {
-    return menuItem("UntitledSeparator");
-}
-QAction* RbCmdRfcWin::EditSelectAll() const {
-    return menuItem("EditSelectAll");
-}
-QAction* RbCmdRfcWin::UntitledMenu0() const {
-    return menuItem("UntitledMenu0");
-}
-QAction* RbCmdRfcWin::EditClear() const {
-    return menuItem("EditClear");
-}
-QAction* RbCmdRfcWin::EditPaste() const {
-    return menuItem("EditPaste");
-}
-QAction* RbCmdRfcWin::EditCopy() const {
-    return menuItem("EditCopy");
-}
-QAction* RbCmdRfcWin::EditCut() const {
-    return menuItem("EditCut");
-}
-QAction* RbCmdRfcWin::UntitledMenu1() const {
-    return menuItem("UntitledMenu1");
-}
-QAction* RbCmdRfcWin::EditUndo() const {
-    return menuItem("EditUndo");
-}
-QMenu* RbCmdRfcWin::FileMenu() const {
-    return menuNamed("FileMenu");
-}
-QAction* RbCmdRfcWin::FileQuit() const {
-    return menuItem("FileQuit");
-}
-
 reference::Command RbCmdRfcWin::fieldsCommand() const {
     reference::Command command;
     bool numbered = false;
@@ -690,6 +633,14 @@ int RbCmdRfcWin::rowOfCommand(qint64 commandId) const {
 
 store::Database* RbCmdRfcWin::database() const {
     return RbDB::gRbDB.get();
+}
+
+reference::SearchField RbCmdRfcWin::searchField() const {
+    return reference::SearchField(SearchBy->currentData().toInt());
+}
+
+reference::MatchMode RbCmdRfcWin::matchMode() const {
+    return reference::MatchMode(SearchOption->currentData().toInt());
 }
 
 QString RbCmdRfcWin::rowText(int row) const {

@@ -5,6 +5,7 @@
 #include "commandlookup.h"
 #include "implicitinstance.h"
 #include "menucommands.h"
+#include "searchstatement.h"
 
 #include <QMainWindow>
 
@@ -25,8 +26,6 @@ class QRect;
 class QTextEdit;
 class QToolButton;
 class QTreeView;
-class QAction;
-class QMenu;
 
 namespace store {
 class Database;
@@ -69,70 +68,12 @@ public:
     QWidget* content() const { return m_content; }
     // Resizes the window so that its content area gets this size.
     void resizeContent(const QSize& size);
-    platform::AnchorLayout* anchorLayout() const { return m_anchors; }
-    // The command page's zoom, which Ctrl and plus, minus, 0 and the wheel
-    // change.
+    // The parts of the window that hold state of their own: the page's zoom,
+    // its cross-references with the way back and forward, and edit mode.
     reference::PageZoom* pageZoom() const { return m_pageZoom; }
-    // The page's cross-references and the way back and forward.
     reference::PageNavigation* pageNavigation() const { return m_pageNavigation; }
-    // Edit mode: what is being edited and whether it changed.
     reference::EditSession& editSession() const { return *m_editSession; }
-
-    // Window events.
-    void Event_Open();
-    void Event_Close();
-    bool FileClose_Action();
-    void AddMenuHandlers();
     const platform::MenuHandlerTable& menuHandlers() const override { return m_menuHandlers; }
-
-    // Mode helpers.
-    void ClearReferenceFields();
-    void EditableReferenceFields(bool editable);
-
-    // Open handlers of the controls.
-    void Mrc3000CB_Open();
-    void Mrc2000CB_Open();
-    void StaticText1_Open();
-    void StaticText2_Open();
-    void StaticText3_Open();
-    void StaticText4_Open();
-    void StatCommandNumber_Open();
-    void StaticText6_Open();
-    void StaticText7_Open();
-    void PushButton1_Open();
-    void CmdEF_Open();
-
-    // Search and command list.
-    void CommandLB_Open();
-    // Paints the stripe of even rows; returns true when it painted the whole
-    // cell (it never does: the list still draws text and selection).
-    bool CommandLB_CellBackgroundPaint(QPainter* graphics, const QRect& cell, int row, int column);
-    void SearchBy_Change();
-    void SearchOption_Change();
-    void CommandSearchFor_TextChange();
-    void BevelButton1_Action();
-    void UpdateCommandList();
-    // Replaces the list's rows by the result's (taking them); no result
-    // empties the list.
-    void PopulateListBox(QTreeView* list, reference::CommandRows* result);
-    static QString EscapeSQLData(const QString& text);
-
-    // Command page.
-    void CommandLB_Change();
-
-    // Editor.
-    void NewCmd_Action();
-    void EditCmd_Action();
-    void SaveCmd_Action();
-    void DeleteCmd_Action();
-    void AddRecord();
-    void DeleteRecord();
-    bool ConfirmDelete(const QString& objectName);
-
-    // Import: the Load button and the File menu's import and export.
-    void PushButton1_Action();
-    bool FileImport_Action();
-    bool FileExport_Action();
 
     // Shows the command with this CommandID: selected in the list, the
     // search emptied first when the list does not hold it. False when the
@@ -153,31 +94,70 @@ public:
     void selectRow(int row);
     QString rowText(int row) const;
 
-    // Menu item accessors: the items of the window's menu bar by name.
-    QMenu* EditMenu() const;
-    QAction* EditkAboutApplication() const;
-    QAction* UntitledSeparator() const;
-    QAction* EditSelectAll() const;
-    QAction* UntitledMenu0() const;
-    QAction* EditClear() const;
-    QAction* EditPaste() const;
-    QAction* EditCopy() const;
-    QAction* EditCut() const;
-    QAction* UntitledMenu1() const;
-    QAction* EditUndo() const;
-    QMenu* FileMenu() const;
-    QAction* FileQuit() const;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Keys of the search field and the list.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private slots:
+    // Window events.
+    void Event_Open();
+    void Event_Close();
+    bool FileClose_Action();
+
+    // Search and command list.
+    void CommandLB_Open();
+    void SearchBy_Change();
+    void SearchOption_Change();
+    void CommandSearchFor_TextChange();
+    void BevelButton1_Action();
+    void UpdateCommandList();
+
+    // Command page.
+    void CommandLB_Change();
+
+    // Editor.
+    void NewCmd_Action();
+    void EditCmd_Action();
+    void SaveCmd_Action();
+    void DeleteCmd_Action();
+
+    // Import: the Load button and the File menu's import and export.
+    void PushButton1_Action();
+    bool FileImport_Action();
+    bool FileExport_Action();
+
 private:
     RbCmdRfcWin();
     friend class platform::ImplicitInstance<RbCmdRfcWin>;
-    // A word looked up from outside sets the search row and the list.
+
+    void AddMenuHandlers();
+    // Mode helpers.
+    void ClearReferenceFields();
+    void EditableReferenceFields(bool editable);
+    // Open handlers of the controls that do more than take a caption.
+    void PushButton1_Open();
+    void CmdEF_Open();
+    // Every caption in the user's language.
+    void retranslate();
+    // Paints the stripe of even rows; returns true when it painted the whole
+    // cell (it never does: the list still draws text and selection).
+    bool CommandLB_CellBackgroundPaint(QPainter* graphics, const QRect& cell, int row, int column);
+    // Replaces the list's rows by the result's (taking them); no result
+    // empties the list.
+    void PopulateListBox(QTreeView* list, reference::CommandRows* result);
+    // Writes the reference fields as a new command or over the one they
+    // hold, and refills the list; the command's CommandID once written.
+    std::optional<qint64> AddRecord();
+    void DeleteRecord();
+    bool ConfirmDelete(const QString& objectName);
+    // What the search row's popups stand for.
+    reference::SearchField searchField() const;
+    reference::MatchMode matchMode() const;
+    // Reads the list again when the database says its commands changed in
+    // bulk (a reference update, a restore).
+    void followDatabase();
 
     void Layout();
     void CreateControls();
@@ -197,8 +177,6 @@ private:
     template <class T>
     T* place(T* control, const char* name, const QRect& rect, platform::Anchors anchors,
              int pointSize = 0, bool bold = false);
-    QAction* menuItem(const char* name) const;
-    QMenu* menuNamed(const char* name) const;
     // The CommandID of a row, and the row of a CommandID (-1 for none).
     std::optional<qint64> commandIdAt(int row) const;
     int rowOfCommand(qint64 commandId) const;
@@ -255,6 +233,9 @@ private:
     // edits: the rest of that key is put back unasked.
     bool m_editsKept = false;
     bool m_revertingSelection = false;
+    // The database whose bulk changes the list follows.
+    QMetaObject::Connection m_databaseChanges;
+    const store::Database* m_followed = nullptr;
     // The search settings the list was last built with.
     int m_searchByIndex = 0;
     int m_searchOptionIndex = 0;

@@ -58,10 +58,7 @@ void RbCmdRfcWin::SaveCmd_Action() {
         case reference::EditSession::SaveCheck::Proceed:
             break;
         }
-        const std::optional<qint64> id = m_editSession->save(*db);
-        if (id)
-            UpdateCommandList();
-        return id;
+        return AddRecord();
     }();
     if (!saved) {
         // Refused, declined, or the write failed and has been reported: stay
@@ -87,10 +84,14 @@ void RbCmdRfcWin::DeleteCmd_Action() {
     DeleteRecord();
 }
 
-void RbCmdRfcWin::AddRecord() {
+std::optional<qint64> RbCmdRfcWin::AddRecord() {
     store::Database* db = database();
-    if (db && m_editSession->save(*db))
+    if (!db)
+        return std::nullopt;
+    const std::optional<qint64> id = m_editSession->save(*db);
+    if (id)
         UpdateCommandList();
+    return id;
 }
 
 void RbCmdRfcWin::DeleteRecord() {

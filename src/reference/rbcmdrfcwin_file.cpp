@@ -57,15 +57,14 @@ bool RbCmdRfcWin::FileExport_Action() {
     store::Database* db = database();
     if (!db)
         return true;
-    QString statement = QLatin1String("SELECT * FROM ") + reference::kCommandTable;
+    QString statement = reference::allRowsStatement();
     // With no search text the list holds every command: nothing to choose.
     if (!CommandSearchFor->text().isEmpty()) {
         switch (reference::CommandTransfer::askWhichToExport(rowCount())) {
         case reference::CommandTransfer::ExportChoice::Cancelled:
             return true;
         case reference::CommandTransfer::ExportChoice::Listed:
-            statement = reference::searchRowsStatement(SearchBy->currentData().toString(),
-                                                       SearchOption->currentData().toString(),
+            statement = reference::searchRowsStatement(searchField(), matchMode(),
                                                        CommandSearchFor->text());
             break;
         case reference::CommandTransfer::ExportChoice::All:

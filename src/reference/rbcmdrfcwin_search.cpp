@@ -53,9 +53,9 @@ void RbCmdRfcWin::UpdateCommandList() {
     store::Database* db = database();
     if (!db)
         return;
-    const QString statement = reference::searchStatement(SearchBy->currentData().toString(),
-                                                         SearchOption->currentData().toString(),
-                                                         CommandSearchFor->text());
+    followDatabase();
+    const QString statement =
+        reference::searchStatement(searchField(), matchMode(), CommandSearchFor->text());
     std::optional<reference::CommandRows> result = store::CommandStore(*db).list(statement);
     if (!result)
         return;
@@ -87,10 +87,6 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
             CmdEF->insertPlainText(tr("該当するコマンドはありません"));
         m_pageNavigation->pageShown({}, std::nullopt);
     }
-}
-
-QString RbCmdRfcWin::EscapeSQLData(const QString& text) {
-    return reference::escapeSqlData(text);
 }
 
 // Edits not yet saved are never thrown away without a word: whatever would

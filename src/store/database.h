@@ -1,5 +1,6 @@
 #pragma once
 
+#include "databaseevents.h"
 #include "databaserecord.h"
 #include "errorstate.h"
 #include "rowset.h"
@@ -72,6 +73,10 @@ public:
 
     void close();
 
+    // Where the commands' bulk changes are announced; lives as long as this
+    // object, whichever file it has open.
+    DatabaseEvents& events() const { return *m_events; }
+
     // The connection, for the benchmark's measure of the bare library on
     // the same file; nothing else reaches past the adapter.
     RawConnection* handle() const;
@@ -92,6 +97,7 @@ private:
 
     QString m_path;
     std::shared_ptr<Connection> m_connection;
+    std::unique_ptr<DatabaseEvents> m_events = std::make_unique<DatabaseEvents>();
     // The outcome of operations met while no connection is open; once open,
     // the connection keeps the outcome.
     ErrorState m_localError;

@@ -11,7 +11,7 @@ namespace store {
 std::optional<QList<reference::Command>> readAllCommands(Database& database) {
     CommandStore commands(database);
     const std::optional<reference::CommandRows> rows =
-        commands.list(reference::searchStatement(QString(), QString(), QString()));
+        commands.list(reference::allCommandsStatement());
     if (!rows)
         return std::nullopt;
     QList<reference::Command> all;
@@ -74,7 +74,10 @@ bool applyReferenceUpdate(Database& database, const reference::ReferenceUpdatePl
     if (!transaction.begun())
         return false;
     CommandStore commands(database);
-    return writePlan(commands, plan) && transaction.commit();
+    if (!writePlan(commands, plan) || !transaction.commit())
+        return false;
+    emit database.events().commandsChanged();
+    return true;
 }
 
 std::optional<reference::ReferenceUpdatePlan>
@@ -95,6 +98,7 @@ applyReferenceUpdate(Database& database, const QList<reference::Command>& shippe
     CommandStore commands(database);
     if (!writePlan(commands, plan) || !transaction.commit())
         return std::nullopt;
+    emit database.events().commandsChanged();
     return plan;
 }
 

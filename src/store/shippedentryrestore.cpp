@@ -71,7 +71,10 @@ ShippedEntryRestore::restore(const QList<reference::RestoreCandidate>& chosen) {
                 return Outcome::Failed;
         }
     }
-    return transaction.commit() ? Outcome::Done : Outcome::Failed;
+    if (!transaction.commit())
+        return Outcome::Failed;
+    emit m_database.events().commandsChanged();
+    return Outcome::Done;
 }
 
 } // namespace store
