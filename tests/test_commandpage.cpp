@@ -212,7 +212,8 @@ private slots:
     void workedExample();
     void keywords_data();
     void keywords();
-    void keywordsIgnoreCaseAndFindInsideWords();
+    void keywordsAreWholeWords_data();
+    void keywordsAreWholeWords();
     void keywordSearchStartsAtEndOfHeaderTexts();
     void comments_data();
     void comments();
@@ -275,15 +276,51 @@ void TestCommandPage::keywords() {
         QVERIFY(reference::composeCommandPage(f).keywords.isEmpty());
 }
 
-void TestCommandPage::keywordsIgnoreCaseAndFindInsideWords() {
+void TestCommandPage::keywordsAreWholeWords_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("explanation");
+    QTest::addColumn<QString>("exsample");
+    // The keywords found, as the page's text at each range.
+    QTest::addColumn<QStringList>("coloured");
+    QTest::newRow("prose: capitals only") << "DIM...AS"
+                                          << "DIM x AS BYTE; dim, As, as"
+                                          << "" << QStringList{"DIM", "AS"};
+    QTest::newRow("code: any case")
+        << "DIM...AS"
+        << ""
+        << "dim x as byte\rDim y As Integer" << QStringList{"dim", "Dim", "as", "As"};
+    QTest::newRow("not inside words") << "AS"
+                                      << "RoboBASIC, commas, ASK, AS."
+                                      << "" << QStringList{"AS"};
+    QTest::newRow("not inside a longer keyword")
+        << "SERVO"
+        << "FASTSERVO and SERVO"
+        << "FASTSERVO 1, 100\rservo 1, 100" << QStringList{"SERVO", "servo"};
+    QTest::newRow("English prose stays plain") << "MOTOR"
+                                               << "Set the motor number with MOTOR."
+                                               << "" << QStringList{"MOTOR"};
+    QTest::newRow("beside Japanese") << "MOTOR"
+                                     << "MOTORでサーボを有効にする"
+                                     << "" << QStringList{"MOTOR"};
+    QTest::newRow("Japanese name inside Japanese") << "人型"
+                                                   << "人型ロボット"
+                                                   << "" << QStringList{};
+}
+
+void TestCommandPage::keywordsAreWholeWords() {
+    QFETCH(QString, name);
+    QFETCH(QString, explanation);
+    QFETCH(QString, exsample);
+    QFETCH(QStringList, coloured);
     Command f;
-    f.name = QStringLiteral("DIM...AS");
-    f.explanation = QStringLiteral("last As as\rdim");
+    f.name = name;
+    f.explanation = explanation;
+    f.exsample = exsample;
     const CommandPage page = reference::composeCommandPage(f);
-    QCOMPARE(page.text, lines({"DIM...AS", "", "説明:", "last As as", "dim", ""}));
-    // DIM first (from offset 8 + 3 - 1), then AS (from 8 + 2 - 1); the name
-    // line itself is not coloured.
-    QCOMPARE(page.keywords, (QVector<TextRange>{{25, 3}, {15, 2}, {19, 2}, {22, 2}}));
+    QStringList found;
+    for (const TextRange& range : page.keywords)
+        found << page.text.mid(range.start, range.length);
+    QCOMPARE(found, coloured);
 }
 
 void TestCommandPage::keywordSearchStartsAtEndOfHeaderTexts() {
@@ -292,8 +329,8 @@ void TestCommandPage::keywordSearchStartsAtEndOfHeaderTexts() {
     Command f;
     f.classify = QStringLiteral("XYZ");
     f.name = QStringLiteral("Z");
-    f.abstract = QStringLiteral("QZ");
-    QCOMPARE(reference::composeCommandPage(f).keywords, (QVector<TextRange>{{7, 1}}));
+    f.abstract = QStringLiteral("Q Z");
+    QCOMPARE(reference::composeCommandPage(f).keywords, (QVector<TextRange>{{8, 1}}));
 
     // ...and a keyword of a few characters inside the controller line.
     Command g;

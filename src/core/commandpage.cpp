@@ -51,20 +51,52 @@ private:
     CommandPage& m_page;
 };
 
+// 0 for a character that is no part of a word; otherwise the script family
+// whose words it continues: Latin and the other alphabets, or Japanese and
+// the other scripts of East Asia. The page's links split words the same way.
+int wordClass(QChar c) {
+    if (!c.isLetterOrNumber() && c != u'_')
+        return 0;
+    return c.unicode() < 0x2E80 ? 1 : 2;
+}
+
+bool inRange(const TextRange& range, qsizetype position) {
+    return position >= range.start && position < range.start + range.length;
+}
+
 void colourKeywords(CommandPage& page, const Command& fields) {
     // The search starts just before the end of the header texts (counted
     // without their line ends), so the name line itself is left alone.
     const qsizetype headerLength =
         fields.classify.size() + fields.name.size() + fields.abstract.size();
+    const QString& text = page.text;
     for (const QString& keyword : commandKeywords(fields.name)) {
         const qsizetype length = keyword.size();
+        const QString capitals = keyword.toUpper();
+        const int firstClass = wordClass(keyword.front());
+        const int lastClass = wordClass(keyword.back());
         qsizetype from = headerLength + length - 1;
-        while (from <= page.text.size()) {
-            const qsizetype found = page.text.indexOf(keyword, from, Qt::CaseInsensitive);
+        while (from <= text.size()) {
+            const qsizetype found = text.indexOf(keyword, from, Qt::CaseInsensitive);
             if (found < 0)
                 break;
+            from = found + 1;
+            // A whole word only: "AS" is no keyword in "RoboBASIC" or
+            // "commas", nor "SERVO" in "FASTSERVO".
+            if (firstClass != 0 && found > 0 && wordClass(text[found - 1]) == firstClass)
+                continue;
+            const qsizetype end = found + length;
+            if (lastClass != 0 && end < text.size() && wordClass(text[end]) == lastClass)
+                continue;
+            // Code ignores letter case, as RoboBASIC does; prose names a
+            // keyword as the reference writes keywords, in capitals, so an
+            // English "motor number" or "wait" stays plain.
+            const bool code =
+                inRange(page.structureText, found) || inRange(page.exampleText, found);
+            if (!code && QStringView(text).sliced(found, length) != capitals)
+                continue;
             page.keywords.push_back({int(found), int(length)});
-            from = found + length;
+            from = end;
         }
     }
 }

@@ -64,9 +64,10 @@ QStringList commandKeywords(const QString& name);
 // Lays out the page: header (classification, name, abstract, the controller
 // line when exactly one family has the command), an empty line, then the
 // syntax, explanation and example sections that have text. The name's
-// keywords are found, ignoring case and also inside longer words, from just
-// before the end of the header texts on; comments run from an apostrophe to
-// its line end, from the first "例:" on.
+// keywords are found as whole words (not inside a longer run of letters or
+// digits of the same script) from just before the end of the header texts
+// on: in the syntax and the example in any case, elsewhere only in capitals;
+// comments run from an apostrophe to its line end, from the first "例:" on.
 CommandPage composeCommandPage(const Command& fields);
 
 // One stretch of the page with the same attributes throughout. `styled` is
