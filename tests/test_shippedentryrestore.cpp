@@ -85,6 +85,7 @@ private slots:
 
     void restoresTheChosenEntriesOfAnEarlierVersionsDatabase();
     void entryEditedAfterListingIsNotOverwritten();
+    void deletedEntryReturnsToItsPlace();
     void failedWriteKeepsNothing();
     void missingTemplateIsNotRead();
 
@@ -301,6 +302,52 @@ void TestShippedEntryRestore::restoresTheChosenEntriesOfAnEarlierVersionsDatabas
     QVERIFY(again);
     QCOMPARE(sorted(namesOf(*again, Kind::Missing)), sorted(kNewInCurrent));
     QVERIFY(!namesOf(*again, Kind::Changed).contains(kChangedByUser));
+}
+
+// A shipped entry the user deleted comes back under its shipped CommandID,
+// so the list (in CommandID order) has it where it always was, not at the
+// end; where another row holds that id, it gets a new one and the other row
+// stays as it is.
+void TestShippedEntryRestore::deletedEntryReturnsToItsPlace() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ROBOBASIC_COMMAND.rsd"));
+    const std::optional<QList<Command>> shipped =
+        store::ShippedEntryRestore::readShipped(kTemplate);
+    QVERIFY(shipped && shipped->size() > 10);
+    testsupport::createImportedDatabase(path, *shipped);
+    const QList<Command> taken = testsupport::commandsOf(path);
+    QCOMPARE(taken.size(), shipped->size());
+    const Command deleted = taken.at(5);
+    QCOMPARE(deleted.commandId, shipped->at(5).commandId);
+
+    store::Database database;
+    database.setDatabaseFile(path);
+    QVERIFY(database.connect());
+    store::CommandStore commands(database);
+    QVERIFY(commands.remove(*deleted.commandId));
+    store::ShippedEntryRestore restore(database, *shipped,
+                                       fingerprints(QStringLiteral("1.2.0"), *shipped));
+    const std::optional<QList<RestoreCandidate>> listed = restore.candidates();
+    QVERIFY(listed);
+    QCOMPARE(namesOf(*listed, Kind::Missing), QStringList{deleted.name});
+    QCOMPARE(restore.restore(*listed), store::ShippedEntryRestore::Outcome::Done);
+
+    QList<Command> after = testsupport::commandsOf(path);
+    std::sort(after.begin(), after.end(),
+              [](const Command& a, const Command& b) { return a.commandId < b.commandId; });
+    QCOMPARE(after.size(), taken.size());
+    QCOMPARE(after.at(5).name, deleted.name);
+    QCOMPARE(after.at(5).commandId, deleted.commandId);
+
+    // An id another row holds: a new one, and the holder untouched.
+    Command again = shipped->at(7);
+    again.name = QStringLiteral("COPY OF ") + again.name;
+    const std::optional<qint64> id = commands.insertKeepingId(again);
+    QVERIFY(id && *id != *again.commandId);
+    const store::CommandStore::Found holder = commands.find(*again.commandId);
+    QCOMPARE(holder.outcome, store::CommandStore::Outcome::Done);
+    QCOMPARE(holder.command.name, shipped->at(7).name);
 }
 
 // The user edits an offered entry (in the window, say) between the listing

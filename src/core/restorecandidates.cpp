@@ -32,6 +32,7 @@ QList<RestoreCandidate> listRestoreCandidates(const QList<Command>& user,
             continue;
         RestoreCandidate candidate;
         candidate.shipped = entry;
+        candidate.shippedId = entry.commandId;
         candidate.shipped.commandId.reset();
         const QList<const Command*> named = userByName.value(entry.name);
         if (named.isEmpty()) {

@@ -22,6 +22,9 @@ struct RestoreCandidate {
     Kind kind = Kind::Missing;
     // The shipped entry, without a CommandID.
     Command shipped;
+    // Its CommandID in the shipped reference: where a missing entry goes
+    // back to when no row of the user's holds that id.
+    std::optional<qint64> shippedId;
     // The user's entry that a restore replaces, with its CommandID; only for
     // Changed.
     std::optional<Command> user;

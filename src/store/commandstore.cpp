@@ -85,6 +85,41 @@ std::optional<qint64> CommandStore::insert(const Command& command) {
     return CommandInserter(m_database).insert(reference::encodedCommand(command));
 }
 
+std::optional<qint64> CommandStore::insertKeepingId(const Command& command) {
+    if (!command.commandId)
+        return insert(command);
+    const Found taken = find(*command.commandId);
+    if (taken.outcome == Outcome::Failed)
+        return std::nullopt;
+    if (taken.outcome == Outcome::Done) {
+        Command renumbered = command;
+        renumbered.commandId.reset();
+        return insert(renumbered);
+    }
+    QString names = nameOf(Column::CommandID);
+    QString places = QStringLiteral("?");
+    for (Column column : reference::kValueColumns) {
+        if (!isFlag(column) && !command.hasValue(column))
+            continue;
+        names += QLatin1String(", ") + nameOf(column);
+        places += QLatin1String(", ?");
+    }
+    Statement statement(m_database, QLatin1String("INSERT INTO ") + reference::kCommandTable +
+                                        QLatin1String(" (") + names + QLatin1String(") VALUES (") +
+                                        places + u')');
+    int position = 1;
+    statement.bindInteger(position++, *command.commandId);
+    for (Column column : reference::kValueColumns) {
+        if (isFlag(column))
+            statement.bindBoolean(position++, flagOf(command, column));
+        else if (command.hasValue(column))
+            statement.bindText(position++, command.text(column));
+    }
+    if (!statement.execute())
+        return std::nullopt;
+    return *command.commandId;
+}
+
 CommandStore::Outcome CommandStore::update(const Command& command) {
     Statement statement(m_database, updateStatement());
     int position = 1;

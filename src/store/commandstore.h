@@ -39,6 +39,10 @@ public:
     // Writes a new row with the command's values (its CommandID, if any, is
     // not written: the database assigns one) and gives the new CommandID.
     [[nodiscard]] std::optional<qint64> insert(const reference::Command& command);
+    // The same, under the CommandID the command carries when no row has it
+    // (a shipped entry brought back to its own place in the list); else
+    // under a new one, as insert() does.
+    [[nodiscard]] std::optional<qint64> insertKeepingId(const reference::Command& command);
     // Writes the command's values into the row of its CommandID. Missing
     // when that row no longer exists: writing nothing is not a save.
     [[nodiscard]] Outcome update(const reference::Command& command);

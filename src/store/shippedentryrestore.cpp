@@ -60,9 +60,11 @@ ShippedEntryRestore::restore(const QList<reference::RestoreCandidate>& chosen) {
             return Outcome::Stale;
         }
         if (candidate.kind == reference::RestoreCandidate::Kind::Missing) {
+            // Under its shipped CommandID where that is free, so that it
+            // comes back to its place in the list.
             reference::Command entry = candidate.shipped;
-            entry.commandId.reset();
-            if (!commands.insert(entry))
+            entry.commandId = candidate.shippedId;
+            if (!commands.insertKeepingId(entry))
                 return Outcome::Failed;
         } else {
             reference::Command entry = candidate.shipped;
