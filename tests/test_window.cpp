@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +303,16 @@ private slots:
         QVERIFY(control);
         QCOMPARE(control->font().pixelSize(), pointSize);
         QCOMPARE(control->font().bold(), bold);
+    }
+
+    void codeFieldsAreFixedWidth() {
+        // The syntax and the example are edited in the fixed-width type the
+        // page shows them in; the prose fields keep the layout's type.
+        for (QPlainTextEdit* code : {StructureEF(m_window), ExsampleEF(m_window)})
+            QVERIFY2(QFontInfo(code->font()).fixedPitch(), qPrintable(code->objectName()));
+        QVERIFY(!QFontInfo(ExplanationEF(m_window)->font()).fixedPitch());
+        // The one-line summary never wraps a second line into view.
+        QCOMPARE(AbstractEF(m_window)->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
 
     void editModeAndBrowseMode() {

@@ -24,6 +24,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -74,6 +76,10 @@ QPlainTextEdit* multiLineField(QWidget* parent, bool scrollBar, bool tabTypesTab
     QPlainTextEdit* field =
         scrollBar ? new QPlainTextEdit(parent) : new platform::OneLineTextEdit(parent);
     field->setVerticalScrollBarPolicy(scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // A field one line high shows its first line whole: wrapped, a narrow
+    // window would show the top of a second line under it.
+    if (!scrollBar)
+        field->setLineWrapMode(QPlainTextEdit::NoWrap);
     field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setTabChangesFocus(!tabTypesTab);
     field->setReadOnly(true);
@@ -301,6 +307,15 @@ void RbCmdRfcWin::CreateControls0() {
         place(multiLineField(group, true, true), "ExplanationEF", {180, 248, 420, 120}, kAll, 10);
     ExsampleEF = place(multiLineField(group, true, true), "ExsampleEF", {180, 395, 420, 110},
                        kLeftRightBottom, 11);
+    // Code is edited in the fixed-width type the page shows it in, so that
+    // the columns of an example's comments stay aligned while it is edited.
+    for (QPlainTextEdit* code : {StructureEF, ExsampleEF}) {
+        QFont font = code->font();
+        font.setFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+        code->setFont(font);
+    }
     Mrc3000CB = place(new QCheckBox(group), "Mrc3000CB", {480, 55, 120, 20}, kRight, 11);
     Mrc3000CB->setChecked(true);
     Mrc2000CB = place(new QCheckBox(group), "Mrc2000CB", {480, 82, 120, 20}, kRight, 11);
