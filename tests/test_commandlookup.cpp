@@ -86,9 +86,10 @@ private slots:
                                    << "";
         QTest::newRow("full-width letters") << "ｍｏｖｅ" << one << all << "ＭＯＶＥ"
                                             << "";
-        // The whole name first, then the names it is a keyword of.
+        // Several: the list is what the search row shows would list (名称,
+        // 含む, the word), in the table's order, with the whole name selected.
         QTest::newRow("several") << "else" << several
-                                 << QStringList{"ELSE", "IF...THEN...ELSEIF...ELSE...ENDIF"}
+                                 << QStringList{"IF...THEN...ELSEIF...ELSE...ENDIF", "ELSE"}
                                  << "ELSE"
                                  << "else";
         QTest::newRow("none") << "NOSUCH" << none << QStringList{} << ""
@@ -103,11 +104,15 @@ private slots:
         QFETCH(QStringList, listed);
         QFETCH(QString, shown);
         QFETCH(QString, search);
+        const auto several = static_cast<int>(CommandLookup::Outcome::Several);
 
         platform::ScriptedPersonGuard person;
         ReferenceWindow w(lookupFixture());
         w->show();
-        // Something else shown first, with a search that hides the answer.
+        // Something else shown first, with a search that hides the answer,
+        // on popups that are not the look-up's.
+        SearchBy(w)->setCurrentIndex(SearchBy(w)->findText(QStringLiteral("説明")));
+        SearchOption(w)->setCurrentIndex(SearchOption(w)->findText(QStringLiteral("一致")));
         CommandSearchFor(w)->setText(QStringLiteral("GOTO"));
         w->selectRow(0);
 
@@ -115,6 +120,16 @@ private slots:
 
         QCOMPARE(w.listedNames(), listed);
         QCOMPARE(CommandSearchFor(w)->text(), search);
+        if (outcome == several) {
+            QCOMPARE(SearchBy(w)->currentText(), QStringLiteral("名称"));
+            QCOMPARE(SearchOption(w)->currentText(), QStringLiteral("含む"));
+            // Typing the search again gives the very same list.
+            const QString selected = w->rowText(w->selectedRow());
+            QTest::keyClick(CommandSearchFor(w), Qt::Key_Space);
+            QTest::keyClick(CommandSearchFor(w), Qt::Key_Backspace);
+            QCOMPARE(w.listedNames(), listed);
+            w->selectRow(listed.indexOf(selected));
+        }
         QVERIFY(person->log.isEmpty());
         QVERIFY(CmdEF(w)->isVisible());
         if (shown.isEmpty()) {

@@ -448,6 +448,23 @@ private slots:
                  existing ? QStringList{QStringLiteral("all.pdf")} : QStringList{});
         QVERIFY(!person->log.join(QLatin1Char('\n')).contains(QStringLiteral("message:")));
     }
+
+    // A search that no longer lists the command on the page leaves the page
+    // shown, and printing still offers it as the shown command.
+    void theShownPageIsOfferedAfterASearchHidesIt() {
+        testsupport::ReferenceWindow window({{"MOVE", "c", "a", true, true, "MOVE s", "e", "x"},
+                                             {"GOTO", "c", "a", true, true, "GOTO s", "e", "x"}});
+        window->selectRow(1);
+        QVERIFY(CmdEF(window)->toPlainText().contains(QStringLiteral("GOTO")));
+        CommandSearchFor(window)->setText(QStringLiteral("MOVE"));
+        QCOMPARE(window.listedNames(), QStringList{"MOVE"});
+        QCOMPARE(window->selectedRow(), -1);
+        QVERIFY(CmdEF(window)->toPlainText().contains(QStringLiteral("GOTO")));
+        platform::ScriptedPersonGuard person;
+        TAMSA_CHECKED(chooseMenuItem(window.window(), "FileExportPdf"));
+        QCOMPARE(person->choices.size(), 1);
+        QVERIFY(captionIndex(person->choices[0], QStringLiteral("表示中のコマンド")) >= 0);
+    }
 };
 
 QTEST_MAIN(TestPrint)

@@ -39,6 +39,8 @@ public:
 
     // The page of this command (none: an empty page) is now shown.
     void pageShown(const CommandPage& page, std::optional<qint64> commandId);
+    // The command whose page is shown; none for an empty page.
+    std::optional<qint64> shownCommand() const { return m_pageCommand; }
     // The command list changed: the index of names is made again when next
     // needed.
     void commandsChanged();

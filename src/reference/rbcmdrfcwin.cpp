@@ -511,7 +511,11 @@ void RbCmdRfcWin::AddMenuHandlers() {
     // the listed ones in list order, or all.
     auto printSelection = [this] {
         reference::CommandPrint::Selection selection;
-        selection.shown = commandIdAt(selectedRow());
+        // The page on show, whether or not the list still holds it (a search
+        // may have hidden it); else the selected row's.
+        selection.shown = m_pageNavigation->shownCommand();
+        if (!selection.shown)
+            selection.shown = commandIdAt(selectedRow());
         for (int row = 0; row < rowCount(); ++row)
             if (const std::optional<qint64> id = commandIdAt(row))
                 selection.listed << *id;

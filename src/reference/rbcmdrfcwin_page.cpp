@@ -99,9 +99,26 @@ reference::CommandLookup::Outcome RbCmdRfcWin::showWord(const QString& word) {
     if (!named)
         return Outcome::NoDatabase;
 
-    // The search row is set without rebuilding the list from it: the list
-    // holds what the word names, which no single search may give.
     const bool one = named->size() == 1;
+    if (named->size() > 1) {
+        // Several: the search row says what the list holds, and the list is
+        // what that search gives, in its order: the word among the names.
+        // The command the word names best (its whole name) is selected.
+        {
+            const QSignalBlocker by(SearchBy);
+            const QSignalBlocker option(SearchOption);
+            const QSignalBlocker text(CommandSearchFor);
+            SearchBy->setCurrentIndex(SearchBy->findData(int(reference::SearchField::Name)));
+            SearchOption->setCurrentIndex(
+                SearchOption->findData(int(reference::MatchMode::Contains)));
+            CommandSearchFor->setText(word);
+        }
+        rememberSearchSettings();
+        UpdateCommandList();
+        const int best = rowOfCommand(named->constFirst().commandId);
+        selectRow(best >= 0 ? best : 0);
+        return Outcome::Several;
+    }
     {
         const QSignalBlocker text(CommandSearchFor);
         CommandSearchFor->setText(one ? QString() : word);
@@ -112,12 +129,9 @@ reference::CommandLookup::Outcome RbCmdRfcWin::showWord(const QString& word) {
         showCommandById(named->constFirst().commandId);
         return Outcome::One;
     }
-    // The list takes the rows.
+    // None: the list is emptied, without a search that could list other
+    // commands.
     PopulateListBox(CommandLB, &*named);
-    if (rowCount() > 0) {
-        selectRow(0);
-        return Outcome::Several;
-    }
     // Clearing the list took the window to browse mode with nothing shown.
     m_editSession->end();
     CommandLB_Change();
