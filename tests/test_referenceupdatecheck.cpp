@@ -14,6 +14,7 @@
 #include "referenceupdatestore.h"
 #include "restoredialog.h"
 #include "scriptedperson.h"
+#include "shippedfingerprints.h"
 #include "taggedtextparser.h"
 #include "testsupport.h"
 #include "windowcontrols.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -36,6 +38,8 @@ const QString kTemplate =
     QStringLiteral(TAMSA_BUILD_RESOURCES) + QStringLiteral("/ROBOBASIC_COMMAND_JP.rsd");
 const QString kReference100 =
     QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/tests/fixtures/reference-1.0.0.txt");
+const QString kRenames =
+    QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/resources/shipped-renames.tsv");
 
 const Command* byName(const QList<Command>& commands, const QString& name) {
     for (const Command& command : commands)
@@ -147,6 +151,13 @@ private slots:
         QVERIFY(!byName(after, used.deleted));
         QCOMPARE(*byName(after, QStringLiteral("MYMACRO")),
                  *byName(used.before, QStringLiteral("MYMACRO")));
+        // A renamed entry counts as updated: the same page under its new name.
+        QHash<QString, QString> renamedFrom;
+        for (const reference::ShippedRename& rename :
+             reference::parseShippedRenames(testsupport::readAll(kRenames))
+                 .value_or(QList<reference::ShippedRename>()))
+            renamedFrom.insert(rename.to, rename.from);
+        QVERIFY(!renamedFrom.isEmpty());
         int added = 0, updated = 0;
         for (const Command& now : current) {
             if (now.name == used.changed || now.name == used.deleted)
@@ -154,7 +165,7 @@ private slots:
             const Command* stored = byName(after, now.name);
             QVERIFY2(stored, qPrintable(now.name));
             QCOMPARE(withoutId(*stored), withoutId(now));
-            const Command* old = byName(used.before, now.name);
+            const Command* old = byName(used.before, renamedFrom.value(now.name, now.name));
             added += old ? 0 : 1;
             updated += old && *old != *stored ? 1 : 0;
         }
