@@ -267,7 +267,8 @@ void RestoreShippedEntries() {
         platform::person().message(noShippedReferenceText());
         return;
     }
-    store::ShippedEntryRestore restore(*database, *shipped, shippedFingerprints());
+    store::ShippedEntryRestore restore(*database, *shipped, shippedFingerprints(),
+                                       shippedRenames());
     RestoreDialog dialog(*database, restore, RbCmdRfcWin::existing());
     QObject::connect(&dialog, &RestoreDialog::restored, &dialog, [] {
         if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
