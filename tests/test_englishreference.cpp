@@ -1,7 +1,8 @@
-// The English reference beside the Japanese: the same entries under the same
-// names, with the same controller flags and the same example code (only the
-// comments translated), English throughout except for the names, and its
-// related-entries lines naming entries that exist.
+// The English reference beside the Japanese: the same entries in the same
+// order, commands under the same names and the other pages under English
+// ones, with the same controller flags and the same example code (only the
+// comments translated), English throughout, and its related-entries lines
+// naming entries that exist.
 #include "command.h"
 #include "commandpage.h"
 #include "pagelinks.h"
@@ -9,6 +10,7 @@
 #include "taggedtextparser.h"
 #include "testfiles.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -91,7 +93,12 @@ private slots:
         for (qsizetype i = 0; i < m_japanese.size(); ++i) {
             const Command& ja = m_japanese[i];
             const Command& en = m_english[i];
-            QCOMPARE(en.name, ja.name);
+            // A command keeps its name; a page named in Japanese has an
+            // English name.
+            if (hasJapanese(ja.name))
+                QVERIFY2(!hasJapanese(en.name), qPrintable(en.name));
+            else
+                QCOMPARE(en.name, ja.name);
             QVERIFY2(en.mrc3000 == ja.mrc3000 && en.mrc2000 == ja.mrc2000, qPrintable(ja.name));
             QVERIFY2(!en.classify.isEmpty() && !en.abstract.isEmpty() && !en.structure.isEmpty() &&
                          !en.explanation.isEmpty() && !en.exsample.isEmpty(),
@@ -100,8 +107,7 @@ private slots:
         }
     }
 
-    // The texts a reader reads are English: no Japanese outside the entry
-    // names (which the explanations may mention, being links) and the code.
+    // The texts a reader reads are English: no Japanese outside the code.
     void englishThroughout() {
         QStringList names;
         for (const Command& entry : std::as_const(m_english))
@@ -121,18 +127,24 @@ private slots:
     }
 
     // Each explanation ends with its related entries, the same ones as the
-    // Japanese entry's, each the name of an entry: they are the page's links.
+    // Japanese entry's (each under its name in this reference), each the name
+    // of an entry: they are the page's links.
     void seeAlsoListsTheSameEntries() {
         QSet<QString> names;
         for (const Command& entry : std::as_const(m_english))
             names << entry.name;
+        QHash<QString, QString> englishName;
+        for (qsizetype i = 0; i < m_english.size(); ++i)
+            englishName.insert(m_japanese[i].name, m_english[i].name);
         for (qsizetype i = 0; i < m_english.size(); ++i) {
             const QStringList english = relatedNames(
                 m_english[i].explanation, QStringLiteral("See also: "), QStringLiteral(", "));
             const QStringList japanese = relatedNames(
                 m_japanese[i].explanation, QStringLiteral("関連項目: "), QStringLiteral("、"));
             QVERIFY2(!english.isEmpty(), qPrintable(m_english[i].name));
-            QCOMPARE(english, japanese);
+            QCOMPARE(english.size(), japanese.size());
+            for (qsizetype k = 0; k < english.size(); ++k)
+                QCOMPARE(english[k], englishName.value(japanese[k], japanese[k]));
             for (const QString& name : english)
                 QVERIFY2(names.contains(name),
                          qPrintable(m_english[i].name + QStringLiteral(" -> ") + name));

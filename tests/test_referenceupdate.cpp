@@ -26,10 +26,24 @@ namespace {
 const QString kSourceDir = QStringLiteral(TAMSA_SOURCE_DIR);
 const QString kFingerprints = kSourceDir + QStringLiteral("/resources/shipped-fingerprints.tsv");
 const QString kReference100 = kSourceDir + QStringLiteral("/tests/fixtures/reference-1.0.0.txt");
+const QString kReference120 = kSourceDir + QStringLiteral("/tests/fixtures/reference-1.2.0.txt");
 const QString kCurrentReference =
     kSourceDir + QStringLiteral("/resources/robobasic_reference_jp.txt");
 const QString kTemplate =
     QStringLiteral(TAMSA_BUILD_RESOURCES) + QStringLiteral("/ROBOBASIC_COMMAND_JP.rsd");
+const QString kEnglishReference130 =
+    kSourceDir + QStringLiteral("/tests/fixtures/reference-en-1.3.0.txt");
+const QString kCurrentEnglishReference =
+    kSourceDir + QStringLiteral("/resources/robobasic_reference_en.txt");
+const QString kEnglishFingerprints =
+    kSourceDir + QStringLiteral("/resources/shipped-fingerprints-en.tsv");
+const QString kEnglishRenames = kSourceDir + QStringLiteral("/resources/shipped-renames-en.tsv");
+const QString kRenames = kSourceDir + QStringLiteral("/resources/shipped-renames.tsv");
+
+QList<reference::ShippedRename> renamesOf(const QString& path) {
+    return reference::parseShippedRenames(testsupport::readAll(path))
+        .value_or(QList<reference::ShippedRename>());
+}
 
 QList<Command> parseFile(const QString& path) {
     return reference::parseTaggedText(testsupport::readAll(path));
@@ -288,6 +302,132 @@ private slots:
         QCOMPARE(plan.isEmpty(), added.isEmpty() && updated.isEmpty());
     }
 
+    // A page the template gives a new name is the user's entry under the old
+    // one: renamed in place, never added beside it.
+    void renamesTakeTheUsersEntry_data() {
+        QTest::addColumn<QList<Command>>("user");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("renamedTexts"); // explanation of each renamed entry
+        const Command oldP = entry(QStringLiteral("ページ"), QStringLiteral("old"));
+        const Command mine = entry(QStringLiteral("ページ"), QStringLiteral("mine"));
+        const auto withId = [](Command command, qint64 id) {
+            command.commandId = id;
+            return command;
+        };
+        QTest::newRow("left as shipped: renamed and updated")
+            << QList<Command>{withId(oldP, 1)} << QStringList() << QStringList{"new"};
+        QTest::newRow("changed by the user: renamed, the user's text kept")
+            << QList<Command>{withId(mine, 1)} << QStringList() << QStringList{"mine"};
+        QTest::newRow("deleted by the user: not added back")
+            << QList<Command>() << QStringList() << QStringList();
+        QTest::newRow("the new name the user already has: left alone")
+            << QList<Command>{withId(oldP, 1), withId(entry(QStringLiteral("Page"), "own"), 2)}
+            << QStringList() << QStringList();
+        QTest::newRow("the old name kept twice: neither renamed")
+            << QList<Command>{withId(oldP, 1), withId(mine, 2)} << QStringList() << QStringList();
+    }
+    void renamesTakeTheUsersEntry() {
+        QFETCH(QList<Command>, user);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, renamedTexts);
+        const Command oldP = entry(QStringLiteral("ページ"), QStringLiteral("old"));
+        const Command newP = entry(QStringLiteral("Page"), QStringLiteral("new"));
+        const QList<ShippedFingerprint> earlier{shipped(QStringLiteral("1.3.0"), oldP)};
+        const QList<reference::ShippedRename> renames{
+            {QStringLiteral("1.4.0"), QStringLiteral("ページ"), QStringLiteral("Page")}};
+        const ReferenceUpdatePlan plan =
+            reference::planReferenceUpdate(user, {newP}, earlier, renames);
+        QStringList addedNames;
+        for (const Command& addition : plan.additions)
+            addedNames << addition.name;
+        QCOMPARE(addedNames, added);
+        QVERIFY(plan.updates.isEmpty());
+        QStringList texts;
+        for (const Command& rename : plan.renames) {
+            QCOMPARE(rename.name, QStringLiteral("Page"));
+            QCOMPARE(rename.commandId, user.first().commandId);
+            texts << rename.explanation;
+        }
+        QCOMPARE(texts, renamedTexts);
+        // A database that took the renaming version has nothing to rename.
+        const QList<ShippedFingerprint> taken =
+            earlier + QList<ShippedFingerprint>{shipped(QStringLiteral("1.4.0"), newP)};
+        QVERIFY(reference::planReferenceUpdate(user, {newP}, taken, renames).renames.isEmpty());
+    }
+
+    // An English database copied from 1.3.0, whose pages had the Japanese
+    // reference's names, brought to the current English reference: its
+    // pages are renamed in place, one the user changed keeps the user's
+    // text, one the user deleted stays deleted, and no page comes twice.
+    void englishDatabaseOf130TakesTheRenames() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("user.rsd"));
+        const QList<Command> version130 = parseFile(kEnglishReference130);
+        const QList<Command> current = parseFile(kCurrentEnglishReference);
+        const auto renames = reference::parseShippedRenames(testsupport::readAll(kEnglishRenames));
+        QVERIFY(renames && renames->size() >= 10);
+        const auto list =
+            reference::parseShippedFingerprints(testsupport::readAll(kEnglishFingerprints));
+        QVERIFY(list);
+        testsupport::createImportedDatabase(path, version130);
+
+        const QString edited = QStringLiteral("サーボ番号と角度");
+        const QString deleted = QStringLiteral("数値の書き方");
+        QString editedText;
+        {
+            store::Database database;
+            database.setDatabaseFile(path);
+            QVERIFY(database.connect());
+            store::CommandStore commands(database);
+            const QList<Command> all = *store::readAllCommands(database);
+            Command mine = *byName(all, edited);
+            mine.explanation += QStringLiteral("\rMy note: servo 11 is the head.");
+            editedText = mine.explanation;
+            QCOMPARE(commands.update(mine), store::CommandStore::Outcome::Done);
+            QVERIFY(commands.remove(*byName(all, deleted)->commandId));
+        }
+        const QList<Command> before = testsupport::commandsOf(path);
+        QCOMPARE(reference::shippedVersionOf(before, *list), QStringLiteral("1.3.0"));
+        const QList<ShippedFingerprint> earlier =
+            reference::fingerprintsUpTo(*list, QStringLiteral("1.3.0"), true);
+
+        const ReferenceUpdatePlan plan =
+            reference::planReferenceUpdate(before, current, earlier, *renames);
+        QCOMPARE(plan.renames.size(), renames->size() - 1);
+        QSet<QString> newNames;
+        for (const reference::ShippedRename& rename : *renames)
+            newNames << rename.to;
+        for (const Command& addition : plan.additions)
+            QVERIFY2(!newNames.contains(addition.name), qPrintable(addition.name));
+        {
+            store::Database database;
+            database.setDatabaseFile(path);
+            QVERIFY(database.connect());
+            const auto written = store::applyReferenceUpdate(database, current, earlier, *renames);
+            QVERIFY(written);
+            QCOMPARE(written->renames.size(), plan.renames.size());
+        }
+
+        const QList<Command> after = testsupport::commandsOf(path);
+        for (const reference::ShippedRename& rename : *renames) {
+            QVERIFY2(!byName(after, rename.from), qPrintable(rename.from));
+            const Command* renamed = byName(after, rename.to);
+            if (rename.from == deleted) {
+                QVERIFY(!renamed);
+                continue;
+            }
+            QVERIFY2(renamed, qPrintable(rename.to));
+            // The same row, under its new name.
+            QCOMPARE(renamed->commandId, byName(before, rename.from)->commandId);
+            if (rename.from == edited)
+                QCOMPARE(renamed->explanation, editedText);
+            else
+                QCOMPARE(withoutId(*renamed), *byName(current, rename.to));
+        }
+        QCOMPARE(after.size(), before.size() + plan.additions.size());
+        QVERIFY(reference::planReferenceUpdate(after, current, earlier, *renames).isEmpty());
+    }
+
     void versionsUpTo() {
         const Command a = entry(QStringLiteral("A"), QStringLiteral("a"));
         const QList<ShippedFingerprint> all{shipped("1.0.0", a), shipped("1.1.0", a),
@@ -303,23 +443,32 @@ private slots:
         QCOMPARE(reference::fingerprintsUpTo(all, "9.9.9", false), all);
     }
 
-    // A user's database made from the 1.0.0 template, with one entry changed,
-    // one deleted and one added, brought to the current template.
-    void applyToAVersion100Database() {
+    // A user's database made from an earlier Japanese template (the first and
+    // the last before the current one), with one entry changed, one deleted
+    // and one added, brought to the current template.
+    void applyToAnEarlierDatabase_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("1.0.0") << kReference100 << QStringLiteral("1.0.0");
+        QTest::newRow("1.2.0") << kReference120 << QStringLiteral("1.2.0");
+    }
+    void applyToAnEarlierDatabase() {
+        QFETCH(QString, text);
+        QFETCH(QString, version);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("user.rsd"));
-        const QList<Command> version100 = parseFile(kReference100);
+        const QList<Command> earlierVersion = parseFile(text);
         const QList<Command> current = parseFile(kCurrentReference);
-        testsupport::createImportedDatabase(path, version100);
+        const QList<reference::ShippedRename> renames = renamesOf(kRenames);
+        testsupport::createImportedDatabase(path, earlierVersion);
         // Entries that are the same in both versions, and ones that changed.
         QStringList same, changed;
-        for (const Command& old : version100) {
+        for (const Command& old : earlierVersion) {
             const Command* now = byName(current, old.name);
             if (now)
                 (*now == old ? same : changed) << old.name;
         }
         QVERIFY(changed.size() >= 3);
-
         const QString userChanged = changed[0], userDeleted = changed[1];
         {
             store::Database database;
@@ -335,13 +484,14 @@ private slots:
         }
         const QList<Command> before = testsupport::commandsOf(path);
 
-        // Names new in any version since 1.0.0 are offered, however many
-        // versions came between.
+        // Names new in any version since the database's are offered, however
+        // many versions came between.
         const QList<ShippedFingerprint> list = shippedList();
-        QCOMPARE(reference::shippedVersionOf(before, list), QStringLiteral("1.0.0"));
-        const QList<ShippedFingerprint> earlier =
-            reference::fingerprintsUpTo(list, QStringLiteral("1.0.0"), true);
-        const ReferenceUpdatePlan plan = reference::planReferenceUpdate(before, current, earlier);
+        QCOMPARE(reference::shippedVersionOf(before, list), version);
+        const QList<ShippedFingerprint> earlier = reference::fingerprintsUpTo(list, version, true);
+        const ReferenceUpdatePlan plan =
+            reference::planReferenceUpdate(before, current, earlier, renames);
+        QCOMPARE(plan.renames.size(), renames.size());
         QCOMPARE(plan.updates.size(), changed.size() - 2);
         QVERIFY(!plan.additions.isEmpty());
         {
@@ -365,13 +515,18 @@ private slots:
         // The ones that were already current keep their rows.
         for (const QString& name : same)
             QCOMPARE(byName(after, name)->commandId, byName(before, name)->commandId);
-        // Names the new template no longer has stay as the user has them.
+        // A renamed entry keeps its row under the new name; names the new
+        // template no longer has stay as the user has them.
+        for (const reference::ShippedRename& rename : renames) {
+            QVERIFY(!byName(after, rename.from));
+            QCOMPARE(byName(after, rename.to)->commandId, byName(before, rename.from)->commandId);
+        }
         for (const Command& old : before)
-            if (!byName(current, old.name))
+            if (!byName(current, old.name) && byName(after, old.name))
                 QCOMPARE(*byName(after, old.name), old);
         QCOMPARE(after.size(), before.size() + plan.additions.size());
         // Nothing more to do afterwards.
-        QVERIFY(reference::planReferenceUpdate(after, current, earlier).isEmpty());
+        QVERIFY(reference::planReferenceUpdate(after, current, earlier, renames).isEmpty());
         // No table, column or row of its own.
         QCOMPARE(testsupport::queryValue(path, QStringLiteral("SELECT group_concat(sql, '|') FROM "
                                                               "sqlite_master"))

@@ -14,6 +14,7 @@
 #include "referenceupdatestore.h"
 #include "restoredialog.h"
 #include "scriptedperson.h"
+#include "shippedfingerprints.h"
 #include "taggedtextparser.h"
 #include "testsupport.h"
 #include "windowcontrols.h"
@@ -23,10 +24,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+
+#include <algorithm>
 
 using reference::Command;
 
@@ -36,6 +40,14 @@ const QString kTemplate =
     QStringLiteral(TAMSA_BUILD_RESOURCES) + QStringLiteral("/ROBOBASIC_COMMAND_JP.rsd");
 const QString kReference100 =
     QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/tests/fixtures/reference-1.0.0.txt");
+const QString kEnglishTemplate =
+    QStringLiteral(TAMSA_BUILD_RESOURCES) + QStringLiteral("/ROBOBASIC_COMMAND_EN.rsd");
+const QString kEnglishReference130 =
+    QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/tests/fixtures/reference-en-1.3.0.txt");
+const QString kEnglishRenames =
+    QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/resources/shipped-renames-en.tsv");
+const QString kRenames =
+    QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/resources/shipped-renames.tsv");
 
 const Command* byName(const QList<Command>& commands, const QString& name) {
     for (const Command& command : commands)
@@ -147,6 +159,13 @@ private slots:
         QVERIFY(!byName(after, used.deleted));
         QCOMPARE(*byName(after, QStringLiteral("MYMACRO")),
                  *byName(used.before, QStringLiteral("MYMACRO")));
+        // A renamed entry counts as updated: the same page under its new name.
+        QHash<QString, QString> renamedFrom;
+        for (const reference::ShippedRename& rename :
+             reference::parseShippedRenames(testsupport::readAll(kRenames))
+                 .value_or(QList<reference::ShippedRename>()))
+            renamedFrom.insert(rename.to, rename.from);
+        QVERIFY(!renamedFrom.isEmpty());
         int added = 0, updated = 0;
         for (const Command& now : current) {
             if (now.name == used.changed || now.name == used.deleted)
@@ -154,7 +173,7 @@ private slots:
             const Command* stored = byName(after, now.name);
             QVERIFY2(stored, qPrintable(now.name));
             QCOMPARE(withoutId(*stored), withoutId(now));
-            const Command* old = byName(used.before, now.name);
+            const Command* old = byName(used.before, renamedFrom.value(now.name, now.name));
             added += old ? 0 : 1;
             updated += old && *old != *stored ? 1 : 0;
         }
@@ -377,6 +396,77 @@ private slots:
         chooseMenuItem("FileCheckReferenceUpdate");
         QCOMPARE(choices(*person), 1);
         QCOMPARE(testsupport::commandsOf(used.home.databaseFile()), used.before);
+    }
+
+    // A database copied from the 1.3.0 English template, whose pages had the
+    // Japanese reference's names, with one of them changed by the user: the
+    // start-up offers the English names as updates of those entries, and
+    // applying renames them in place, the user's text kept, no page twice.
+    void englishDatabaseOf130IsOfferedTheRenames() {
+        testsupport::TempHome home;
+        QVERIFY(QFile::copy(kEnglishTemplate, RbDB::templateFile(QStringLiteral("en"))));
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        testsupport::createImportedDatabase(
+            home.databaseFile(),
+            reference::parseTaggedText(testsupport::readAll(kEnglishReference130)));
+        const QString edited = QStringLiteral("サーボ番号と角度");
+        QString editedText;
+        {
+            store::Database database;
+            database.setDatabaseFile(home.databaseFile());
+            QVERIFY(database.connect());
+            Command mine = *byName(*store::readAllCommands(database), edited);
+            mine.explanation += QStringLiteral("\rMy note.");
+            editedText = mine.explanation;
+            QCOMPARE(store::CommandStore(database).update(mine),
+                     store::CommandStore::Outcome::Done);
+        }
+        QSettings().setValue(ReferenceUpdate::kReferenceLanguageKey, QStringLiteral("en"));
+        const QList<reference::ShippedRename> renames =
+            reference::parseShippedRenames(testsupport::readAll(kEnglishRenames))
+                .value_or(QList<reference::ShippedRename>());
+        QVERIFY(!renames.isEmpty());
+        const QList<Command> before = testsupport::commandsOf(home.databaseFile());
+
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << ReferenceUpdate::Apply;
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), 1);
+        QCOMPARE(person->log.size(), 1); // no error report
+
+        const QList<Command> after = testsupport::commandsOf(home.databaseFile());
+        const QList<Command> current = testsupport::commandsOf(kEnglishTemplate);
+        int updated = 0;
+        for (const reference::ShippedRename& rename : renames) {
+            QVERIFY2(!byName(after, rename.from), qPrintable(rename.from));
+            const Command* renamed = byName(after, rename.to);
+            QVERIFY2(renamed, qPrintable(rename.to));
+            QCOMPARE(renamed->commandId, byName(before, rename.from)->commandId);
+            if (rename.from == edited)
+                QCOMPARE(renamed->explanation, editedText);
+            else
+                QCOMPARE(withoutId(*renamed), withoutId(*byName(current, rename.to)));
+            ++updated;
+        }
+        int added = 0;
+        for (const Command& now : current) {
+            qsizetype copies = 0;
+            for (const Command& stored : after)
+                copies += stored.name == now.name ? 1 : 0;
+            QVERIFY2(copies == 1, qPrintable(now.name));
+            if (!byName(before, now.name) &&
+                std::none_of(renames.begin(), renames.end(),
+                             [&now](const auto& rename) { return rename.to == now.name; }))
+                ++added;
+            else if (byName(before, now.name) &&
+                     *byName(before, now.name) != *byName(after, now.name))
+                ++updated;
+        }
+        const platform::ChoiceRequest& asked = person->choices.first();
+        QVERIFY2(asked.explanation.contains(QStringLiteral("追加される項目: %1 件").arg(added)),
+                 qPrintable(asked.explanation));
+        QVERIFY2(asked.explanation.contains(QStringLiteral("更新される項目: %1 件").arg(updated)),
+                 qPrintable(asked.explanation));
     }
 
     // The first run copies the current template and asks nothing; the menu

@@ -138,6 +138,12 @@ void TestShippedEntryRestore::candidates_data() {
         << QList<Command>{withId(mineA, 9), withId(oldB, 3), withId(entry("A", "also"), 2)}
         << QList<Command>{a} << QStringList() << QStringList{"A"} << QList<qint64>{2}
         << QList<bool>{false};
+    QTest::newRow("a page renamed since: the user's entry under the old name")
+        << QList<Command>{withId(entry("OLD A", "mine"), 6)} << QList<Command>{a} << QStringList()
+        << QStringList{"A"} << QList<qint64>{6} << QList<bool>{false};
+    QTest::newRow("a page renamed since, the new name already the user's: that one")
+        << QList<Command>{withId(entry("OLD A", "mine"), 6), withId(mineA, 7)} << QList<Command>{a}
+        << QStringList() << QStringList{"A"} << QList<qint64>{7} << QList<bool>{false};
     QTest::newRow("a name the shipped reference holds twice: left out")
         << QList<Command>{withId(mineA, 1)} << QList<Command>{a, a, c} << QStringList{"C"}
         << QStringList() << QList<qint64>() << QList<bool>();
@@ -153,7 +159,8 @@ void TestShippedEntryRestore::candidates() {
 
     const Command oldB = entry(QStringLiteral("B"), QStringLiteral("old b"));
     const QList<RestoreCandidate> list = reference::listRestoreCandidates(
-        user, shipped, fingerprints(QStringLiteral("1.0.0"), {oldB}));
+        user, shipped, fingerprints(QStringLiteral("1.0.0"), {oldB}),
+        {{QStringLiteral("1.1.0"), QStringLiteral("OLD A"), QStringLiteral("A")}});
     QCOMPARE(namesOf(list, Kind::Missing), missing);
     QCOMPARE(namesOf(list, Kind::Changed), changed);
     QList<qint64> ids;

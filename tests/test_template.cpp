@@ -1,8 +1,11 @@
 // The template database that the build makes from the shipped Japanese
 // reference: it covers the language's keywords with complete entries, it is
-// reproducible from the text, and a first run copies it unchanged.
+// reproducible from the text, and a first run copies it unchanged. And the
+// examples of both references, Japanese and English: each checks clean with
+// the program checker, as a program a user copies onto a robot.
 
 #include "commandpage.h"
+#include "programcheck.h"
 #include "rbdb.h"
 #include "scriptedperson.h"
 #include "taggedtextparser.h"
@@ -13,6 +16,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,314 +72,98 @@ QList<TemplateEntry> templateEntries() {
 
 enum Family { Both, OnlyMrc3000, OnlyMrc2000, Mixed };
 
+const QString kEnglishReferenceText =
+    QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/resources/robobasic_reference_en.txt");
+
+// The entries of the Japanese ("ja") or English ("en") reference as the
+// build reads them into the template.
+QList<reference::Command> referenceEntries(const QString& language) {
+    return reference::parseTaggedText(
+        testsupport::readAll(language == u"en" ? kEnglishReferenceText : kReferenceText));
+}
+
 } // namespace
 
-// Reading the examples as a RoboBASIC programmer would, to see which servos a
-// statement enables, disables or moves. The examples are meant to run on the
-// robot, so a move of a servo that no MOTOR enabled before it is a fault.
-namespace servos {
+namespace {
 
-using ServoSet = quint32; // bit n stands for servo n (0-31)
-
-enum class Family { Mrc2000, Mrc3000 };
-
-ServoSet range(int first, int count) {
-    ServoSet set = 0;
-    for (int servo = first; servo < first + count && servo < 32; ++servo)
-        set |= ServoSet(1) << servo;
-    return set;
-}
-
-// The first servo and the size of a group name such as G6A or G24.
-std::optional<std::pair<int, int>> group(const QString& word) {
-    static const QHash<QString, std::pair<int, int>> groups{
-        {"G6A", {0, 6}},  {"G6B", {6, 6}},  {"G6C", {12, 6}}, {"G6D", {18, 6}}, {"G6E", {24, 6}},
-        {"G8A", {0, 8}},  {"G8B", {8, 8}},  {"G8C", {16, 8}}, {"G8D", {24, 8}}, {"G12", {0, 12}},
-        {"G16", {0, 16}}, {"G24", {0, 24}}, {"G32", {0, 32}}};
-    const auto found = groups.constFind(word.trimmed().toUpper());
-    if (found == groups.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
-std::optional<int> number(const QString& word) {
-    bool ok = false;
-    const int value = word.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-// The code of a line without its comment; a directive line ('$DEVICE) has
-// no code.
-QString codeOf(const QString& line) {
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line.at(i) == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (line.at(i) == QLatin1Char('\'') && !quoted)
-            return line.left(i);
+// The programs of an example: a '$DEVICE line after code starts another
+// program (an example that compares the two families shows one for each,
+// each meant as a file of its own).
+QStringList programsOf(const QString& exsample) {
+    static const QRegularExpression device(QStringLiteral("^\\s*'\\$DEVICE\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList programs{QString()};
+    bool code = false;
+    for (const QString& line : exsample.split(QLatin1Char('\r'))) {
+        if (device.match(line).hasMatch()) {
+            if (code)
+                programs << QString();
+            code = true;
+        }
+        programs.last() += line + QLatin1Char('\n');
     }
-    return line;
+    return programs;
 }
 
-std::optional<Family> deviceOf(const QString& line) {
-    static const QRegularExpression device(QStringLiteral("^\\s*'\\$DEVICE\\s+(\\S+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = device.match(line);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1).toUpper() == QLatin1String("MRC2000") ? Family::Mrc2000
-                                                                   : Family::Mrc3000;
-}
+// The statements of a program, one keyword and its arguments each, read with
+// the checker's own tokens: a leading "label:" and comments are dropped.
+struct Statement {
+    QString keyword;
+    QString arguments;
+};
 
-// The statements of a line: a leading label is dropped, and a one-line IF
-// gives the statements after THEN and ELSE.
-QStringList statementsOf(const QString& line) {
-    static const QRegularExpression label(QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_]*:"));
-    static const QRegularExpression branch(QStringLiteral("\\b(?:THEN|ELSE)\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QString code = codeOf(line);
-    code.remove(label);
-    QStringList statements;
-    for (const QString& part : code.split(branch)) {
-        if (!part.trimmed().isEmpty())
-            statements << part.trimmed();
+QList<Statement> statementsOf(const QString& program) {
+    QList<Statement> statements;
+    for (const QString& line : program.split(QLatin1Char('\n'))) {
+        QVector<reference::ProgramToken> tokens = reference::programLineTokens(line);
+        while (!tokens.isEmpty() && tokens.last().kind == reference::ProgramToken::Comment)
+            tokens.removeLast();
+        qsizetype first = 0;
+        if (tokens.size() >= 2 && tokens[1].kind == reference::ProgramToken::Symbol &&
+            line.mid(tokens[1].start, tokens[1].length) == QLatin1String(":"))
+            first = 2;
+        if (first >= tokens.size() || tokens[first].kind != reference::ProgramToken::Word)
+            continue;
+        const reference::ProgramToken& keyword = tokens[first];
+        const int end = tokens.last().start + tokens.last().length;
+        statements.push_back(
+            {line.mid(keyword.start, keyword.length).toUpper(),
+             line.mid(keyword.start + keyword.length, end - keyword.start - keyword.length)
+                 .simplified()});
     }
     return statements;
 }
 
-struct Statement {
-    QString keyword;
-    QStringList arguments;
-};
-
-Statement parse(const QString& statement) {
-    const qsizetype space = statement.indexOf(QRegularExpression(QStringLiteral("\\s")));
-    Statement parsed;
-    parsed.keyword = (space < 0 ? statement : statement.left(space)).toUpper();
-    if (space >= 0)
-        parsed.arguments = statement.mid(space).split(QLatin1Char(','));
-    return parsed;
-}
-
-// The servos given to MOTOR or MOTOROFF; nullopt when the argument cannot be
-// read without running the program.
-std::optional<ServoSet> enabledBy(const Statement& statement, Family family) {
-    if (statement.arguments.size() != 1)
-        return std::nullopt;
-    const QString argument = statement.arguments.first().trimmed().toUpper();
-    if (argument == QLatin1String("ALLON"))
-        return range(0, 32);
-    if (const auto servos = group(argument))
-        return range(servos->first, servos->second);
-    if (const auto servo = number(argument)) {
-        // On the MR-C2000 the six servo ports are 0-5, and 6 means all of them.
-        if (family == Family::Mrc2000 && *servo == 6)
-            return range(0, 6);
-        return range(*servo, 1);
-    }
-    return std::nullopt;
-}
-
-// The servos that a list of angles moves, from the first one on; a blank
-// position leaves its servo where it is.
-ServoSet movedBy(const QStringList& angles, int first) {
-    ServoSet set = 0;
-    for (qsizetype i = 0; i < angles.size(); ++i) {
-        if (!angles.at(i).trimmed().isEmpty())
-            set |= range(first + int(i), 1);
-    }
-    return set;
-}
-
-struct Analysis {
-    QString fault;      // empty when every move is of enabled servos
-    bool moves = false; // the example moves a servo at all
-};
-
-// Goes through an example in the order of its lines, the way it is read:
-// MOTOR adds servos, MOTOROFF takes them away, and every move must find its
-// servos enabled. A '$DEVICE line starts a new program. Lines before any
-// '$DEVICE are read as a program of the family given.
-Analysis analyse(const QStringList& lines, Family assumed) {
-    static const QRegularExpression pose(
-        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*):\\s*POS\\s+(.*)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    QHash<QString, QStringList> poses; // label -> arguments of its POS line
-    for (const QString& line : lines) {
-        const QRegularExpressionMatch match = pose.match(codeOf(line));
-        if (match.hasMatch())
-            poses.insert(match.captured(1).toUpper(), match.captured(2).split(QLatin1Char(',')));
-    }
-
-    Analysis analysis;
-    Family family = assumed;
-    ServoSet enabled = 0;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString where = QStringLiteral("line %1 \"%2\": ").arg(n + 1).arg(lines.at(n));
-        if (const auto device = deviceOf(lines.at(n))) {
-            family = *device;
-            enabled = 0;
-            continue;
-        }
-        for (const QString& text : statementsOf(lines.at(n))) {
-            const Statement statement = parse(text);
-            const QString& keyword = statement.keyword;
-            const QStringList& arguments = statement.arguments;
-            if (keyword == QLatin1String("MOTOR") || keyword == QLatin1String("MOTOROFF")) {
-                const auto servos = enabledBy(statement, family);
-                if (!servos)
-                    return {where + QStringLiteral("cannot tell which servos"), analysis.moves};
-                enabled =
-                    keyword == QLatin1String("MOTOR") ? enabled | *servos : enabled & ~*servos;
-                continue;
-            }
-            std::optional<ServoSet> moved;
-            if (keyword == QLatin1String("MOVE") && !arguments.isEmpty()) {
-                if (const auto servos = group(arguments.first()))
-                    moved = movedBy(arguments.mid(1), servos->first);
-                else
-                    moved = movedBy(arguments, 0);
-            } else if (keyword == QLatin1String("MOVE24")) {
-                moved = movedBy(arguments, 0);
-            } else if (keyword == QLatin1String("SERVO") || keyword == QLatin1String("FASTSERVO")) {
-                const auto servo = arguments.isEmpty() ? std::nullopt : number(arguments.first());
-                if (!servo)
-                    return {where + QStringLiteral("cannot tell which servo"), true};
-                moved = range(*servo, 1);
-            } else if (keyword == QLatin1String("MOVEPOS")) {
-                const QStringList stored = arguments.size() == 1
-                                               ? poses.value(arguments.first().trimmed().toUpper())
-                                               : QStringList();
-                const auto servos = stored.isEmpty() ? std::nullopt : group(stored.first());
-                if (!servos)
-                    return {where + QStringLiteral("no POS line for this label"), true};
-                moved = movedBy(stored.mid(1), servos->first);
-            }
-            if (!moved)
-                continue;
-            analysis.moves = true;
-            if (const ServoSet off = *moved & ~enabled) {
-                int servo = 0;
-                while (!(off & (ServoSet(1) << servo)))
-                    ++servo;
-                return {where + QStringLiteral("moves servo %1, which no MOTOR enabled before it")
-                                    .arg(servo),
-                        true};
-            }
-        }
-    }
-    return analysis;
-}
-
-// Both readings must hold for an example that names no controller.
-Analysis analyse(const QString& exsample) {
-    const QStringList lines = exsample.split(QLatin1Char('\r'));
-    Analysis analysis = analyse(lines, Family::Mrc3000);
-    if (analysis.fault.isEmpty()) {
-        const Analysis other = analyse(lines, Family::Mrc2000);
-        if (!other.fault.isEmpty())
-            analysis.fault = QStringLiteral("read for the MR-C2000: ") + other.fault;
-    }
-    return analysis;
+// The group whose DIR a statement sets ("G6A"), or nothing.
+QString directedGroup(const Statement& statement) {
+    if (statement.keyword != QLatin1String("DIR"))
+        return QString();
+    return statement.arguments.section(QLatin1Char(','), 0, 0).trimmed().toUpper();
 }
 
 // In a program for the MR-C3000 family, the statements that prepare the
-// servos come before the first move in the order that humanoid programs
-// use: PTP, DIR, GETMOTORSET (or INIT), SPEED, and MOTOR last. Returns the
-// first statement out of that order.
-QString startUpOutOfOrder(const QString& exsample) {
+// servos come before the first move in the order humanoid programs use:
+// PTP, DIR, GETMOTORSET (or INIT), SPEED, and MOTOR last. The first
+// statement out of that order, or nothing.
+QString startUpOutOfOrder(const QString& program) {
     static const QHash<QString, int> rank{{"PTP", 0},  {"DIR", 1},   {"GETMOTORSET", 2},
                                           {"INIT", 2}, {"SPEED", 3}, {"MOTOR", 4}};
-    static const QStringList moves{"MOVE", "MOVE24", "SERVO", "FASTSERVO", "MOVEPOS"};
-    std::optional<Family> family;
+    static const QStringList moves{"MOVE", "MOVE24", "SERVO", "MOVEPOS", "GOSUB"};
     int highest = -1;
-    bool moved = false;
-    for (const QString& line : exsample.split(QLatin1Char('\r'))) {
-        if (const auto device = deviceOf(line)) {
-            family = device;
-            highest = -1;
-            moved = false;
+    for (const Statement& statement : statementsOf(program)) {
+        if (moves.contains(statement.keyword))
+            break;
+        const auto found = rank.constFind(statement.keyword);
+        if (found == rank.constEnd())
             continue;
-        }
-        if (moved || family == Family::Mrc2000)
-            continue;
-        for (const QString& text : statementsOf(line)) {
-            const QString keyword = parse(text).keyword;
-            if (moves.contains(keyword)) {
-                moved = true;
-                break;
-            }
-            const auto found = rank.constFind(keyword);
-            if (found == rank.constEnd())
-                continue;
-            if (*found < highest)
-                return line;
-            highest = *found;
-        }
+        if (*found < highest)
+            return statement.keyword + QLatin1Char(' ') + statement.arguments;
+        highest = *found;
     }
     return QString();
 }
 
-// On a humanoid the legs are servos 0-5 and 18-23 (G6A and G6D by the
-// programs' wiring). In a program for the MR-C3000 family, a move of a leg
-// servo comes after a DIR and a GETMOTORSET (or INIT) that cover it, so that
-// the leg turns the right way and does not jump at power-on. Returns the
-// first line that moves a leg servo before that.
-QString legMovedUnprepared(const QString& exsample) {
-    static const QRegularExpression pose(
-        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*):\\s*POS\\s+(.*)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const ServoSet legs = range(0, 6) | range(18, 6);
-    const QStringList lines = exsample.split(QLatin1Char('\r'));
-    QHash<QString, QStringList> poses;
-    for (const QString& line : lines) {
-        const QRegularExpressionMatch match = pose.match(codeOf(line));
-        if (match.hasMatch())
-            poses.insert(match.captured(1).toUpper(), match.captured(2).split(QLatin1Char(',')));
-    }
-    std::optional<Family> family;
-    ServoSet directed = 0;
-    ServoSet positioned = 0;
-    for (const QString& line : lines) {
-        if (const auto device = deviceOf(line)) {
-            family = device;
-            directed = positioned = 0;
-            continue;
-        }
-        if (family != Family::Mrc3000)
-            continue;
-        for (const QString& text : statementsOf(line)) {
-            const Statement statement = parse(text);
-            const QString& keyword = statement.keyword;
-            const QStringList& arguments = statement.arguments;
-            const auto servos = arguments.isEmpty() ? std::nullopt : group(arguments.first());
-            if (servos && keyword == QLatin1String("DIR"))
-                directed |= range(servos->first, servos->second);
-            if (servos &&
-                (keyword == QLatin1String("GETMOTORSET") || keyword == QLatin1String("INIT")))
-                positioned |= range(servos->first, servos->second);
-            ServoSet moved = 0;
-            if (keyword == QLatin1String("MOVE") && servos)
-                moved = movedBy(arguments.mid(1), servos->first);
-            else if (keyword == QLatin1String("MOVE24"))
-                moved = movedBy(arguments, 0);
-            else if (keyword == QLatin1String("SERVO") && !arguments.isEmpty())
-                moved = number(arguments.first()).has_value() ? range(*number(arguments.first()), 1)
-                                                              : ServoSet(0);
-            else if (keyword == QLatin1String("MOVEPOS") && arguments.size() == 1) {
-                const QStringList stored = poses.value(arguments.first().trimmed().toUpper());
-                if (const auto posed = stored.isEmpty() ? std::nullopt : group(stored.first()))
-                    moved = movedBy(stored.mid(1), posed->first);
-            }
-            const ServoSet leg = moved & legs;
-            if ((leg & directed) != leg || (leg & positioned) != leg)
-                return line;
-        }
-    }
-    return QString();
-}
-
-} // namespace servos
+} // namespace
 
 namespace {
 
@@ -418,13 +206,11 @@ private slots:
     void firstRunCopiesItUnchanged();
     void taggedTextLiesBesideIt();
 
-    void examplesEnableServosBeforeMoving();
+    void examplesCheckClean_data();
+    void examplesCheckClean();
     void startUpFollowsTheUsualOrder();
-    void legMovesComeAfterDirectionAndStartPosition();
-    void legCheckFindsUnpreparedLegs_data();
-    void legCheckFindsUnpreparedLegs();
-    void servoCheckFindsMovesOfDisabledServos_data();
-    void servoCheckFindsMovesOfDisabledServos();
+    void directionsSetForLegsAreSetForArms();
+    void englishPageNamesAreEnglish();
     void binHasAnEntryOfItsOwn();
     void classificationsComeFromOneList();
     void classificationsAreTheTextsOwnList();
@@ -704,105 +490,93 @@ void TestTemplate::taggedTextLiesBesideIt() {
     }
 }
 
-void TestTemplate::examplesEnableServosBeforeMoving() {
+// Both references, each entry as the user's database holds it.
+void TestTemplate::examplesCheckClean_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ja") << QStringLiteral("ja");
+    QTest::newRow("en") << QStringLiteral("en");
+}
+
+// Every example is a program to copy: the program checker, as a user runs
+// it with the shipped reference, finds no error and no warning in it. An
+// example of two programs is checked as the two files it says they are.
+void TestTemplate::examplesCheckClean() {
+    QFETCH(QString, language);
+    const QList<reference::Command> entries = referenceEntries(language);
+    QVERIFY(!entries.isEmpty());
+    const reference::ProgramChecker checker(reference::checkedCommands(entries));
     bool anyMoves = false;
-    for (const TemplateEntry& entry : std::as_const(m_entries)) {
-        const servos::Analysis analysis = servos::analyse(entry.exsample);
-        QVERIFY2(analysis.fault.isEmpty(), qPrintable(entry.name + ": " + analysis.fault));
-        anyMoves = anyMoves || analysis.moves;
+    for (const reference::Command& entry : entries) {
+        for (const QString& program : programsOf(entry.exsample)) {
+            for (const reference::ProgramFinding& finding : checker.check(program)) {
+                if (finding.severity == reference::FindingSeverity::Note)
+                    continue;
+                QFAIL(qPrintable(QStringLiteral("%1, line %2: %3\n%4")
+                                     .arg(entry.name)
+                                     .arg(finding.line)
+                                     .arg(finding.message, program)));
+            }
+            for (const Statement& statement : statementsOf(program))
+                anyMoves = anyMoves || statement.keyword == QLatin1String("MOVE");
+        }
     }
-    // The check saw moves at all: the MOVE page shows one.
+    // The examples do move servos, so the checker's servo rules had work.
     QVERIFY(anyMoves);
 }
 
 void TestTemplate::startUpFollowsTheUsualOrder() {
-    for (const TemplateEntry& entry : std::as_const(m_entries)) {
-        const QString line = servos::startUpOutOfOrder(entry.exsample);
-        QVERIFY2(line.isEmpty(), qPrintable(entry.name + ": out of the start-up order: " + line));
+    for (const QString& language : {QStringLiteral("ja"), QStringLiteral("en")}) {
+        for (const reference::Command& entry : referenceEntries(language)) {
+            for (const QString& program : programsOf(entry.exsample)) {
+                const QString statement = startUpOutOfOrder(program);
+                QVERIFY2(statement.isEmpty(), qPrintable(entry.name +
+                                                         ": out of the start-up "
+                                                         "order: " +
+                                                         statement));
+            }
+        }
     }
 }
 
-void TestTemplate::legMovesComeAfterDirectionAndStartPosition() {
-    for (const TemplateEntry& entry : std::as_const(m_entries)) {
-        const QString line = servos::legMovedUnprepared(entry.exsample);
-        QVERIFY2(line.isEmpty(),
-                 qPrintable(entry.name + ": a leg moves before DIR and GETMOTORSET: " + line));
+// On a humanoid wired as the published programs are, the two legs have
+// opposite directions and so do the two arms: a program that sets the legs'
+// DIR and leaves the arms' unset moves one arm the mirrored way. Every
+// program that sets a leg's sets all four.
+void TestTemplate::directionsSetForLegsAreSetForArms() {
+    int legPrograms = 0;
+    for (const QString& language : {QStringLiteral("ja"), QStringLiteral("en")}) {
+        for (const reference::Command& entry : referenceEntries(language)) {
+            for (const QString& program : programsOf(entry.exsample)) {
+                QSet<QString> directed;
+                for (const Statement& statement : statementsOf(program))
+                    directed << directedGroup(statement);
+                if (!directed.contains(QStringLiteral("G6A")) &&
+                    !directed.contains(QStringLiteral("G6D")))
+                    continue;
+                ++legPrograms;
+                for (const char* group : {"G6A", "G6B", "G6C", "G6D"})
+                    QVERIFY2(directed.contains(QString::fromLatin1(group)),
+                             qPrintable(entry.name + ": no DIR " + group + "\n" + program));
+            }
+        }
     }
+    QVERIFY(legPrograms > 0);
 }
 
-void TestTemplate::legCheckFindsUnpreparedLegs_data() {
-    QTest::addColumn<QString>("exsample");
-    QTest::addColumn<bool>("sound");
-    const auto program = [](std::initializer_list<const char*> lines) {
-        QString text;
-        for (const char* line : lines)
-            text += QString::fromUtf8(line) + QLatin1Char('\r');
-        return text;
-    };
-    QTest::newRow("left leg without DIR")
-        << program({"'$DEVICE MRC3024", "GETMOTORSET G6A, 1", "MOTOR G6A", "MOVE G6A, 100"})
-        << false;
-    QTest::newRow("right leg without GETMOTORSET")
-        << program({"'$DEVICE MRC3024", "DIR G6D, 1", "MOTOR G6D", "MOVE G6D, 100"}) << false;
-    QTest::newRow("MOVE24 of an arm servo alone")
-        << program({"'$DEVICE MRC3024", "MOTOR G24", "MOVE24 , , , , , , 100"}) << true;
-    QTest::newRow("an arm needs neither")
-        << program({"'$DEVICE MRC3024", "MOTOR G6B", "MOVE G6B, 100"}) << true;
-    QTest::newRow("a leg in a pose")
-        << program({"'$DEVICE MRC3024", "MOTOR G6A", "MOVEPOS UP", "UP: POS G6A, 100"}) << false;
-    QTest::newRow("INIT for the start position")
-        << program(
-               {"'$DEVICE MRC3024", "DIR G6A, 1", "INIT G6A, 100", "MOTOR G6A", "MOVE G6A, 100"})
-        << true;
-    QTest::newRow("the MR-C2000 has no groups")
-        << program({"'$DEVICE MRC2000", "MOTOR 6", "MOVE 100"}) << true;
-}
-
-void TestTemplate::legCheckFindsUnpreparedLegs() {
-    QFETCH(QString, exsample);
-    QFETCH(bool, sound);
-    QCOMPARE(servos::legMovedUnprepared(exsample).isEmpty(), sound);
-}
-
-void TestTemplate::servoCheckFindsMovesOfDisabledServos_data() {
-    QTest::addColumn<QString>("exsample");
-    QTest::addColumn<bool>("sound");
-
-    const auto program = [](std::initializer_list<const char*> lines) {
-        QString text;
-        for (const char* line : lines)
-            text += QString::fromUtf8(line) + QLatin1Char('\r');
-        return text;
-    };
-    QTest::newRow("move without MOTOR")
-        << program({"'$DEVICE MRC3024", "MOVE G6A, 100, 100", "WAIT"}) << false;
-    QTest::newRow("another group enabled")
-        << program({"'$DEVICE MRC3024", "MOTOR G6A", "MOVE G6B, 100"}) << false;
-    QTest::newRow("MOTOR after the move")
-        << program({"SERVO 0, 100 ' too early", "MOTOR 0"}) << false;
-    QTest::newRow("disabled again")
-        << program({"'$DEVICE MRC3024", "MOTOR G24", "MOTOROFF G6B", "MOVE G6B, , 100"}) << false;
-    QTest::newRow("blank positions keep disabled servos still")
-        << program({"'$DEVICE MRC3024", "MOTOR 7", "MOVE G6B, , 100"}) << true;
-    QTest::newRow("six means all on the MR-C2000")
-        << program({"'$DEVICE MRC2000", "MOTOR 6", "MOVE 100, 60, 140, , , 100"}) << true;
-    QTest::newRow("six is servo 6 on the MR-C3000")
-        << program({"'$DEVICE MRC3024", "MOTOR 6", "SERVO 0, 100"}) << false;
-    QTest::newRow("no controller: both readings") << program({"MOTOR 6", "SERVO 0, 100"}) << false;
-    QTest::newRow("pose of a label")
-        << program({"'$DEVICE MRC3024", "MOTOR G6A", "MOVEPOS UP", "UP: POS G6B, 100"}) << false;
-    QTest::newRow("move after THEN")
-        << program({"'$DEVICE MRC3024", "IF A = 1 THEN MOVE24 100"}) << false;
-    QTest::newRow("MOTOR in a comment")
-        << program({"'$DEVICE MRC3024", "' MOTOR G6A", "MOVE G6A, 100"}) << false;
-}
-
-void TestTemplate::servoCheckFindsMovesOfDisabledServos() {
-    QFETCH(QString, exsample);
-    QFETCH(bool, sound);
-    const servos::Analysis analysis = servos::analyse(exsample);
-    QVERIFY(analysis.moves);
-    QCOMPARE(analysis.fault.isEmpty(), sound);
+// The English reference names its pages in English; a command's entry keeps
+// the command's name, the same in both languages.
+void TestTemplate::englishPageNamesAreEnglish() {
+    static const QRegularExpression japanese(QStringLiteral(
+        "[\\p{Han}\\p{Hiragana}\\p{Katakana}\\x{3000}-\\x{303F}\\x{FF01}-\\x{FF60}]"));
+    const QList<reference::Command> japaneseEntries = referenceEntries(QStringLiteral("ja"));
+    const QList<reference::Command> english = referenceEntries(QStringLiteral("en"));
+    QCOMPARE(english.size(), japaneseEntries.size());
+    for (qsizetype i = 0; i < english.size(); ++i) {
+        const QString& name = english[i].name;
+        QVERIFY2(!name.contains(japanese), qPrintable(name));
+        if (!japaneseEntries[i].name.contains(japanese))
+            QCOMPARE(name, japaneseEntries[i].name);
+    }
 }
 
 void TestTemplate::binHasAnEntryOfItsOwn() {
@@ -907,38 +681,55 @@ void TestTemplate::familySpecificEntriesSaySo() {
             continue;
         const QString sentence = entry.mrc3000 ? QStringLiteral("MR-C3000 系のみで使えます。")
                                                : QStringLiteral("MR-C2000 系のみで使えます。");
-        QVERIFY2(entry.explanation.startsWith(sentence), qPrintable(entry.name));
+        // A command outside the manual, seen only in one family's programs,
+        // says just that: whether the other family has it is not known.
+        const QString seenOnly = QStringLiteral("MR-C3000 系のプログラムでだけ見られる命令です。");
+        QVERIFY2(entry.explanation.startsWith(sentence) ||
+                     (entry.mrc3000 && entry.explanation.startsWith(seenOnly)),
+                 qPrintable(entry.name));
     }
 }
 
 void TestTemplate::taskPagesShowWholePrograms_data() {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("name");
-    for (const char* name : {"人型ロボットを歩かせる", "リモコンとシリアル通信で操作する",
-                             "コントローラーのポート", "サーボ番号と角度"})
-        QTest::newRow(name) << QString::fromUtf8(name);
+    const QList<std::pair<const char*, const char*>> pages{
+        {"人型ロボットを歩かせる", "Making a humanoid walk"},
+        {"リモコンとシリアル通信で操作する", "Remote control and serial input"},
+        {"コントローラーのポート", "Controller ports"},
+        {"サーボ番号と角度", "Servo numbers and angles"},
+        {"傾きと電池電圧を AD で読む", "Reading tilt and battery voltage with AD"},
+        {"転倒を検出して起き上がる", "Detecting a fall and getting up"},
+        {"言語にないものの代わりの書き方", "Doing without what the language lacks"},
+        {"I2C やシリアルのモジュールと手作業で通信する",
+         "Talking to I2C and serial modules by hand"},
+        {"プログラムの確認", "Checking a program"},
+    };
+    for (const auto& [japanese, english] : pages) {
+        QTest::newRow(japanese) << QStringLiteral("ja") << QString::fromUtf8(japanese);
+        QTest::newRow(english) << QStringLiteral("en") << QString::fromUtf8(english);
+    }
 }
 
-// A task page's example is a program to copy whole: it names its controller,
-// moves servos only after enabling them and sets them up in the usual order
-// (the servo checks above read every example; this one makes sure the page
-// is there and is such a program).
+// A task page's example is a program to copy whole: it names its controller
+// and sets the servos up in the usual order (every example is checked
+// above; this makes sure the page is there, in both languages, and is such
+// a program).
 void TestTemplate::taskPagesShowWholePrograms() {
+    QFETCH(QString, language);
     QFETCH(QString, name);
-    const TemplateEntry* page = nullptr;
-    for (const TemplateEntry& entry : std::as_const(m_entries)) {
+    const QList<reference::Command> entries = referenceEntries(language);
+    const reference::Command* page = nullptr;
+    for (const reference::Command& entry : entries) {
         if (entry.name == name)
             page = &entry;
     }
     QVERIFY2(page, "no such page");
-    QCOMPARE(page->classify, QStringLiteral("使い方"));
-    bool named = false;
-    for (const QString& line : page->exsample.split(QLatin1Char('\r')))
-        named = named || servos::deviceOf(line).has_value();
-    QVERIFY2(named, "the example names no controller");
-    const servos::Analysis analysis = servos::analyse(page->exsample);
-    QVERIFY2(analysis.fault.isEmpty(), qPrintable(analysis.fault));
-    QVERIFY(analysis.moves);
-    QVERIFY(servos::startUpOutOfOrder(page->exsample).isEmpty());
+    QCOMPARE(page->classify,
+             language == u"ja" ? QStringLiteral("使い方") : QStringLiteral("How-to"));
+    QVERIFY2(page->exsample.contains(QStringLiteral("'$DEVICE ")),
+             "the example names no controller");
+    QVERIFY(startUpOutOfOrder(page->exsample).isEmpty());
 }
 
 QTEST_MAIN(TestTemplate)

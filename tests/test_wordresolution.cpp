@@ -72,7 +72,8 @@ void TestWordResolution::namedCases_data() {
     row("$DEVICE", {"'$DEVICE"});
     row("$limit", {"'$LIMIT"});
     row("GOTO", {"GOTO", "ON...GOTO"});
-    row("GOTO AUTO", {"GOTO AUTO"});
+    row("GOTO AUTO", {"GOTO AUTO/AUTO"});
+    row("AUTO", {"GOTO AUTO/AUTO"});
     row("RETURN", {"GOSUB...RETURN"});
     row("%", {"MOD/%"});
     row("<<", {"<</>>"});

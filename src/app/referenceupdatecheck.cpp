@@ -41,6 +41,16 @@ QList<reference::ShippedFingerprint> shippedFingerprints() {
         .value_or(QList<reference::ShippedFingerprint>());
 }
 
+// The entries the shipped reference of the database's language renamed.
+QList<reference::ShippedRename> shippedRenames() {
+    QFile file(referenceLanguage() == u"en" ? QStringLiteral(":/tamsa/shipped-renames-en.tsv")
+                                            : QStringLiteral(":/tamsa/shipped-renames.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return reference::parseShippedRenames(file.readAll())
+        .value_or(QList<reference::ShippedRename>());
+}
+
 QString templateFile() {
     return RbDB::templateFile(referenceLanguage());
 }
@@ -90,6 +100,7 @@ namespace {
 struct Prepared {
     QList<reference::Command> shipped;
     QList<reference::ShippedFingerprint> earlier;
+    QList<reference::ShippedRename> renames;
     reference::ReferenceUpdatePlan plan;
 };
 
@@ -110,6 +121,8 @@ std::optional<Prepared> prepare(store::Database& database,
         names << entry.name;
     for (const reference::ShippedFingerprint& fingerprint : fingerprints)
         names << fingerprint.name;
+    Prepared prepared;
+    prepared.renames = shippedRenames();
     const std::optional<QList<reference::Command>> user = store::readCommandsNamed(database, names);
     if (!user) {
         BelDbUtil::DisplayDatabaseError(false, database);
@@ -123,10 +136,10 @@ std::optional<Prepared> prepare(store::Database& database,
     QString taken = QSettings().value(kTakenKey).toString();
     if (!reference::shippedVersions(fingerprints).contains(taken))
         taken = reference::shippedVersionOf(*user, fingerprints);
-    Prepared prepared;
     prepared.earlier = taken.isEmpty() ? reference::fingerprintsUpTo(fingerprints, version, false)
                                        : reference::fingerprintsUpTo(fingerprints, taken, true);
-    prepared.plan = reference::planReferenceUpdate(*user, *shipped, prepared.earlier);
+    prepared.plan =
+        reference::planReferenceUpdate(*user, *shipped, prepared.earlier, prepared.renames);
     prepared.shipped = std::move(*shipped);
     return prepared;
 }
@@ -192,7 +205,9 @@ void CheckForReferenceUpdate(store::Database* database, bool fromMenu) {
             return tellUpToDate(fromMenu);
         }
         additions = prepared->plan.additions.size();
-        updates = prepared->plan.updates.size();
+        // A renamed entry is an updated one to the user: the same page,
+        // under its new name.
+        updates = prepared->plan.updates.size() + prepared->plan.renames.size();
         settings.setValue(kDueKey,
                           QStringLiteral("%1;%2;%3").arg(stamp).arg(additions).arg(updates));
     }
@@ -229,7 +244,8 @@ void CheckForReferenceUpdate(store::Database* database, bool fromMenu) {
     }
     // The update works its plan out afresh inside its transaction, so an
     // entry changed meanwhile (by another instance too) stays the user's.
-    if (!store::applyReferenceUpdate(*database, prepared->shipped, prepared->earlier)) {
+    if (!store::applyReferenceUpdate(*database, prepared->shipped, prepared->earlier,
+                                     prepared->renames)) {
         // The whole update has been rolled back; the report tells why.
         BelDbUtil::DisplayDatabaseError(false, *database);
         return;
@@ -247,7 +263,8 @@ void RestoreShippedEntries(store::Database* database) {
         platform::person().message(noShippedReferenceText());
         return;
     }
-    store::ShippedEntryRestore restore(*database, *shipped, shippedFingerprints());
+    store::ShippedEntryRestore restore(*database, *shipped, shippedFingerprints(),
+                                       shippedRenames());
     RestoreDialog dialog(*database, restore, QApplication::activeWindow());
     dialog.exec();
 }

@@ -7,37 +7,71 @@ namespace reference {
 
 ReferenceUpdatePlan planReferenceUpdate(const QList<Command>& user,
                                         const QList<Command>& shippedTemplate,
-                                        const QList<ShippedFingerprint>& earlier) {
+                                        const QList<ShippedFingerprint>& earlier,
+                                        const QList<ShippedRename>& renames) {
     QHash<QString, int> templateCount;
     for (const Command& entry : shippedTemplate)
         ++templateCount[entry.name];
-    QSet<QString> userNames;
+    QHash<QString, int> userCount;
     for (const Command& entry : user)
-        userNames.insert(entry.name);
+        ++userCount[entry.name];
     QSet<QString> earlierNames;
     QSet<QPair<QString, QByteArray>> earlierEntries;
     for (const ShippedFingerprint& fingerprint : earlier) {
         earlierNames.insert(fingerprint.name);
         earlierEntries.insert({fingerprint.name, fingerprint.hash});
     }
+    // The renames the user's database has not taken: new name -> old name.
+    const QStringList taken = shippedVersions(earlier);
+    QHash<QString, QString> renamedFrom;
+    for (const ShippedRename& rename : renames) {
+        if (!taken.contains(rename.version))
+            renamedFrom.insert(rename.to, rename.from);
+    }
 
     ReferenceUpdatePlan plan;
     QHash<QString, const Command*> templateByName;
+    // The user's old name -> the template's entry under the new one.
+    QHash<QString, const Command*> renamedTo;
     for (const Command& entry : shippedTemplate) {
         if (templateCount.value(entry.name) != 1)
             continue;
         templateByName.insert(entry.name, &entry);
-        if (!userNames.contains(entry.name) && !earlierNames.contains(entry.name)) {
+        if (userCount.contains(entry.name))
+            continue;
+        const QString oldName = renamedFrom.value(entry.name);
+        if (!oldName.isEmpty() && (userCount.contains(oldName) || earlierNames.contains(oldName))) {
+            // The same page under its old name: renamed where the user has it
+            // once, left deleted where the user deleted it. Under an old name
+            // the user keeps twice, which one to rename is not known.
+            if (userCount.value(oldName) == 1 && !templateCount.contains(oldName))
+                renamedTo.insert(oldName, &entry);
+            continue;
+        }
+        if (!earlierNames.contains(entry.name)) {
             Command addition = entry;
             addition.commandId.reset();
             plan.additions << addition;
         }
     }
     for (const Command& entry : user) {
-        const Command* shipped = templateByName.value(entry.name);
-        if (!shipped || !entry.commandId)
+        if (!entry.commandId)
             continue;
         const QByteArray fingerprint = commandFingerprint(entry);
+        if (const Command* renamed = renamedTo.value(entry.name)) {
+            Command rename = *renamed;
+            if (!earlierEntries.contains({entry.name, fingerprint})) {
+                // Changed by the user: the user's text, under the new name.
+                rename = entry;
+                rename.name = renamed->name;
+            }
+            rename.commandId = entry.commandId;
+            plan.renames << rename;
+            continue;
+        }
+        const Command* shipped = templateByName.value(entry.name);
+        if (!shipped)
+            continue;
         if (fingerprint == commandFingerprint(*shipped) ||
             !earlierEntries.contains({entry.name, fingerprint}))
             continue;

@@ -18,16 +18,25 @@ struct ReferenceUpdatePlan {
     // The template's entries, each with the CommandID of the user's entry it
     // replaces.
     QList<Command> updates;
+    // The user's entries under a name the template has renamed, each with
+    // its CommandID and the new name: the template's entry where the user
+    // left it as shipped, the user's own text under the new name where the
+    // user changed it.
+    QList<Command> renames;
 
-    bool isEmpty() const { return additions.isEmpty() && updates.isEmpty(); }
+    bool isEmpty() const { return additions.isEmpty() && updates.isEmpty() && renames.isEmpty(); }
 };
 
 // `earlier` holds the fingerprints of the versions the user's database may
-// have come from. A name that the template holds more than once is left
-// alone: which of the user's entries would take which is not known.
+// have come from, `renames` the names the shipped versions changed; a
+// rename of a version among `earlier`'s has been taken already. A name that
+// the template holds more than once is left alone: which of the user's
+// entries would take which is not known. A renamed entry the user deleted
+// is not added back, and a new name the user already has is left alone.
 ReferenceUpdatePlan planReferenceUpdate(const QList<Command>& user,
                                         const QList<Command>& shippedTemplate,
-                                        const QList<ShippedFingerprint>& earlier);
+                                        const QList<ShippedFingerprint>& earlier,
+                                        const QList<ShippedRename>& renames = {});
 
 // The fingerprints of the versions listed before `version`, and of `version`
 // itself when `inclusive`; every listed one when `version` is not listed.

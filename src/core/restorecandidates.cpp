@@ -7,7 +7,8 @@ namespace reference {
 
 QList<RestoreCandidate> listRestoreCandidates(const QList<Command>& user,
                                               const QList<Command>& shipped,
-                                              const QList<ShippedFingerprint>& earlier) {
+                                              const QList<ShippedFingerprint>& earlier,
+                                              const QList<ShippedRename>& renames) {
     QHash<QString, int> shippedCount;
     for (const Command& entry : shipped)
         ++shippedCount[entry.name];
@@ -26,6 +27,10 @@ QList<RestoreCandidate> listRestoreCandidates(const QList<Command>& user,
     for (const ShippedFingerprint& fingerprint : earlier)
         earlierEntries.insert({fingerprint.name, fingerprint.hash});
 
+    QHash<QString, QString> renamedFrom;
+    for (const ShippedRename& rename : renames)
+        renamedFrom.insert(rename.to, rename.from);
+
     QList<RestoreCandidate> candidates;
     for (const Command& entry : shipped) {
         if (shippedCount.value(entry.name) != 1)
@@ -34,7 +39,13 @@ QList<RestoreCandidate> listRestoreCandidates(const QList<Command>& user,
         candidate.shipped = entry;
         candidate.shippedId = entry.commandId;
         candidate.shipped.commandId.reset();
-        const QList<const Command*> named = userByName.value(entry.name);
+        QList<const Command*> named = userByName.value(entry.name);
+        // The same page under the name it had before: the user's one entry
+        // there, unless the shipped reference still uses that name too.
+        const QString oldName = renamedFrom.value(entry.name);
+        if (named.isEmpty() && !oldName.isEmpty() && !shippedCount.contains(oldName) &&
+            userByName.value(oldName).size() == 1)
+            named = userByName.value(oldName);
         if (named.isEmpty()) {
             candidate.kind = RestoreCandidate::Kind::Missing;
             candidates << candidate;

@@ -41,10 +41,13 @@ struct RestoreCandidate {
 // the user holds a name more than once and none of them is the shipped
 // entry, the one with the lowest CommandID is the one offered for
 // replacement; the others stay as they are. `earlier` holds the fingerprints
-// of every shipped version.
+// of every shipped version. A shipped entry whose name the user's database
+// lacks but holds under a name it had before a rename (`renames`) is that
+// entry, offered as changed: restoring it renames the user's row.
 QList<RestoreCandidate> listRestoreCandidates(const QList<Command>& user,
                                               const QList<Command>& shipped,
-                                              const QList<ShippedFingerprint>& earlier);
+                                              const QList<ShippedFingerprint>& earlier,
+                                              const QList<ShippedRename>& renames = {});
 
 // Whether two candidates are the same offer: the same name, kind, shipped
 // text and user entry (CommandID and text). A candidate chosen from an

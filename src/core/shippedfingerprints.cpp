@@ -67,4 +67,22 @@ QStringList shippedVersions(const QList<ShippedFingerprint>& fingerprints) {
     return versions;
 }
 
+std::optional<QList<ShippedRename>> parseShippedRenames(QByteArrayView text) {
+    QList<ShippedRename> renames;
+    const QList<QByteArray> lines = text.toByteArray().split('\n');
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 3 || fields[0].isEmpty() || fields[1].isEmpty() ||
+            fields[2].isEmpty() || fields[1] == fields[2])
+            return std::nullopt;
+        renames.append({QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]),
+                        QString::fromUtf8(fields[2])});
+    }
+    return renames;
+}
+
 } // namespace reference

@@ -42,4 +42,19 @@ std::optional<QByteArray> formatShippedFingerprints(const QString& version,
 // The versions of the list, in the order they first appear.
 QStringList shippedVersions(const QList<ShippedFingerprint>& fingerprints);
 
+// An entry that a shipped version gave another name: the same page, so a
+// user's entry under the old name is that version's entry, not one the
+// user made, and the new name is no addition.
+struct ShippedRename {
+    QString version; // the first version that ships the new name
+    QString from;
+    QString to;
+    bool operator==(const ShippedRename&) const = default;
+};
+
+// The renames file, beside the fingerprints: one line per rename,
+// "version<TAB>old name<TAB>new name"; lines starting with '#' and empty
+// lines are comments. Nothing when a line is malformed.
+std::optional<QList<ShippedRename>> parseShippedRenames(QByteArrayView text);
+
 } // namespace reference

@@ -60,6 +60,10 @@ bool writePlan(CommandStore& commands, const reference::ReferenceUpdatePlan& pla
         if (commands.update(update) == CommandStore::Outcome::Failed)
             return false;
     }
+    for (const reference::Command& rename : plan.renames) {
+        if (commands.update(rename) == CommandStore::Outcome::Failed)
+            return false;
+    }
     for (const reference::Command& addition : plan.additions) {
         if (!commands.insert(addition))
             return false;
@@ -82,7 +86,8 @@ bool applyReferenceUpdate(Database& database, const reference::ReferenceUpdatePl
 
 std::optional<reference::ReferenceUpdatePlan>
 applyReferenceUpdate(Database& database, const QList<reference::Command>& shippedTemplate,
-                     const QList<reference::ShippedFingerprint>& earlier) {
+                     const QList<reference::ShippedFingerprint>& earlier,
+                     const QList<reference::ShippedRename>& renames) {
     Transaction transaction(database);
     if (!transaction.begun())
         return std::nullopt;
@@ -94,7 +99,7 @@ applyReferenceUpdate(Database& database, const QList<reference::Command>& shippe
     if (!user)
         return std::nullopt;
     reference::ReferenceUpdatePlan plan =
-        reference::planReferenceUpdate(*user, shippedTemplate, earlier);
+        reference::planReferenceUpdate(*user, shippedTemplate, earlier, renames);
     CommandStore commands(database);
     if (!writePlan(commands, plan) || !transaction.commit())
         return std::nullopt;

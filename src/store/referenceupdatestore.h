@@ -36,6 +36,7 @@ std::optional<QList<reference::Command>> readCommandsNamed(Database& database,
 // when reading or any write failed, and then nothing was written.
 [[nodiscard]] std::optional<reference::ReferenceUpdatePlan>
 applyReferenceUpdate(Database& database, const QList<reference::Command>& shippedTemplate,
-                     const QList<reference::ShippedFingerprint>& earlier);
+                     const QList<reference::ShippedFingerprint>& earlier,
+                     const QList<reference::ShippedRename>& renames = {});
 
 } // namespace store

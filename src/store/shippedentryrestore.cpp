@@ -13,9 +13,10 @@
 namespace store {
 
 ShippedEntryRestore::ShippedEntryRestore(Database& database, QList<reference::Command> shipped,
-                                         QList<reference::ShippedFingerprint> fingerprints)
-    : m_database(database), m_shipped(std::move(shipped)), m_fingerprints(std::move(fingerprints)) {
-}
+                                         QList<reference::ShippedFingerprint> fingerprints,
+                                         QList<reference::ShippedRename> renames)
+    : m_database(database), m_shipped(std::move(shipped)), m_fingerprints(std::move(fingerprints)),
+      m_renames(std::move(renames)) {}
 
 std::optional<QList<reference::Command>>
 ShippedEntryRestore::readShipped(const QString& templateFile) {
@@ -32,7 +33,7 @@ std::optional<QList<reference::RestoreCandidate>> ShippedEntryRestore::candidate
     const std::optional<QList<reference::Command>> user = readAllCommands(m_database);
     if (!user)
         return std::nullopt;
-    return reference::listRestoreCandidates(*user, m_shipped, m_fingerprints);
+    return reference::listRestoreCandidates(*user, m_shipped, m_fingerprints, m_renames);
 }
 
 ShippedEntryRestore::Outcome

@@ -24,8 +24,10 @@ public:
     // `shipped` is the shipped reference as the template holds it;
     // `fingerprints` those of every shipped version (they tell an entry left
     // as an earlier version shipped it from the user's own text).
+    // `renames` the entries the shipped versions renamed.
     ShippedEntryRestore(Database& database, QList<reference::Command> shipped,
-                        QList<reference::ShippedFingerprint> fingerprints);
+                        QList<reference::ShippedFingerprint> fingerprints,
+                        QList<reference::ShippedRename> renames = {});
 
     // The entries of a template database file, as the first run would have
     // copied them; nothing when the file is missing or cannot be read.
@@ -55,6 +57,7 @@ private:
     Database& m_database;
     QList<reference::Command> m_shipped;
     QList<reference::ShippedFingerprint> m_fingerprints;
+    QList<reference::ShippedRename> m_renames;
 };
 
 } // namespace store
