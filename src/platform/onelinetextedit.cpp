@@ -18,6 +18,8 @@ OneLineTextEdit::OneLineTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
 
 void OneLineTextEdit::showFirstLine() {
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    // An unwrapped line read to its end shows its start again too.
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 void OneLineTextEdit::resizeEvent(QResizeEvent* event) {
