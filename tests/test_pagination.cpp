@@ -7,6 +7,8 @@
 
 namespace {
 
+using Flows = QVector<reference::Flow>;
+
 // A flow of `count` lines of height `line`, one under the other.
 reference::Flow lines(int count, qreal line, int keep = 0, qreal gap = 0, bool newPage = false) {
     reference::Flow flow;
@@ -26,32 +28,32 @@ class TestPagination : public QObject {
 
 private slots:
     void pageCounts_data() {
-        QTest::addColumn<QVector<reference::Flow>>("flows");
+        QTest::addColumn<Flows>("flows");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QVector<int>>("firstPages");
         // Pages of 100 high; lines of 10.
-        QTest::newRow("nothing") << QVector<reference::Flow>{} << 0 << QVector<int>{};
-        QTest::newRow("one line") << QVector{lines(1, 10)} << 1 << QVector<int>{0};
-        QTest::newRow("exactly a page") << QVector{lines(10, 10)} << 1 << QVector<int>{0};
-        QTest::newRow("one line more") << QVector{lines(11, 10)} << 2 << QVector<int>{0};
+        QTest::newRow("nothing") << Flows{} << 0 << QVector<int>{};
+        QTest::newRow("one line") << Flows{lines(1, 10)} << 1 << QVector<int>{0};
+        QTest::newRow("exactly a page") << Flows{lines(10, 10)} << 1 << QVector<int>{0};
+        QTest::newRow("one line more") << Flows{lines(11, 10)} << 2 << QVector<int>{0};
         // 6 lines and a gap of 5, then 3 lines kept together: 60 + 5 + 30
         // fits; 4 kept lines would not (105) and move on.
         QTest::newRow("kept lines fit")
-            << QVector{lines(6, 10), lines(3, 10, 3, 5)} << 1 << QVector<int>{0, 0};
+            << Flows{lines(6, 10), lines(3, 10, 3, 5)} << 1 << QVector<int>{0, 0};
         QTest::newRow("kept lines move")
-            << QVector{lines(6, 10), lines(4, 10, 4, 5)} << 2 << QVector<int>{0, 1};
+            << Flows{lines(6, 10), lines(4, 10, 4, 5)} << 2 << QVector<int>{0, 1};
         // Without keeping, a flow begins on the page and breaks after the
         // lines that fit.
         QTest::newRow("flow breaks")
-            << QVector{lines(6, 10), lines(8, 10, 0, 5)} << 2 << QVector<int>{0, 0};
-        QTest::newRow("new page") << QVector{lines(1, 10), lines(1, 10, 0, 0, true)} << 2
+            << Flows{lines(6, 10), lines(8, 10, 0, 5)} << 2 << QVector<int>{0, 0};
+        QTest::newRow("new page") << Flows{lines(1, 10), lines(1, 10, 0, 0, true)} << 2
                                   << QVector<int>{0, 1};
         // A line taller than a page stands alone on its page.
-        QTest::newRow("tall line") << QVector{lines(1, 10), lines(1, 250, 1, 5), lines(1, 10)} << 3
-                                   << QVector<int>{0, 1, 2};
+        QTest::newRow("tall line")
+            << Flows{lines(1, 10), lines(1, 250, 1, 5), lines(1, 10)} << 3 << QVector<int>{0, 1, 2};
     }
     void pageCounts() {
-        QFETCH(QVector<reference::Flow>, flows);
+        QFETCH(Flows, flows);
         QFETCH(int, pages);
         QFETCH(QVector<int>, firstPages);
         const reference::Pagination pagination = reference::paginate(flows, 100);
@@ -101,7 +103,7 @@ private slots:
         // Pages of 12,000 (a page's body at 1,200 dpi); lines of 200; 150
         // lines a command: 2.5 pages, the last half page 6,000 high, after
         // which 5 lines and a gap of 5,900 leave 100: the next moves.
-        QVector<reference::Flow> flows{lines(1, 200)};
+        Flows flows{lines(1, 200)};
         for (int i = 0; i < commands; ++i)
             flows << lines(150, 200, 5, 5900, i == 0);
         const reference::Pagination pagination = reference::paginate(flows, 12000);
