@@ -305,6 +305,11 @@ private slots:
         TAMSA_CHECKED(chooseMenuItem(window.window(), "FileExportPdf"));
         QVERIFY(QFile::exists(path));
         QCOMPARE(pdfPageCount(path) >= 2, true); // contents and the commands
+        // Its information names what it holds, in the text's language.
+        const QByteArray bytes = testsupport::readAll(path);
+        QVERIFY(bytes.contains("/Lang <FEFF0065006E>")); // "en": the commands are English
+        QVERIFY(bytes.contains("/Subject <FEFF004D004F00560045002C0020004D004F00560045"));
+        QVERIFY(bytes.contains("/CreationDate (D:"));
 
         const QString text = pdfText(path);
         if (text.isNull())

@@ -87,9 +87,13 @@ PdfInfo pdfInfo(const QVector<Command>& commands, const PrintDocument& document)
     if (commands.size() == 1 && !commands.first().name.trimmed().isEmpty())
         info.title = commands.first().name.trimmed() + QStringLiteral(" — ") + info.title;
     info.author = QStringLiteral("TamsaReferences");
+    // The commands' names, as many as a viewer's information window shows.
+    constexpr int kNamedInSubject = 40;
     QStringList names;
-    for (const Command& command : commands)
-        names << command.name.trimmed();
+    for (int i = 0; i < commands.size() && i < kNamedInSubject; ++i)
+        names << commands[i].name.trimmed();
+    if (commands.size() > kNamedInSubject)
+        names << QStringLiteral("…");
     info.subject = names.join(QStringLiteral(", "));
     info.language = document.isCjk() ? QStringLiteral("ja") : QStringLiteral("en");
     info.created = QDateTime::currentDateTimeUtc();

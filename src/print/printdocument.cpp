@@ -285,7 +285,7 @@ QString PrintDocument::contentsTitle() {
 // to the glyphs of common kanji, and searching the PDF then fails), with
 // the same design's fixed-width face for code.
 void PrintDocument::chooseFonts(const QVector<Command>& commands) {
-    m_cjk = isCjkText(contentsTitle());
+    m_cjk = false;
     for (int i = 0; i < commands.size() && !m_cjk; ++i) {
         const Command& c = commands[i];
         m_cjk = isCjkText(c.name) || isCjkText(c.classify) || isCjkText(c.abstract) ||
@@ -293,7 +293,9 @@ void PrintDocument::chooseFonts(const QVector<Command>& commands) {
     }
     const QString text = QGuiApplication::font().family();
     const QString code = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    if (m_cjk) {
+    // The contents' title is in the program's language, which may be
+    // Japanese over English commands.
+    if (m_cjk || (commands.size() > 1 && isCjkText(contentsTitle()))) {
         m_textFamily = firstInstalled({QStringLiteral("VL PGothic"), QStringLiteral("VL Gothic"),
                                        QStringLiteral("Droid Sans Fallback"),
                                        QStringLiteral("Noto Sans CJK JP")},

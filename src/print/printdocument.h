@@ -89,7 +89,8 @@ public:
     QString pageHeader(int page) const;
     // The footer of a page (from 1).
     QString pageFooter(int page) const;
-    // Whether the commands are written in Japanese (or another CJK script).
+    // Whether the commands are written in Japanese (or another CJK script):
+    // the document's language.
     bool isCjk() const { return m_cjk; }
     // The families the pages are set in: the text's and the code's.
     const QString& textFamily() const { return m_textFamily; }
