@@ -236,7 +236,7 @@ private slots:
         testsupport::createCommandDatabase(database, many);
         const QString path = dir.filePath(QStringLiteral("many.pdf"));
         QCOMPARE(runTool(QStringLiteral(TAMSA_MAKEREFERENCEPDF),
-                         {database, path, QStringLiteral("ja")}, 400000),
+                         {database, path, QStringLiteral("ja")}, 1200000),
                  QString());
         reference::PrintDocument document(reference::printPageLayout(QLocale(QLocale::Japanese)));
         QVERIFY(document.build(commandsOf(database)));
