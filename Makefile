@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # them, for the package's start under a display server).
 PACKAGES = build-essential cmake qt6-base-dev qt6-tools-dev qt6-l10n-tools \
            qt6-translations-l10n libsqlite3-dev libgl-dev \
-           fonts-noto-cjk fonts-dejavu-core
+           fonts-noto-cjk fonts-dejavu-core fonts-vlgothic
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Extra CMake settings for the configure steps, e.g. CMAKE_ARGS=-DTAMSA_WERROR=ON

@@ -79,12 +79,17 @@ example), searches the commands as you type, shows the selected command as a
 formatted reference page, and lets you add, edit and delete commands.
 .
 It ships a Japanese reference of the whole language, which the first run
-copies into an SQLite database file in the user's Documents folder.")
+copies into an SQLite database file in the user's Documents folder, and the
+Japanese and English references as PDF files.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TAMSA_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The PDFs the program writes need a Japanese font whose character map gives
+# their text layer the kanji as written (Noto CJK gives Kangxi radicals for
+# some); the libraries come from dpkg-shlibdeps, these are added to them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-vlgothic | fonts-droid-fallback")
 # Qt's own translations: the file dialog and the message-box buttons in the
 # language the program speaks.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")

@@ -5,14 +5,13 @@
 
 #include "checkedcall.h"
 #include "command.h"
-#include "commandstore.h"
-#include "database.h"
+#include "commandpage.h"
 #include "menubar1.h"
+#include "pdffile.h"
 #include "printdocument.h"
 #include "rbcmdrfcwin.h"
 #include "referencewindow.h"
 #include "scriptedperson.h"
-#include "searchstatement.h"
 #include "testfiles.h"
 #include "windowcontrols.h"
 
@@ -29,8 +28,6 @@
 #include <QTest>
 
 namespace {
-
-const QString kShippedDir = QStringLiteral(TAMSA_BUILD_RESOURCES);
 
 reference::Command command(const QString& name, int explanationLines = 3) {
     reference::Command c;
@@ -50,20 +47,6 @@ QVector<reference::Command> commands(int count, int explanationLines = 3) {
     QVector<reference::Command> list;
     for (int i = 0; i < count; ++i)
         list << command(QStringLiteral("CMD%1").arg(i, 3, 10, QLatin1Char('0')), explanationLines);
-    return list;
-}
-
-// The shipped reference's commands in the list's order, from the template.
-QVector<reference::Command> shippedCommands() {
-    store::Database database;
-    database.setDatabaseFile(kShippedDir + QStringLiteral("/ROBOBASIC_COMMAND_JP.rsd"));
-    if (!database.connect())
-        return {};
-    store::CommandStore store(database);
-    QVector<reference::Command> list;
-    const auto rows = store.list(reference::searchStatement(QString(), QString(), QString()));
-    for (const reference::CommandRow& row : rows.value_or(reference::CommandRows()))
-        list << store.find(row.commandId).command;
     return list;
 }
 
@@ -89,23 +72,6 @@ QStringList names(const QVector<reference::Command>& list) {
     return out;
 }
 
-// A text as it comes back out of a PDF. A CJK font draws some ideographs
-// and their compatibility forms with one glyph, and the PDF maps the glyph
-// back to one of them (目 comes back as the Kangxi radical ⽬, ・ as ‧):
-// both sides are compared in their compatibility-folded form.
-QString folded(QString text) {
-    text = text.normalized(QString::NormalizationForm_KC);
-    text.replace(QChar(0x2027), QChar(0x30FB));
-    return text;
-}
-
-QStringList folded(const QStringList& texts) {
-    QStringList out;
-    for (const QString& text : texts)
-        out << folded(text);
-    return out;
-}
-
 // The PDF's text by poppler's pdftotext, or a null string without it.
 QString pdfText(const QString& path) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -115,7 +81,7 @@ QString pdfText(const QString& path) {
     process.start(tool, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!process.waitForFinished(60000))
         return QString();
-    return folded(QString::fromUtf8(process.readAllStandardOutput()));
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 int pdfPageCount(const QString& path) {
@@ -183,7 +149,7 @@ private slots:
         QVERIFY(document.build(commands(3)));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("paper.pdf"));
-        QVERIFY(reference::writePdf(document, path));
+        QVERIFY(reference::writePdf(document, path, {}));
         const QSizeF points = QPageSize(QPageSize::PageSizeId(paper)).size(QPageSize::Point);
         const QSizeF box = pdfMediaBox(path);
         QVERIFY2(qAbs(box.width() - points.width()) < 1 && qAbs(box.height() - points.height()) < 1,
@@ -224,9 +190,6 @@ private slots:
             QVERIFY(document.entryPages()[i] >= document.entryPages()[i - 1]);
         QCOMPARE(document.entryPages().last() <= document.pageCount(), true);
         QCOMPARE(document.pageHeader(1), reference::PrintDocument::contentsTitle());
-        QCOMPARE(document.pageHeader(document.entryPages()[10]),
-                 document.entryPages()[11] == document.entryPages()[10] ? list[11].name
-                                                                        : list[10].name);
         QCOMPARE(document.pageFooter(2), QStringLiteral("2 / %1").arg(document.pageCount()));
     }
 
@@ -279,41 +242,6 @@ private slots:
         const int second = pages[2] - pages[1];
         QVERIFY2(first > 0 && qAbs(second - 2 * first) <= 2,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(pages[0]).arg(pages[1]).arg(pages[2])));
-    }
-
-    // The PDF the build made of the shipped reference: every command in the
-    // list's order, behind the contents, on as many pages as the program's
-    // own layout of them gives.
-    void shippedReferencePdf() {
-        const QString path = kShippedDir + QStringLiteral("/robobasic_reference_jp.pdf");
-        QVERIFY2(QFile::exists(path), qPrintable(path));
-        const QVector<reference::Command> list = shippedCommands();
-        QVERIFY(list.size() >= 100);
-        reference::PrintDocument document(reference::printPageLayout(QLocale::system()));
-        QVERIFY(document.build(list));
-        QCOMPARE(pdfPageCount(path), document.pageCount());
-
-        QString missing;
-        const QString text = document.plainText();
-        QVERIFY2(findInOrder(text, names(list) + names(list), &missing) >= 0, qPrintable(missing));
-
-        const QString pdf = pdfText(path);
-        if (pdf.isNull())
-            QSKIP("pdftotext (poppler-utils) is not installed");
-        // The contents, then the entries themselves: each name twice, in
-        // order, and the contents' lines with their page numbers.
-        QStringList contentsLines;
-        for (int i = 0; i < list.size(); ++i)
-            contentsLines << QStringLiteral("%1 %2")
-                                 .arg(list[i].name.trimmed())
-                                 .arg(document.entryPages()[i]);
-        static const QRegularExpression spaces(QStringLiteral("[ \\t]+"));
-        const QString simple = QString(pdf).replace(spaces, QStringLiteral(" "));
-        QVERIFY2(findInOrder(simple,
-                             folded(QStringList{reference::PrintDocument::contentsTitle()} +
-                                    contentsLines + names(list)),
-                             &missing) >= 0,
-                 qPrintable(missing));
     }
 
     // Ctrl+P on the window asks which commands, then opens the print
@@ -377,12 +305,17 @@ private slots:
         TAMSA_CHECKED(chooseMenuItem(window.window(), "FileExportPdf"));
         QVERIFY(QFile::exists(path));
         QCOMPARE(pdfPageCount(path) >= 2, true); // contents and the commands
+        // Its information names what it holds, in the text's language.
+        const QByteArray bytes = testsupport::readAll(path);
+        QVERIFY(bytes.contains("/Lang <FEFF0065006E>")); // "en": the commands are English
+        QVERIFY(bytes.contains("/Subject <FEFF004D004F00560045002C0020004D004F00560045"));
+        QVERIFY(bytes.contains("/CreationDate (D:"));
 
         const QString text = pdfText(path);
         if (text.isNull())
             QSKIP("pdftotext (poppler-utils) is not installed");
         QString missing;
-        QVERIFY2(findInOrder(text, folded(listed + listed), &missing) >= 0, qPrintable(missing));
+        QVERIFY2(findInOrder(text, listed + listed, &missing) >= 0, qPrintable(missing));
         for (const char* other : {"GOTO", "WAIT", "SERVO"})
             QVERIFY2(!text.contains(QLatin1String(other)), other);
     }
@@ -464,6 +397,139 @@ private slots:
         TAMSA_CHECKED(chooseMenuItem(window.window(), "FileExportPdf"));
         QCOMPARE(person->choices.size(), 1);
         QVERIFY(captionIndex(person->choices[0], QStringLiteral("表示中のコマンド")) >= 0);
+    }
+
+    // Each page is headed as a dictionary's: the command at its top, and
+    // the one that ends it where that is another.
+    void runningHeads() {
+        QVector<reference::Command> list{command(QStringLiteral("LONG"), 400),
+                                         command(QStringLiteral("AFTER")),
+                                         command(QStringLiteral("LAST"))};
+        reference::PrintDocument document(reference::printPageLayout(QLocale(QLocale::Japanese)));
+        QVERIFY(document.build(list));
+        const QVector<int> pages = document.entryPages();
+        QVERIFY(pages[1] > pages[0] + 2);
+        QCOMPARE(document.pageHeader(1), reference::PrintDocument::contentsTitle());
+        QCOMPARE(document.pageHeader(pages[0]), QStringLiteral("LONG"));
+        QCOMPARE(document.pageHeader(pages[0] + 1), QStringLiteral("LONG"));
+        // LONG's end stands at the top of the page where AFTER begins; the
+        // last command on that page ends the header.
+        QCOMPARE(document.pageHeader(pages[1]),
+                 QStringLiteral("LONG – ") + (pages[2] == pages[1] ? "LAST" : "AFTER"));
+        QCOMPARE(document.pageHeader(pages[2]),
+                 pages[2] == pages[1] ? QStringLiteral("LONG – LAST") : QStringLiteral("LAST"));
+    }
+
+    // Printed code is coloured by the program view's rules: directives
+    // are keywords, not comments; a keyword counts as a whole word only;
+    // a comment runs from its apostrophe.
+    void codeColouring() {
+        reference::Command c;
+        c.name = QStringLiteral("SERVO");
+        c.explanation = QStringLiteral("SERVO と FASTSERVO の違い。");
+        c.exsample = QStringLiteral("'$DEVICE MRC3024\rSERVO 1, 100 ' 角度\rFASTSERVO 1, 100");
+        const reference::CommandPage page = reference::printedCommandPage(c);
+        auto colourOf = [&page](const QString& text, int occurrence) {
+            qsizetype at = -1;
+            for (int i = 0; i <= occurrence; ++i)
+                at = page.text.indexOf(text, at + 1);
+            for (const reference::PageSpan& span : reference::pageSpans(page))
+                if (span.start <= at && at < span.start + span.length)
+                    return span.colour;
+            return reference::PageColour(0);
+        };
+        QCOMPARE(colourOf(QStringLiteral("'$DEVICE"), 0), reference::kPageBlue);
+        QCOMPARE(colourOf(QStringLiteral("MRC3024"), 0), reference::kPageBlack);
+        QCOMPARE(colourOf(QStringLiteral("SERVO と"), 0), reference::kPageBlue);
+        QCOMPARE(colourOf(QStringLiteral("FASTSERVO の"), 0), reference::kPageBlack);
+        QCOMPARE(colourOf(QStringLiteral("SERVO 1"), 0), reference::kPageBlue);
+        QCOMPARE(colourOf(QStringLiteral("' 角度"), 0), reference::kPageRed);
+        QCOMPARE(colourOf(QStringLiteral("FASTSERVO 1"), 0), reference::kPageBlack);
+    }
+
+    // A code line too long for the page is set smaller so that it stays one
+    // line; one far too long breaks with a mark that is drawn, not text, so
+    // the text copied from the PDF is the code as written.
+    void longCodeLines_data() {
+        QTest::addColumn<int>("positions");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("a little too long") << 24 << true;
+        QTest::newRow("far too long") << 60 << false;
+    }
+    void longCodeLines() {
+        QFETCH(int, positions);
+        QFETCH(bool, oneLine);
+        QStringList values;
+        for (int i = 0; i < positions; ++i)
+            values << QString::number(100 + i);
+        reference::Command c = command(QStringLiteral("MOVE24"));
+        c.exsample = QStringLiteral("MOVE G24, ") + values.join(QStringLiteral(", "));
+        reference::PrintDocument document(reference::printPageLayout(QLocale(QLocale::Japanese)));
+        QVERIFY(document.build({c}));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("move.pdf"));
+        QVERIFY(reference::writePdf(document, path, {}));
+        const QString text = pdfText(path);
+        if (text.isNull())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY(!text.contains(QChar(0x21A9)));
+        static const QRegularExpression space(QStringLiteral("\\s+"));
+        QVERIFY(QString(text).remove(space).contains(QString(c.exsample).remove(space)));
+        QString line;
+        for (const QString& l : text.split(QLatin1Char('\n')))
+            if (l.contains(QStringLiteral("MOVE G24")))
+                line = l;
+        QCOMPARE(line.contains(values.last()), oneLine);
+    }
+
+    // A name typed without ".pdf" gets it; a file of that name is asked
+    // about before it is replaced, and kept when the person says no.
+    void pdfAsksBeforeReplacing_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(platform::Answer::Cancel);
+        QTest::newRow("replace") << int(platform::Answer::Action);
+    }
+    void pdfAsksBeforeReplacing() {
+        QFETCH(int, answer);
+        testsupport::ReferenceWindow window({{"GOTO", "c", "a", true, true, "GOTO s", "e", "x"}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("one.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("before");
+        file.close();
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << 0;
+        person->saveFileAnswers << dir.filePath(QStringLiteral("one"));
+        person->confirmAnswers << platform::Answer(answer);
+        TAMSA_CHECKED(chooseMenuItem(window.window(), "FileExportPdf"));
+        QCOMPARE(person->confirmations.size(), 1);
+        QVERIFY(person->confirmations[0].message.contains(QStringLiteral("one.pdf")));
+        const bool replaced = platform::Answer(answer) == platform::Answer::Action;
+        QVERIFY(QFile(path).open(QIODevice::ReadOnly));
+        QCOMPARE(testsupport::readAll(path).startsWith("%PDF"), replaced);
+        if (!replaced) {
+            QCOMPARE(testsupport::readAll(path), QByteArray("before"));
+            QVERIFY(person->progresses.isEmpty());
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("one.pdf")});
+    }
+
+    // The progress of laying out the pages is closed when the print
+    // preview opens.
+    void printProgressEndsBeforeThePreview() {
+        testsupport::ReferenceWindow window({{"GOTO", "c", "a", true, true, "GOTO s", "e", "x"},
+                                             {"WAIT", "c", "a", true, true, "WAIT s", "e", "x"}});
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << 1; // all
+        int openWhilePreviewing = -1;
+        person->onPrint = [&](platform::PrintJob&) {
+            openWhilePreviewing = person->openProgresses;
+        };
+        TAMSA_CHECKED(chooseMenuItem(window.window(), "FilePrint"));
+        QCOMPARE(person->progresses.size(), 1);
+        QCOMPARE(openWhilePreviewing, 0);
     }
 };
 

@@ -1,21 +1,26 @@
-// Makes the PDF of the whole shipped reference from the template database,
+// Makes the PDF of a whole shipped reference from its template database,
 // with the program's own page layout, for the documentation:
 //
-//     makereferencepdf <database file> <PDF file>
+//     makereferencepdf <database file> <PDF file> <ja|en>
 //
 // The commands come in the list's order (the order in which the program
-// lists them without a search); the paper is the locale's. The PDF is
-// written under a temporary name and renamed, so an interrupted build
-// leaves no half file behind.
+// lists them without a search). The Japanese reference is on A4 with the
+// program's Japanese texts, the English one on Letter with its English
+// texts. The PDF is written under a temporary name and renamed, so an
+// interrupted build leaves no half file behind; the same database always
+// gives the same bytes (the creation date is SOURCE_DATE_EPOCH's, or none).
 
 #include "command.h"
 #include "commandstore.h"
 #include "database.h"
+#include "language.h"
+#include "pdffile.h"
 #include "printdocument.h"
 #include "searchstatement.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QHashSeed>
 #include <QString>
 
 #include <cstdio>
@@ -30,16 +35,22 @@ int fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The PDF writer writes its fonts in the order of a hash table: with
+    // the same seed in every run they come in the same order.
+    QHashSeed::setDeterministicGlobalSeed();
     // Fonts need a GUI application; the build has no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3)
-        return fail(QStringLiteral("usage: makereferencepdf <database file> <PDF file>"));
+    const QString language = argc == 4 ? QString::fromLatin1(argv[3]) : QString();
+    if (argc != 4 || (language != QLatin1String("ja") && language != QLatin1String("en")))
+        return fail(QStringLiteral("usage: makereferencepdf <database file> <PDF file> <ja|en>"));
     const QString databasePath = QFile::decodeName(argv[1]);
     const QString pdfPath = QFile::decodeName(argv[2]);
     if (!QFile::exists(databasePath))
         return fail(QStringLiteral("%1 does not exist").arg(databasePath));
+    if (!platform::language::install(language))
+        return fail(QStringLiteral("the program has no %1 translation").arg(language));
 
     store::Database database;
     database.setDatabaseFile(databasePath);
@@ -63,10 +74,27 @@ int main(int argc, char** argv) {
     if (entries.isEmpty())
         return fail(QStringLiteral("%1 holds no command").arg(databasePath));
 
-    reference::PrintDocument document(reference::printPageLayout(QLocale::system()));
-    document.build(entries);
+    const bool english = language == QLatin1String("en");
+    reference::PrintDocument document(
+        reference::printPageLayout(english ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : QLocale(QLocale::Japanese, QLocale::Japan)));
+    if (!document.build(entries))
+        return fail(QStringLiteral("cannot lay out the pages: %1").arg(document.error()));
+
+    reference::PdfInfo info;
+    info.title = QGuiApplication::translate("CommandPrint", "RoboBASIC コマンドリファレンス");
+    info.author = QStringLiteral("Belvane Utilities");
+    info.subject = english ? QStringLiteral("The commands of RoboBASIC, the programming language "
+                                            "of the MR-C3000 and MR-C2000 robot controllers")
+                           : QStringLiteral("ロボット制御ボード MR-C3000・MR-C2000 のプログラム"
+                                            "言語 RoboBASIC のコマンド");
+    info.language = language;
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (ok)
+        info.created = QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC);
     QString error;
-    if (!reference::writePdf(document, pdfPath, {}, &error))
+    if (!reference::writePdf(document, pdfPath, info, {}, &error))
         return fail(QStringLiteral("cannot write %1: %2").arg(pdfPath, error));
     std::printf("%s: %lld commands on %d pages\n", QFile::encodeName(pdfPath).constData(),
                 static_cast<long long>(entries.size()), document.pageCount());

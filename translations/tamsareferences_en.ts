@@ -114,6 +114,18 @@
         <translation>The PDF &quot;%1&quot; could not be exported.
 %2</translation>
     </message>
+    <message>
+        <source>「%1」はすでにあります。置き換えますか？</source>
+        <translation>&quot;%1&quot; already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>置き換えると、いまのファイルの中身は失われます。</source>
+        <translation>Replacing it overwrites what the file holds now.</translation>
+    </message>
+    <message>
+        <source>置き換え</source>
+        <translation>Replace</translation>
+    </message>
 </context>
 <context>
     <name>CommandTransfer</name>
@@ -431,10 +443,25 @@ Export the other commands (%1)?</translation>
     </message>
 </context>
 <context>
+    <name>PdfFile</name>
+    <message>
+        <source>PDF を仕上げられませんでした。</source>
+        <translation>The PDF could not be finished.</translation>
+    </message>
+</context>
+<context>
     <name>PrintDocument</name>
     <message>
         <source>目次</source>
         <translation>Contents</translation>
+    </message>
+    <message>
+        <source>目次が長すぎてページにできません。</source>
+        <translation>The contents are too long to be laid out as pages.</translation>
+    </message>
+    <message>
+        <source>「%1」は長すぎてページにできません。</source>
+        <translation>&quot;%1&quot; is too long to be laid out as pages.</translation>
     </message>
 </context>
 <context>

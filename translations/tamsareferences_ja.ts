@@ -114,6 +114,18 @@
         <translation>PDF「%1」を書き出せませんでした。
 %2</translation>
     </message>
+    <message>
+        <source>「%1」はすでにあります。置き換えますか？</source>
+        <translation>「%1」はすでにあります。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>置き換えると、いまのファイルの中身は失われます。</source>
+        <translation>置き換えると、いまのファイルの中身は失われます。</translation>
+    </message>
+    <message>
+        <source>置き換え</source>
+        <translation>置き換え</translation>
+    </message>
 </context>
 <context>
     <name>CommandTransfer</name>
@@ -431,10 +443,25 @@
     </message>
 </context>
 <context>
+    <name>PdfFile</name>
+    <message>
+        <source>PDF を仕上げられませんでした。</source>
+        <translation>PDF を仕上げられませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>PrintDocument</name>
     <message>
         <source>目次</source>
         <translation>目次</translation>
+    </message>
+    <message>
+        <source>目次が長すぎてページにできません。</source>
+        <translation>目次が長すぎてページにできません。</translation>
+    </message>
+    <message>
+        <source>「%1」は長すぎてページにできません。</source>
+        <translation>「%1」は長すぎてページにできません。</translation>
     </message>
 </context>
 <context>

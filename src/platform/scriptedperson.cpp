@@ -44,7 +44,12 @@ namespace {
 
 class ScriptedProgress final : public Progress {
 public:
-    explicit ScriptedProgress(ScriptedPerson& person) : m_person(person) {}
+    explicit ScriptedProgress(ScriptedPerson& person) : m_person(person) {
+        ++m_person.openProgresses;
+    }
+    ~ScriptedProgress() override { --m_person.openProgresses; }
+    ScriptedProgress(const ScriptedProgress&) = delete;
+    ScriptedProgress& operator=(const ScriptedProgress&) = delete;
     void setValue(qint64 value) override {
         m_person.progressValues << value;
         if (m_person.cancelProgressAt >= 0 && value >= m_person.cancelProgressAt)

@@ -49,6 +49,8 @@ public:
     // The person presses cancel once a progress dialog is handed this value
     // or a larger one (never while negative).
     qint64 cancelProgressAt = -1;
+    // The progress dialogs on screen now: started and not yet closed.
+    int openProgresses = 0;
     QList<PrintRequest> prints;
     QQueue<Answer> printAnswers;
     std::function<void(PrintJob&)> onPrint;

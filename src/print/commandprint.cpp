@@ -3,11 +3,13 @@
 #include "beldbutil.h"
 #include "commandstore.h"
 #include "database.h"
+#include "pdffile.h"
 #include "person.h"
 #include "printdocument.h"
 #include "searchstatement.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace reference {
@@ -19,13 +21,13 @@ const QString& cancelCaption() {
     return caption;
 }
 
-// Builds the pages with a progress dialog whose first half the layout
-// fills and whose second half the painting fills.
+// A progress dialog for the layout and, for a PDF, the writing: the first
+// half the layout fills and the second half the writing.
 class PagesProgress {
 public:
-    PagesProgress(const QString& label, int commands)
-        : m_commands(commands),
-          m_progress(platform::person().startProgress({label, cancelCaption(), 2LL * commands})) {}
+    PagesProgress(const QString& label, int commands, bool writing)
+        : m_commands(commands), m_progress(platform::person().startProgress(
+                                    {label, cancelCaption(), (writing ? 2LL : 1LL) * commands})) {}
 
     bool built(int done) {
         m_progress->setValue(done);
@@ -35,26 +37,23 @@ public:
         m_progress->setValue(m_commands + qint64(m_commands) * page / std::max(pages, 1));
         return !m_progress->wasCanceled();
     }
+    // Closes the dialog: what follows shows its own.
+    void end() { m_progress.reset(); }
 
 private:
     int m_commands;
     std::unique_ptr<platform::Progress> m_progress;
 };
 
+// The pages for the print preview, painted again for the printer.
 class DocumentJob final : public platform::PrintJob {
 public:
-    DocumentJob(const PrintDocument& document, PagesProgress& progress)
-        : m_document(document), m_progress(progress) {}
+    explicit DocumentJob(const PrintDocument& document) : m_document(document) {}
     void setUp(QPagedPaintDevice& device) override { m_document.setUp(device); }
-    bool paint(QPagedPaintDevice& device) override {
-        const int pages = m_document.pageCount();
-        return m_document.paint(
-            device, [this, pages](int page) { return m_progress.painted(page, pages); });
-    }
+    bool paint(QPagedPaintDevice& device) override { return m_document.paint(device); }
 
 private:
     const PrintDocument& m_document;
-    PagesProgress& m_progress;
 };
 
 QString suggestedPdfName(const QVector<Command>& commands) {
@@ -68,6 +67,37 @@ QString suggestedPdfName(const QVector<Command>& commands) {
         return name + QStringLiteral(".pdf");
     }
     return QStringLiteral("RoboBASIC_reference.pdf");
+}
+
+bool confirmReplace(const QString& path) {
+    platform::ConfirmRequest request;
+    request.message =
+        QCoreApplication::translate("CommandPrint", "「%1」はすでにあります。置き換えますか？")
+            .arg(QFileInfo(path).fileName());
+    request.explanation = QCoreApplication::translate(
+        "CommandPrint", "置き換えると、いまのファイルの中身は失われます。");
+    request.actionCaption = QCoreApplication::translate("CommandPrint", "置き換え");
+    request.cancelCaption = cancelCaption();
+    return platform::person().confirm(request) == platform::Answer::Action;
+}
+
+PdfInfo pdfInfo(const QVector<Command>& commands, const PrintDocument& document) {
+    PdfInfo info;
+    info.title = QCoreApplication::translate("CommandPrint", "RoboBASIC コマンドリファレンス");
+    if (commands.size() == 1 && !commands.first().name.trimmed().isEmpty())
+        info.title = commands.first().name.trimmed() + QStringLiteral(" — ") + info.title;
+    info.author = QStringLiteral("TamsaReferences");
+    // The commands' names, as many as a viewer's information window shows.
+    constexpr int kNamedInSubject = 40;
+    QStringList names;
+    for (int i = 0; i < commands.size() && i < kNamedInSubject; ++i)
+        names << commands[i].name.trimmed();
+    if (commands.size() > kNamedInSubject)
+        names << QStringLiteral("…");
+    info.subject = names.join(QStringLiteral(", "));
+    info.language = document.isCjk() ? QStringLiteral("ja") : QStringLiteral("en");
+    info.created = QDateTime::currentDateTimeUtc();
+    return info;
 }
 
 } // namespace
@@ -155,10 +185,17 @@ void CommandPrint::print(const Selection& selection) {
     PrintDocument document(printPageLayout());
     PagesProgress progress(
         QCoreApplication::translate("CommandPrint", "印刷するページを作っています。"),
-        int(commands->size()));
-    if (!document.build(*commands, [&progress](int done) { return progress.built(done); }))
+        int(commands->size()), false);
+    const bool built =
+        document.build(*commands, [&progress](int done) { return progress.built(done); });
+    // The preview shows the pages; the progress is over before it opens.
+    progress.end();
+    if (!built) {
+        if (!document.error().isEmpty())
+            platform::person().message(document.error());
         return;
-    DocumentJob job(document, progress);
+    }
+    DocumentJob job(document);
     platform::person().print(
         {QCoreApplication::translate("CommandPrint", "RoboBASIC コマンドリファレンス")}, job);
 }
@@ -175,23 +212,35 @@ void CommandPrint::savePdf(const Selection& selection) {
     QString path = platform::person().chooseSaveFile(suggestedPdfName(*commands));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    // The dialog asked about the name as typed; a name without a suffix
+    // gets ".pdf", and a file of that name is asked about here.
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".pdf");
+        if (QFileInfo::exists(path) && !confirmReplace(path))
+            return;
+    }
     PrintDocument document(printPageLayout());
     PagesProgress progress(QCoreApplication::translate("CommandPrint", "PDF を作っています。"),
-                           int(commands->size()));
-    if (!document.build(*commands, [&progress](int done) { return progress.built(done); }))
+                           int(commands->size()), true);
+    if (!document.build(*commands, [&progress](int done) { return progress.built(done); })) {
+        progress.end();
+        if (!document.error().isEmpty())
+            platform::person().message(
+                QCoreApplication::translate("CommandPrint", "PDF「%1」を書き出せませんでした。\n%2")
+                    .arg(QFileInfo(path).fileName(), document.error()));
         return;
+    }
     const int pages = document.pageCount();
     QString error;
-    if (writePdf(
-            document, path, [&progress, pages](int page) { return progress.painted(page, pages); },
-            &error))
+    const bool written = writePdf(
+        document, path, pdfInfo(*commands, document),
+        [&progress, pages](int page) { return progress.painted(page, pages); }, &error);
+    progress.end();
+    if (written || error.isEmpty())
         return;
-    if (!error.isEmpty())
-        platform::person().message(
-            QCoreApplication::translate("CommandPrint", "PDF「%1」を書き出せませんでした。\n%2")
-                .arg(QFileInfo(path).fileName(), error));
+    platform::person().message(
+        QCoreApplication::translate("CommandPrint", "PDF「%1」を書き出せませんでした。\n%2")
+            .arg(QFileInfo(path).fileName(), error));
 }
 
 } // namespace reference

@@ -105,6 +105,7 @@ for path in \
     usr/share/icons/hicolor/48x48/apps/tamsareferences.png \
     usr/share/man/man1/tamsareferences.1.gz \
     usr/share/doc/tamsareferences/robobasic_reference_jp.pdf \
+    usr/share/doc/tamsareferences/robobasic_reference_en.pdf \
     usr/share/doc/tamsareferences/copyright \
     usr/share/doc/tamsareferences/changelog.gz; do
     [ -s "$root/$path" ] || fail "the package lacks $path"
@@ -113,6 +114,7 @@ metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 [ -s "${metainfo[0]}" ] || fail "the package lacks its AppStream metainfo"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "the dependencies lack the Qt 6 runtime"
 dpkg-deb -f "$deb" Recommends | grep -q fonts-noto-cjk || fail "fonts-noto-cjk is not recommended"
+dpkg-deb -f "$deb" Depends | grep -q fonts-vlgothic || fail "the dependencies lack fonts-vlgothic"
 echo "ok: the package holds what it should"
 
 echo "== offscreen start from $root"
