@@ -225,6 +225,10 @@ private slots:
     // layout's resolution): 5,000 commands from the build's tool, in a
     // bounded time, on as many pages as the layout counts.
     void fiveThousandCommands() {
+#ifdef TAMSA_SANITIZED
+        QSKIP("5,000 commands run in the plain build; the sanitizers see the same code in the "
+              "smaller cases");
+#endif
         QTemporaryDir dir;
         QList<testsupport::CommandFixture> many;
         QVector<reference::Command> list;
