@@ -4,6 +4,7 @@
 
 #include "commandstore.h"
 #include "database.h"
+#include "language.h"
 #include "pdffile.h"
 #include "printdocument.h"
 #include "searchstatement.h"
@@ -164,10 +165,16 @@ private slots:
         const QSizeF points = QPageSize(QPageSize::PageSizeId(paper)).size(QPageSize::Point);
         const QSizeF box = pdfMediaBox(pdf);
         QVERIFY(qAbs(box.width() - points.width()) < 1 && qAbs(box.height() - points.height()) < 1);
+        // Laid out as the build's tool lays it out: in the reference's
+        // language, whose headings choose the document's font with the text.
+        const QString before = platform::language::installed();
+        QVERIFY(platform::language::install(language));
         reference::PrintDocument document(reference::printPageLayout(
             language == QLatin1String("ja") ? QLocale(QLocale::Japanese)
                                             : QLocale(QLocale::English, QLocale::UnitedStates)));
-        QVERIFY(document.build(list));
+        const bool built = document.build(list);
+        platform::language::install(before);
+        QVERIFY(built);
         QCOMPARE(pdfPageCount(pdf), document.pageCount());
         QVERIFY(pdf.contains("/Lang " + hexText(language)));
         for (const char* key : {"/Title <FEFF", "/Author <FEFF", "/Subject <FEFF"})
@@ -183,8 +190,11 @@ private slots:
         const QString flat = QString(text).remove(space);
         for (const reference::Command& c : list)
             QVERIFY2(flat.contains(QString(c.name).remove(space)), qPrintable(c.name));
+        // Neither a Kangxi radical for a kanji nor a ligature for two
+        // letters: a search finds the words as written.
         for (const QChar c : text)
-            QVERIFY2(c.unicode() < 0x2F00 || c.unicode() > 0x2FDF,
+            QVERIFY2((c.unicode() < 0x2F00 || c.unicode() > 0x2FDF) &&
+                         (c.unicode() < 0xFB00 || c.unicode() > 0xFB06),
                      qPrintable(QStringLiteral("U+%1").arg(c.unicode(), 4, 16)));
         if (language == QLatin1String("ja")) {
             for (const char* word :

@@ -59,6 +59,9 @@ qreal formatLength(qreal units) {
 // device through the painter's scale, it keeps its size on paper.
 QFont fixedSizeFont(const QString& family, qreal points, bool bold = false) {
     QFont font(family);
+    // No ligatures: "ff" set as one glyph would come out of the text layer
+    // as U+FB00, and a search for "differences" would not find the word.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPixelSize(qRound(pointsToUnits(points)));
     font.setBold(bold);
     return font;
@@ -324,6 +327,8 @@ std::unique_ptr<QTextDocument> PrintDocument::newDocument() const {
     document->setUndoRedoEnabled(false);
     document->setDocumentMargin(0);
     QFont base(m_textFamily);
+    // No ligatures, as above: the text layer gives each letter as written.
+    base.setStyleStrategy(QFont::PreferNoShaping);
     base.setPointSizeF(kBaseSize);
     document->setDefaultFont(base);
     document->setTextWidth(m_width);
