@@ -1072,22 +1072,6 @@ QVector<ProgramFinding> Analysis::run(QStringView program) {
 
 } // namespace
 
-QVector<ProgramToken> programLineTokens(QStringView line) {
-    QVector<Token> tokens;
-    QString upper(line.size(), QChar());
-    const qsizetype comment =
-        tokenize(line, upper.data(), tokens, std::numeric_limits<qsizetype>::max());
-    QVector<ProgramToken> result;
-    result.reserve(tokens.size() + 1);
-    for (const Token& token : std::as_const(tokens)) {
-        result.push_back(
-            {ProgramToken::Kind(token.kind), token.column - 1, int(token.text.size())});
-    }
-    if (comment >= 0)
-        result.push_back({ProgramToken::Comment, int(comment), int(line.size() - comment)});
-    return result;
-}
-
 QString severityName(FindingSeverity severity) {
     switch (severity) {
     case FindingSeverity::Error:

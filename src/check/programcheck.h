@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command.h"
+#include "programlexer.h"
 #include "wordresolution.h"
 
 #include <QHash>
@@ -43,22 +44,6 @@ struct ProgramFinding {
     QString word;
     bool operator==(const ProgramFinding&) const = default;
 };
-
-// One token of a program line as the checker reads it: what a program view
-// colours. Words are names and keywords (a keyword is a word the reference's
-// word resolution names); a directive is "'$" and its name ("'$DEVICE"), a
-// keyword and no comment; a comment runs from "'" or REMARK to the line's
-// end.
-struct ProgramToken {
-    enum Kind { Word, Number, String, Symbol, Directive, Comment };
-    Kind kind = Word;
-    int start = 0; // in the line, 0-based
-    int length = 0;
-    bool operator==(const ProgramToken&) const = default;
-};
-
-// The tokens of one line (without its line end), in order.
-QVector<ProgramToken> programLineTokens(QStringView line);
 
 // The controller family a program names with '$DEVICE ("MRC2000",
 // "MRC3024", "MR-C3000", any letter case): 2000, 3000, or 0 when it names
