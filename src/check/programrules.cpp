@@ -21,10 +21,6 @@ using flow::ServoMask;
 using lexer::Span;
 using lexer::Token;
 
-QString tr(const char* text, int n = -1) {
-    return QCoreApplication::translate("ProgramCheck", text, nullptr, n);
-}
-
 using Args = QVarLengthArray<Span, 32>;
 
 // The arguments of a statement: its tokens after the first, split at the
@@ -158,6 +154,9 @@ struct Loop {
     int nextNode = -1;
     int parent = -1; // the loop around it
     QString variable;
+    // Crossed with the loop it encloses (NEXT I before NEXT J): its own NEXT
+    // names that loop's variable, which is the same fault, told once.
+    QString crossed;
 };
 
 // A variable set to a number: what a MOTOR flag is made of.
@@ -217,6 +216,7 @@ private:
     int m_family = 0;
     QSet<QString> m_twice;
     QHash<QString, ServoMask> m_poses;
+    QHash<QString, int> m_familyFindings; // word -> its RB301 finding
     QVector<std::pair<int, QString>> m_pendingPoses;
     QString m_lineLabel;
     QVector<int> m_labelNodes; // per model label
@@ -272,9 +272,20 @@ void Checker::checkController(Span s) {
         if (found == m_families.constEnd() || (*found & (m_family == 2000 ? 1 : 2)))
             continue;
         // A variable or a label of the program's own is no command.
-        if (!isDeclaredOrLabel(key)) {
+        if (isDeclaredOrLabel(key))
+            continue;
+        // Each word once: its later uses are counted in the first.
+        const auto seen = m_familyFindings.constFind(key);
+        if (seen != m_familyFindings.constEnd()) {
+            ++m_findings[*seen].covered;
+            continue;
+        }
+        m_familyFindings.insert(key.toUpper(), int(m_findings.size()));
+        {
             add(token, "RB301",
-                tr("%1 is not available on the %2 controllers this program is checked for")
+                QCoreApplication::translate(
+                    "ProgramCheck",
+                    "%1 is not available on the %2 controllers this program is checked for")
                     .arg(token.text.toString(), m_family == 2000 ? QStringLiteral("MR-C2000")
                                                                  : QStringLiteral("MR-C3000")));
         }
@@ -305,7 +316,9 @@ void Checker::jumpTarget(const Token& token, Node& node) {
             m_firstComputed = int(&node - m_nodes.data());
         return;
     }
-    add(token, "RB101", tr("\"%1\" is not a label of this program").arg(token.text.toString()));
+    add(token, "RB101",
+        QCoreApplication::translate("ProgramCheck", "\"%1\" is not a label of this program")
+            .arg(token.text.toString()));
 }
 
 std::optional<ServoMask> Checker::moveMask(const QString& command, Span s) const {
@@ -399,7 +412,9 @@ void Checker::checkMove(Span s, const QString& command) {
         const std::optional<int> angle = decimal(args[i]);
         if (angle && (*angle < 10 || *angle > 190)) {
             add(args[i][0], "RB303",
-                tr("%1 is outside the angles a servo takes (10 to 190)").arg(*angle));
+                QCoreApplication::translate("ProgramCheck",
+                                            "%1 is outside the angles a servo takes (10 to 190)")
+                    .arg(*angle));
         }
     }
     // Blank positions after the last value, as trailing commas leave them,
@@ -410,7 +425,8 @@ void Checker::checkMove(Span s, const QString& command) {
     if (last - first + 1 > count) {
         const Token& extra = args[first + count].empty() ? s[0] : args[first + count][0];
         add(extra, "RB304",
-            tr("%1 gives %2 positions, but %3 moves %4 servos")
+            QCoreApplication::translate("ProgramCheck",
+                                        "%1 gives %2 positions, but %3 moves %4 servos")
                 .arg(s[0].text.toString())
                 .arg(last - first + 1)
                 .arg(first == 1 && command == u"MOVE" ? args[0][0].text.toString()
@@ -439,7 +455,9 @@ void Checker::statement(Span s, int line, bool ifPart) {
     if (first.kind == Token::Directive) {
         if (!m_families.contains(first.key())) {
             add(first, "RB401",
-                tr("%1 is not in the reference (the reference may lack a newer keyword)")
+                QCoreApplication::translate(
+                    "ProgramCheck",
+                    "%1 is not in the reference (the reference may lack a newer keyword)")
                     .arg(first.text.toString()));
         }
         checkController(s.first(1));
@@ -456,7 +474,9 @@ void Checker::statement(Span s, int line, bool ifPart) {
         return;
     }
     if (first.kind != Token::Word) {
-        add(first, "RB404", tr("the check cannot tell what this statement does"));
+        add(first, "RB404",
+            QCoreApplication::translate("ProgramCheck",
+                                        "the check cannot tell what this statement does"));
         addNode(Node::Stop, first, line);
         return;
     }
@@ -466,13 +486,15 @@ void Checker::statement(Span s, int line, bool ifPart) {
         checkController(s.subspan(1));
         const int index = addNode(Node::Plain, first, line);
         if (s[1].isSymbol(u'='))
-            m_assignments.push_back({index, word, decimal(s.subspan(2))});
+            m_assignments.push_back({index, first.upper.toString(), decimal(s.subspan(2))});
         return;
     }
     if (!m_families.contains(word)) {
         if (!isDeclaredOrLabel(word)) {
             add(first, "RB401",
-                tr("%1 is not in the reference (the reference may lack a newer keyword)")
+                QCoreApplication::translate(
+                    "ProgramCheck",
+                    "%1 is not in the reference (the reference may lack a newer keyword)")
                     .arg(first.text.toString()));
         }
         addNode(Node::Stop, first, line);
@@ -489,8 +511,10 @@ void Checker::statement(Span s, int line, bool ifPart) {
             m_families.contains(form)) {
             if (m_family != 0 && !(m_families.value(form) & (m_family == 2000 ? 1 : 2))) {
                 add(first, "RB302",
-                    tr("%1 %2 is only for the MR-C3024 on a Robonova-I, not the %3 controllers "
-                       "this program is checked for")
+                    QCoreApplication::translate(
+                        "ProgramCheck",
+                        "%1 %2 is only for the MR-C3024 on a Robonova-I, not the %3 controllers "
+                        "this program is checked for")
                         .arg(first.text.toString(), s[1].text.toString(),
                              m_family == 2000 ? QStringLiteral("MR-C2000")
                                               : QStringLiteral("MR-C3000")),
@@ -508,7 +532,9 @@ void Checker::statement(Span s, int line, bool ifPart) {
         const std::size_t go = findWord(s, 1, "GOTO");
         checkController(s.first(std::min(go + 1, s.size())));
         if (go >= s.size()) {
-            add(first, "RB404", tr("the check cannot tell what this statement does"));
+            add(first, "RB404",
+                QCoreApplication::translate("ProgramCheck",
+                                            "the check cannot tell what this statement does"));
             addNode(Node::Plain, first, line);
             return;
         }
@@ -527,7 +553,8 @@ void Checker::statement(Span s, int line, bool ifPart) {
         const std::size_t then = findWord(s, 1, "THEN");
         if (then >= s.size()) {
             add(first, "RB404",
-                tr("%1 without THEN: the check cannot tell what it runs")
+                QCoreApplication::translate("ProgramCheck",
+                                            "%1 without THEN: the check cannot tell what it runs")
                     .arg(first.text.toString()));
             addNode(Node::Plain, first, line);
             return;
@@ -544,7 +571,9 @@ void Checker::statement(Span s, int line, bool ifPart) {
     }
     if (word == u"ELSEIF" || word == u"ELSE" || word == u"ENDIF") {
         if (m_openBlocks.isEmpty()) {
-            add(first, "RB104", tr("%1 has no IF block to belong to").arg(first.text.toString()));
+            add(first, "RB104",
+                QCoreApplication::translate("ProgramCheck", "%1 has no IF block to belong to")
+                    .arg(first.text.toString()));
             addNode(Node::Plain, first, line);
             return;
         }
@@ -579,7 +608,8 @@ void Checker::statement(Span s, int line, bool ifPart) {
         const int index = addNode(Node::Next, first, line);
         m_nodes[index].loop = -1;
         if (m_openLoops.isEmpty()) {
-            add(first, "RB105", tr("NEXT has no FOR to close"));
+            add(first, "RB105",
+                QCoreApplication::translate("ProgramCheck", "NEXT has no FOR to close"));
             return;
         }
         const int loop = m_openLoops.takeLast();
@@ -588,10 +618,14 @@ void Checker::statement(Span s, int line, bool ifPart) {
         const QString variable =
             s.size() > 1 && s[1].kind == Token::Word ? s[1].upper.toString() : QString();
         if (!variable.isEmpty() && !m_loops[loop].variable.isEmpty() &&
-            variable != m_loops[loop].variable) {
+            variable != m_loops[loop].variable && variable != m_loops[loop].crossed) {
+            if (!m_openLoops.isEmpty())
+                m_loops[m_openLoops.constLast()].crossed = m_loops[loop].variable;
             add(s[1], "RB105",
-                tr("NEXT %1 closes the loop of FOR %2 (line %3): loops must close in reverse "
-                   "order")
+                QCoreApplication::translate(
+                    "ProgramCheck",
+                    "NEXT %1 closes the loop of FOR %2 (line %3): loops must close in reverse "
+                    "order")
                     .arg(s[1].text.toString(), m_loops[loop].variable)
                     .arg(m_nodes[m_loops[loop].forNode].line));
         }
@@ -640,7 +674,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         // The pose may be defined further down: its servos are known at
         // the end.
         const int index = addNode(Node::Move, first, line);
-        m_pendingPoses.push_back({index, s[1].key()});
+        m_pendingPoses.push_back({index, s[1].upper.toString()});
         return;
     }
     checkMove(s, word);
@@ -780,7 +814,9 @@ void Checker::readLines() {
         line(number, tokens);
         if (reader.truncated()) {
             add(tokens.back(), "RB403",
-                tr("this line has more than %1 words and signs; the check reads no further")
+                QCoreApplication::translate(
+                    "ProgramCheck",
+                    "this line has more than %1 words and signs; the check reads no further")
                     .arg(kMaxLineTokens));
         }
     }
@@ -796,7 +832,10 @@ void Checker::closeStructures() {
                 at.column = node.column;
                 at.text = node.word;
                 add(at, "RB103",
-                    tr("this IF block has no ENDIF; the check takes it as ending here"), node.line);
+                    QCoreApplication::translate(
+                        "ProgramCheck",
+                        "this IF block has no ENDIF; the check takes it as ending here"),
+                    node.line);
                 break;
             }
         }
@@ -806,7 +845,8 @@ void Checker::closeStructures() {
         Token at;
         at.column = node.column;
         at.text = node.word;
-        add(at, "RB105", tr("this FOR has no NEXT"), node.line);
+        add(at, "RB105", QCoreApplication::translate("ProgramCheck", "this FOR has no NEXT"),
+            node.line);
     }
 }
 
@@ -925,8 +965,10 @@ void Checker::jumpsIntoLoops() {
                 at.column = node.column;
                 at.text = node.word;
                 add(at, "RB106",
-                    tr("this jumps into the loop of the FOR on line %1: a loop can be left by "
-                       "a jump, but not entered")
+                    QCoreApplication::translate(
+                        "ProgramCheck",
+                        "this jumps into the loop of the FOR on line %1: a loop can be left by "
+                        "a jump, but not entered")
                         .arg(m_nodes[m_loops[loop].forNode].line),
                     node.line);
                 break;
@@ -1015,24 +1057,36 @@ void Checker::followServos() {
         QString message;
         RelatedLocation related;
         if (it.key() == flow::kStartCause) {
-            message = one ? tr("servo %1 is moved here, but it can be reached from the program's "
-                               "start without a MOTOR that enables it")
-                          : tr("servos %1 are moved here, but they can be reached from the "
-                               "program's start without a MOTOR that enables them");
-            related = {1, 1, tr("the program starts here")};
+            message = one ? QCoreApplication::translate(
+                                "ProgramCheck",
+                                "servo %1 is moved here, but it can be reached from the program's "
+                                "start without a MOTOR that enables it")
+                          : QCoreApplication::translate(
+                                "ProgramCheck",
+                                "servos %1 are moved here, but they can be reached from the "
+                                "program's start without a MOTOR that enables them");
+            related = {1, 1,
+                       QCoreApplication::translate("ProgramCheck", "the program starts here")};
         } else {
             const Node& cause = m_nodes[it.key()];
-            message = one ? tr("servo %1 is moved here, but the MOTOROFF on line %2 may have "
-                               "turned it off on the way")
-                          : tr("servos %1 are moved here, but the MOTOROFF on line %2 may have "
-                               "turned them off on the way");
+            message = one ? QCoreApplication::translate(
+                                "ProgramCheck",
+                                "servo %1 is moved here, but the MOTOROFF on line %2 may have "
+                                "turned it off on the way")
+                          : QCoreApplication::translate(
+                                "ProgramCheck",
+                                "servos %1 are moved here, but the MOTOROFF on line %2 may have "
+                                "turned them off on the way");
             message = message.arg(servoList(first.servos)).arg(cause.line);
-            related = {cause.line, cause.column, tr("MOTOROFF turns the servos off here")};
+            related = {
+                cause.line, cause.column,
+                QCoreApplication::translate("ProgramCheck", "MOTOROFF turns the servos off here")};
         }
         if (it.key() == flow::kStartCause)
             message = message.arg(servoList(first.servos));
         if (covered > 0)
-            message += tr(" (and %n later move(s) reached the same way)", covered);
+            message += QCoreApplication::translate(
+                "ProgramCheck", " (and %n later move(s) reached the same way)", nullptr, covered);
         Token at;
         at.column = node.column;
         at.text = node.word;
@@ -1050,15 +1104,18 @@ void Checker::followServos() {
         at.column = call.column;
         at.text = call.word;
         add(at, "RB202",
-            tr("this GOSUB is nested %1 deep on some way from the program's start; the %2 "
-               "controllers allow %3")
+            QCoreApplication::translate(
+                "ProgramCheck",
+                "this GOSUB is nested %1 deep on some way from the program's start; the %2 "
+                "controllers allow %3")
                 .arg(limit + 1)
                 .arg(m_family == 2000 ? QStringLiteral("MR-C2000") : QStringLiteral("MR-C3000"))
                 .arg(limit),
             call.line);
         const Node& outer = m_nodes[result.deepestChain.constFirst()];
         m_findings.last().related.push_back(
-            {outer.line, outer.column, tr("the outermost GOSUB of that way")});
+            {outer.line, outer.column,
+             QCoreApplication::translate("ProgramCheck", "the outermost GOSUB of that way")});
     }
 }
 
@@ -1075,7 +1132,8 @@ void Checker::controllerLimits() {
             finding.severity = FindingSeverity::Note;
             finding.code = QStringLiteral("RB306");
             finding.word = QStringLiteral("'$DEVICE");
-            finding.message = tr("a second '$DEVICE: the first one names the controller");
+            finding.message = QCoreApplication::translate(
+                "ProgramCheck", "a second '$DEVICE: the first one names the controller");
             m_findings.push_back(finding);
         }
         deviceSeen = true;
@@ -1098,13 +1156,15 @@ void Checker::controllerLimits() {
             finding.severity = FindingSeverity::Warning;
             finding.code = QStringLiteral("RB305");
             finding.word = QStringLiteral("DIM");
-            finding.message = tr("with %1 the variables take %2 bytes, more than the about %3 "
-                                 "bytes of the %4 controllers")
-                                  .arg(name.name)
-                                  .arg(used)
-                                  .arg(limit)
-                                  .arg(m_family == 2000 ? QStringLiteral("MR-C2000")
-                                                        : QStringLiteral("MR-C3000"));
+            finding.message =
+                QCoreApplication::translate(
+                    "ProgramCheck", "with %1 the variables take %2 bytes, more than the about %3 "
+                                    "bytes of the %4 controllers")
+                    .arg(name.name)
+                    .arg(used)
+                    .arg(limit)
+                    .arg(m_family == 2000 ? QStringLiteral("MR-C2000")
+                                          : QStringLiteral("MR-C3000"));
             m_findings.push_back(finding);
             break;
         }
@@ -1144,11 +1204,13 @@ CheckResult Checker::run() {
         finding.severity = FindingSeverity::Error;
         finding.code = QStringLiteral("RB102");
         finding.word = label.name;
-        finding.message = tr("label \"%1\" is defined twice (first on line %2)")
+        finding.message = QCoreApplication::translate(
+                              "ProgramCheck", "label \"%1\" is defined twice (first on line %2)")
                               .arg(label.name)
                               .arg(first.range.line);
         finding.related.push_back(
-            {first.range.line, first.range.column, tr("the first definition")});
+            {first.range.line, first.range.column,
+             QCoreApplication::translate("ProgramCheck", "the first definition")});
         m_findings.push_back(finding);
     }
     m_labelNodes.fill(-1, m_model.labels.size());
@@ -1174,10 +1236,19 @@ CheckResult Checker::run() {
         at.column = node.column;
         at.text = node.word;
         add(at, "RB402",
-            tr("%n jump(s) in this program go to a place computed as it runs (this is the "
-               "first); the servo check does not follow them",
-               m_computedJumps),
+            QCoreApplication::translate(
+                "ProgramCheck",
+                "%n jump(s) in this program go to a place computed as it runs (this is the "
+                "first); the servo check does not follow them",
+                nullptr, m_computedJumps),
             node.line);
+    }
+    for (const int index : std::as_const(m_familyFindings)) {
+        ProgramFinding& finding = m_findings[index];
+        if (finding.covered > 0) {
+            finding.message += QCoreApplication::translate("ProgramCheck", " (and %n later use(s))",
+                                                           nullptr, finding.covered);
+        }
     }
     silence();
     std::stable_sort(m_findings.begin(), m_findings.end(),
