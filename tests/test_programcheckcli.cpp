@@ -211,7 +211,7 @@ void TestProgramCheckCli::standardInputAndDevice() {
     Run run = check({QStringLiteral("-"), QStringLiteral("-")}, program);
     QCOMPARE(run.out, QStringList());
     QCOMPARE(run.err.count(QStringLiteral("note:")), 1);
-    QVERIFY2(run.err.contains(QStringLiteral("2 program")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral(": 2;")), qPrintable(run.err));
     QCOMPARE(run.status, 0);
 
     run = check({QStringLiteral("--device"), QStringLiteral("MRC2000"), QStringLiteral("-")},

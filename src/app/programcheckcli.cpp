@@ -279,10 +279,10 @@ int checkFiles(const QStringList& files, const reference::ProgramChecker& checke
     }
     if (withoutFamily > 0) {
         err << QCoreApplication::translate(
-            "ProgramCheckCli",
-            "tamsareferences: note: %n program(s) name no controller with '$DEVICE and "
-            "no --device was given: the controller family's rules were not checked\n",
-            nullptr, withoutFamily);
+                   "ProgramCheckCli",
+                   "tamsareferences: note: programs that name no controller with '$DEVICE, and no "
+                   "--device given: %1; the controller family's rules were not checked for them\n")
+                   .arg(withoutFamily);
     }
     out.flush();
     err.flush();

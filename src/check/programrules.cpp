@@ -269,8 +269,9 @@ void Checker::followServos() {
         if (it.key() == flow::kStartCause)
             message = message.arg(servoList(first.servos));
         if (covered > 0)
-            message += QCoreApplication::translate(
-                "ProgramCheck", " (and %n later move(s) reached the same way)", nullptr, covered);
+            message += QCoreApplication::translate("ProgramCheck",
+                                                   " (later moves reached the same way: %1)")
+                           .arg(covered);
         Token at;
         at.column = node.column;
         at.text = node.word;
@@ -422,16 +423,16 @@ CheckResult Checker::run() {
         add(at, "RB402",
             QCoreApplication::translate(
                 "ProgramCheck",
-                "%n jump(s) in this program go to a place computed as it runs (this is the "
-                "first); the servo check does not follow them",
-                nullptr, m_computedJumps),
+                "jumps to a place computed as the program runs: %1 (this is the first); the servo "
+                "check does not follow them")
+                .arg(m_computedJumps),
             node.line);
     }
     for (const int index : std::as_const(m_familyFindings)) {
         ProgramFinding& finding = m_findings[index];
         if (finding.covered > 0) {
-            finding.message += QCoreApplication::translate("ProgramCheck", " (and %n later use(s))",
-                                                           nullptr, finding.covered);
+            finding.message += QCoreApplication::translate("ProgramCheck", " (later uses: %1)")
+                                   .arg(finding.covered);
         }
     }
     silence();
