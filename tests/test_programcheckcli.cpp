@@ -100,8 +100,8 @@ void TestProgramCheckCli::faultsAtTheirLines() {
                                 "MR-C3000 controllers this program is checked for [RB301]"),
                  QStringLiteral("faults_ja.bas:21:2: note: SPIN is not in the reference (the "
                                 "reference may lack a newer keyword) [RB401]"),
-                 "faults_ja.bas:23:1: error: label \"予備\" is defined twice (first on line 20) "
-                 "[RB102]",
+                 QStringLiteral("faults_ja.bas:23:1: error: label \"予備\" is defined twice (first "
+                                "on line 20) [RB102]"),
              }));
     QCOMPARE(run.status, 1);
 

@@ -261,6 +261,9 @@ ProgramModel parseProgram(QStringView text) {
                 parser.readLine(number, tokens);
         }
         model.lineCount = number;
+        // About a statement a line.
+        if (pass == 0)
+            model.statements.reserve(number);
     }
     return model;
 }

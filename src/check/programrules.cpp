@@ -138,7 +138,7 @@ void Checker::jumpsIntoLoops() {
             if (target < 0)
                 continue;
             const Node& landed = m_nodes[target];
-            int loop = landed.kind == Node::Next ? landed.loop : landed.loop;
+            int loop = landed.loop;
             for (; loop >= 0; loop = m_loops[loop].parent) {
                 bool inside = false;
                 for (int own = node.loop; own >= 0; own = m_loops[own].parent)
