@@ -197,6 +197,11 @@ void TestProgramCheck::findings_data() {
         << program({"DIM A AS BYTE", "IF A = 1 THEN", "    MOTOR G6A", "ELSE", "    MOTOR G24",
                     "ENDIF", "MOVE G6A,100,100,100,100,100,100"})
         << QStringList();
+    QTest::newRow("a statement after ELSEIF ... THEN on its line")
+        << program({"DIM A AS BYTE", "IF A = 1 THEN", "    MOTOR G6A",
+                    "ELSEIF A = 2 THEN MOTOR G6A", "ELSE", "    MOTOR G6A", "ENDIF",
+                    "MOVE G6A,100,100,100,100,100,100"})
+        << QStringList();
     QTest::newRow("MOTOROFF takes a servo back")
         << program({"MOTOR G6A", "MOTOROFF G6A", "MOVE G6A,,,100"})
         << QStringList{"3:1: warning: MOVE"};

@@ -140,6 +140,10 @@ void Checker::jumpsIntoLoops() {
             const Node& landed = m_nodes[target];
             int loop = landed.loop;
             for (; loop >= 0; loop = m_loops[loop].parent) {
+                // A loop without NEXT is reported as such; where it ends
+                // is not known.
+                if (m_loops[loop].nextNode < 0)
+                    continue;
                 bool inside = false;
                 for (int own = node.loop; own >= 0; own = m_loops[own].parent)
                     inside = inside || own == loop;

@@ -482,6 +482,16 @@ void Checker::segment(Span s, int line, bool ifPart) {
                 continue;
             }
         }
+        // "ELSEIF ... THEN statement" in a block: the statement is the
+        // branch's first.
+        if (!current.empty() && current[0].is("ELSEIF") && !inPart) {
+            const std::size_t then = findWord(current, 1, "THEN");
+            if (then + 1 < current.size()) {
+                statement(current.first(then + 1), line, false);
+                current = current.subspan(then + 1);
+                continue;
+            }
+        }
         if (current.size() > 1 && current[0].is("ELSE") && !inPart) {
             statement(current.first(1), line, false);
             current = current.subspan(1);
