@@ -41,10 +41,26 @@ struct CommandLine {
     QCommandLineOption check{
         QStringLiteral("check"),
         QCoreApplication::translate(
-            "main", "Checks the RoboBASIC programs FILE... against the reference and prints\n"
-                    "what it finds as FILE:LINE:COLUMN: error|warning|note: message.\n"
+            "main", "Checks the RoboBASIC programs FILE... (- for the standard input)\n"
+                    "against the reference and prints what it finds as\n"
+                    "FILE:LINE:COLUMN: error|warning|note: message [CODE].\n"
                     "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
                     "could not be read or decoded. Needs no display.")};
+    QCommandLineOption checkFormat{
+        QStringLiteral("format"),
+        QCoreApplication::translate("main", "With --check: gcc (the default), json or sarif."),
+        QStringLiteral("FORMAT")};
+    QCommandLineOption checkSeverity{
+        QStringLiteral("severity"),
+        QCoreApplication::translate("main", "With --check: the least severe finding that makes "
+                                            "the exit status 1: error (the default), warning "
+                                            "or note."),
+        QStringLiteral("SEVERITY")};
+    QCommandLineOption checkDevice{
+        QStringLiteral("device"),
+        QCoreApplication::translate("main", "With --check: the controller (MRC3024, MRC2000, ...) "
+                                            "of programs that name none with '$DEVICE."),
+        QStringLiteral("DEVICE")};
     QCommandLineOption query{
         QStringLiteral("query"),
         QCoreApplication::translate("main", "Shows the command that WORD names (the same as giving "
@@ -55,6 +71,9 @@ struct CommandLine {
         parser.addOption(help);
         parser.addOption(version);
         parser.addOption(check);
+        parser.addOption(checkFormat);
+        parser.addOption(checkSeverity);
+        parser.addOption(checkDevice);
         parser.addOption(query);
         addQtOptions();
         parser.addPositionalArgument(
@@ -199,8 +218,17 @@ Decision decideBeforeStart(int& argc, char** argv) {
         return {0, {}, {}};
     }
     // A check prints its findings and ends: no window, no display.
-    if (parser.isSet(commandLine.check))
-        return {ProgramCheckCli::run(parser.positionalArguments()), {}, {}};
+    if (parser.isSet(commandLine.check)) {
+        QString error;
+        const std::optional<ProgramCheckCli::Options> options = ProgramCheckCli::parseOptions(
+            parser.value(commandLine.checkFormat), parser.value(commandLine.checkSeverity),
+            parser.value(commandLine.checkDevice), &error);
+        if (!options) {
+            refuse(error);
+            return {2, {}, {}};
+        }
+        return {ProgramCheckCli::run(parser.positionalArguments(), *options), {}, {}};
+    }
 
     // An argument that names a file is a program to open; any other is a
     // word to look up.
