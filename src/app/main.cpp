@@ -8,6 +8,7 @@
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "singleinstance.h"
+#include "stdioserver.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -45,6 +46,15 @@ struct CommandLine {
                     "what it finds as FILE:LINE:COLUMN: error|warning|note: message.\n"
                     "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
                     "could not be read or decoded. Needs no display.")};
+    QCommandLineOption lsp{
+        QStringLiteral("lsp"),
+        QCoreApplication::translate(
+            "main", "Runs the language server for RoboBASIC programs (Language Server\n"
+                    "Protocol on standard input and output) for editors: findings as\n"
+                    "diagnostics, the reference on hover, completion. Needs no display.")};
+    // What some editors' clients add for a server on standard input and
+    // output; it changes nothing.
+    QCommandLineOption stdio{QStringLiteral("stdio")};
     QCommandLineOption query{
         QStringLiteral("query"),
         QCoreApplication::translate("main", "Shows the command that WORD names (the same as giving "
@@ -56,6 +66,9 @@ struct CommandLine {
         parser.addOption(version);
         parser.addOption(check);
         parser.addOption(query);
+        parser.addOption(lsp);
+        stdio.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(stdio);
         addQtOptions();
         parser.addPositionalArgument(
             QStringLiteral("WORD"),
@@ -201,6 +214,21 @@ Decision decideBeforeStart(int& argc, char** argv) {
     // A check prints its findings and ends: no window, no display.
     if (parser.isSet(commandLine.check))
         return {ProgramCheckCli::run(parser.positionalArguments()), {}, {}};
+
+    // The language server reads the reference as the check does and runs
+    // until its client is done: no window, no display.
+    if (parser.isSet(commandLine.lsp)) {
+        QString source;
+        std::optional<QVector<reference::ReferenceEntry>> entries =
+            ProgramCheckCli::checkReference(&source);
+        if (!entries) {
+            // The editor still gets the label checks; it logs this line.
+            print(stderr, QCoreApplication::translate(
+                              "main", "tamsareferences: no command reference could be read; "
+                                      "the language server runs without it\n"));
+        }
+        return {lsp::runOverStdio(entries.value_or(QVector<reference::ReferenceEntry>())), {}, {}};
+    }
 
     // An argument that names a file is a program to open; any other is a
     // word to look up.
