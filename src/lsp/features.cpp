@@ -34,6 +34,16 @@ bool isCommandWord(const QString& word) {
     return pattern.match(word).hasMatch();
 }
 
+// The servo groups of the MR-C3000 controllers.
+const QStringList& servoGroups() {
+    static const QStringList groups = {
+        QStringLiteral("G6A"), QStringLiteral("G6B"), QStringLiteral("G6C"), QStringLiteral("G6D"),
+        QStringLiteral("G6E"), QStringLiteral("G8A"), QStringLiteral("G8B"), QStringLiteral("G8C"),
+        QStringLiteral("G8D"), QStringLiteral("G12"), QStringLiteral("G16"), QStringLiteral("G24"),
+        QStringLiteral("G32")};
+    return groups;
+}
+
 QJsonObject markdown(const QString& text) {
     return {{QStringLiteral("kind"), QStringLiteral("markdown")}, {QStringLiteral("value"), text}};
 }
@@ -252,9 +262,7 @@ QJsonValue completion(const ProgramView& view, Position position) {
         QStringLiteral("ZERO"),      QStringLiteral("POS"),         QStringLiteral("AIMOTOR"),
         QStringLiteral("AIMOTOROFF")};
     if (before.words.size() == 1 && before.commas == 0 && groupCommands.contains(first)) {
-        for (const char* group : {"G6A", "G6B", "G6C", "G6D", "G6E", "G8A", "G8B", "G8C", "G8D",
-                                  "G12", "G16", "G24", "G32"}) {
-            const QString name = QString::fromLatin1(group);
+        for (const QString& name : servoGroups()) {
             if (!matches(name))
                 continue;
             QJsonObject item{{QStringLiteral("label"), name},
@@ -266,9 +274,10 @@ QJsonValue completion(const ProgramView& view, Position position) {
     }
     addNames(ProgramName::Variable, CompletionVariable);
     addNames(ProgramName::Constant, CompletionConstant);
-    if (!jump || items.isEmpty()) {
+    if (!jump || last == u"THEN" || last == u"ELSE") {
         for (const ReferenceData::Keyword& keyword : view.reference.keywords()) {
-            if (!matches(keyword.word))
+            // The groups are offered where a group goes, above.
+            if (!matches(keyword.word) || servoGroups().contains(keyword.word))
                 continue;
             items.append(QJsonObject{
                 {QStringLiteral("label"), keyword.word},
