@@ -199,7 +199,6 @@ void TestLspServer::aNewerTextReplacesAnOlderCheck() {
                         QJsonArray{QJsonObject{{u"text"_qs, u"GOTO B%1\n"_qs.arg(version)}}}}});
     }
     QVERIFY(published.wait(5000));
-    client.server.waitForChecks();
     QTest::qWait(100);
     QCOMPARE(published.size(), 1);
     QCOMPARE(published[0][1].toInt(), 5);

@@ -69,19 +69,8 @@ LanguageServer::LanguageServer(const QVector<reference::ReferenceEntry>& entries
     : QObject(parent), m_reference(entries), m_endpoint(std::move(writer), std::move(logger)) {
     m_checkTimer.setSingleShot(true);
     m_checkTimer.setInterval(200);
-    connect(&m_checkTimer, &QTimer::timeout, this, &LanguageServer::startChecks);
-    // One check at a time: a newer text waits for the older check, whose
-    // result is then dropped, rather than sharing the cores with it.
-    m_pool.setMaxThreadCount(1);
+    connect(&m_checkTimer, &QTimer::timeout, this, &LanguageServer::runChecks);
     registerHandlers();
-}
-
-LanguageServer::~LanguageServer() {
-    m_pool.waitForDone();
-}
-
-void LanguageServer::waitForChecks() {
-    m_pool.waitForDone();
 }
 
 void LanguageServer::registerHandlers() {
@@ -237,54 +226,21 @@ void LanguageServer::scheduleCheck(const QString& uri) {
     m_checkTimer.start();
 }
 
-void LanguageServer::startChecks() {
+void LanguageServer::runChecks() {
     const QSet<QString> uris = std::exchange(m_toCheck, {});
     for (const QString& uri : uris) {
-        const auto found = m_documents.find(uri);
-        if (found == m_documents.end())
+        const auto found = m_documents.constFind(uri);
+        if (found == m_documents.constEnd())
             continue;
-        if (found->checking) {
-            // Its result will be for an older text; this text follows it.
-            m_toCheck.insert(uri);
-            continue;
-        }
-        startCheck(uri, *found);
+        const TextDocument& text = found->text;
+        m_endpoint.notify(
+            QStringLiteral("textDocument/publishDiagnostics"),
+            QJsonObject{{QStringLiteral("uri"), uri},
+                        {QStringLiteral("version"), text.version()},
+                        {QStringLiteral("diagnostics"),
+                         diagnosticsOf(m_reference.program().checker(), text, m_encoding)}});
+        emit diagnosticsPublished(uri, text.version());
     }
-}
-
-void LanguageServer::startCheck(const QString& uri, Document& document) {
-    document.checking = true;
-    const TextDocument text = document.text;
-    const PositionEncoding encoding = m_encoding;
-    const reference::ProgramChecker* checker = &m_reference.program().checker();
-    m_pool.start([this, uri, text, encoding, checker] {
-        const QJsonArray diagnostics = diagnosticsOf(*checker, text, encoding);
-        QMetaObject::invokeMethod(
-            this,
-            [this, uri, version = text.version(), diagnostics] {
-                checked(uri, version, diagnostics);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void LanguageServer::checked(const QString& uri, int version, const QJsonArray& diagnostics) {
-    const auto found = m_documents.find(uri);
-    if (found == m_documents.end())
-        return;
-    found->checking = false;
-    if (found->text.version() != version) {
-        // The text changed while it was checked: its own check is due, and
-        // starts now unless typing goes on.
-        if (!m_checkTimer.isActive())
-            startChecks();
-        return;
-    }
-    m_endpoint.notify(QStringLiteral("textDocument/publishDiagnostics"),
-                      QJsonObject{{QStringLiteral("uri"), uri},
-                                  {QStringLiteral("version"), version},
-                                  {QStringLiteral("diagnostics"), diagnostics}});
-    emit diagnosticsPublished(uri, version);
 }
 
 } // namespace lsp

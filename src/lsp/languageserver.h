@@ -8,15 +8,17 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
 #include <QTimer>
 
 // The language server for RoboBASIC programs: the editor's open programs,
 // the checker's findings pushed as diagnostics, and the reference's text
 // and the program's names at the editor's places. Bytes in through feed(),
-// framed messages out through the writer; the check runs off this thread,
-// and a result for a text that has changed since is dropped. Needs nothing
-// but QtCore.
+// framed messages out through the writer. A change is checked when typing
+// pauses: each change restarts the wait, so the check of an older text
+// never starts once a newer one has come. The check runs on this thread,
+// between messages: a program of thousands of lines takes a millisecond or
+// two, less than handing it to another thread costs on a busy machine.
+// Needs nothing but QtCore.
 namespace lsp {
 
 class LanguageServer : public QObject {
@@ -24,7 +26,6 @@ class LanguageServer : public QObject {
 public:
     LanguageServer(const QVector<reference::ReferenceEntry>& entries, Endpoint::Writer writer,
                    Endpoint::Logger logger, QObject* parent = nullptr);
-    ~LanguageServer() override;
 
     void feed(QByteArrayView bytes) { m_endpoint.feed(bytes); }
     Endpoint& endpoint() { return m_endpoint; }
@@ -32,8 +33,6 @@ public:
 
     // How long typing must pause before a changed program is checked.
     void setCheckDelay(int milliseconds) { m_checkTimer.setInterval(milliseconds); }
-    // Waits until no check runs (the end of the program, a test).
-    void waitForChecks();
 
 signals:
     // After every publication of a program's diagnostics.
@@ -44,7 +43,6 @@ private:
         TextDocument text;
         // The names of the text as it is now, made when first asked for.
         mutable std::optional<ProgramSymbols> symbols;
-        bool checking = false;
     };
 
     void registerHandlers();
@@ -56,9 +54,7 @@ private:
     Document* documentOf(const QJsonObject& params);
     ProgramView viewOf(const Document& document) const;
     void scheduleCheck(const QString& uri);
-    void startChecks();
-    void startCheck(const QString& uri, Document& document);
-    void checked(const QString& uri, int version, const QJsonArray& diagnostics);
+    void runChecks();
 
     ReferenceData m_reference;
     Endpoint m_endpoint;
@@ -66,8 +62,6 @@ private:
     QHash<QString, Document> m_documents;
     QSet<QString> m_toCheck;
     QTimer m_checkTimer;
-    // The checks' threads: each check ends before the server does.
-    QThreadPool m_pool;
 };
 
 // The diagnostics of a program in the protocol's form.

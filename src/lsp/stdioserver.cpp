@@ -23,8 +23,8 @@ int runOverStdio(const QVector<reference::ReferenceEntry>& entries) {
     };
     LanguageServer server(entries, write, log);
     int status = 1;
-    // Standard input is read as it becomes readable, on this thread; the
-    // checks run on their own, so reading goes on while one runs.
+    // Standard input is read as it becomes readable, on this thread, where
+    // the checks run too when typing pauses.
     QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, &server, [&] {
         char buffer[65536];
@@ -46,7 +46,6 @@ int runOverStdio(const QVector<reference::ReferenceEntry>& entries) {
         }
     });
     QCoreApplication::exec();
-    server.waitForChecks();
     return status;
 }
 
