@@ -152,7 +152,7 @@ void TestSyntaxFiles::vimFindsAndColoursAProgram() {
                         QStringLiteral("-es"), QStringLiteral("-S"), scriptFile});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(readText(out).split(u'\n', Qt::SkipEmptyParts),
-             (QStringList{u"robobasic"_qs, u"tamsareferences --query"_qs, u"robobasicCommand"_qs,
+             (QStringList{u"robobasic"_qs, u":TamsaLookup"_qs, u"robobasicCommand"_qs,
                           u"robobasicGroup"_qs, u"robobasicLabel"_qs, u"robobasicDirective"_qs,
                           u"robobasicComment"_qs}));
 }
