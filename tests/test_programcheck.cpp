@@ -266,21 +266,22 @@ void TestProgramCheck::faultsMadeInASoundFixture() {
     QVERIFY(korean.contains(QStringLiteral("\tMOTOR G24\r\n")));
 
     // Without the MOTOR of the start-up subroutine, every move is reached
-    // without it, starting with the standard pose the start-up goes to.
+    // without it: one finding, at the first move (the standard pose the
+    // start-up goes to), with the program's start as its cause and every
+    // later move counted in it.
     QString withoutMotor = korean;
     withoutMotor.replace(QStringLiteral("\tMOTOR G24\r\n"), QStringLiteral("\tWAIT\r\n"));
     const QVector<ProgramFinding> findings = shippedChecker().check(withoutMotor);
-    QVector<int> warned;
-    for (const ProgramFinding& finding : findings) {
-        QCOMPARE(finding.severity, FindingSeverity::Warning);
-        QVERIFY(finding.word == QLatin1String("MOVE") || finding.word == QLatin1String("MOVE24") ||
-                finding.word == QLatin1String("SERVO"));
-        warned << finding.line;
-    }
     QVector<int> moves = linesStartingWith(korean, QStringLiteral("MOVE"));
     moves += linesStartingWith(korean, QStringLiteral("SERVO"));
     std::sort(moves.begin(), moves.end());
-    QCOMPARE(warned, moves);
+    QCOMPARE(findings.size(), 1);
+    QCOMPARE(findings[0].severity, FindingSeverity::Warning);
+    QCOMPARE(findings[0].code, QStringLiteral("RB201"));
+    QCOMPARE(findings[0].line, moves.first());
+    QCOMPARE(findings[0].covered, int(moves.size()) - 1);
+    QCOMPARE(findings[0].related.size(), 1);
+    QCOMPARE(findings[0].related[0].line, 1);
 
     // A label renamed: every GOSUB to it is an error, and only those.
     QString renamed = fixture("humanoid_ja_sjis.bas");
