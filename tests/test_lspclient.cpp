@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -142,13 +143,12 @@ void TestLspClient::aSessionAsAnEditorHasIt() {
     QCOMPARE(diagnostic.value(u"range").toObject(), lsp::rangeToJson({24, 6}, {24, 8}));
     QCOMPARE(diagnostic.value(u"severity").toInt(), 1);
     QVERIFY(diagnostic.value(u"message").toString().contains(u"後進"));
-    // A code, where the checker gives one, names its page.
-    if (diagnostic.contains(u"code")) {
-        const QString code = diagnostic.value(u"code").toString();
-        QVERIFY(code.startsWith(u"RB"));
-        QCOMPARE(diagnostic.value(u"codeDescription").toObject().value(u"href").toString(),
-                 QStringLiteral("tamsareferences:") + code);
-    }
+    // The checker's code, and a link to its page.
+    const QString code = diagnostic.value(u"code").toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^RB[0-9]{3}$")).match(code).hasMatch(),
+             qPrintable(code));
+    QCOMPARE(diagnostic.value(u"codeDescription").toObject().value(u"href").toString(),
+             QStringLiteral("tamsareferences:") + code);
 
     const QString hover = client.at(u"textDocument/hover"_qs, 14, 2)
                               .toObject()

@@ -140,6 +140,7 @@ class TestLspServer : public QObject {
 private slots:
     void diagnosticsFollowTheText();
     void aNewerTextReplacesAnOlderCheck();
+    void relatedPlacesAndTheEditorsDevice();
     void hoverOnWords_data();
     void hoverOnWords();
     void completionByPlace_data();
@@ -203,6 +204,32 @@ void TestLspServer::aNewerTextReplacesAnOlderCheck() {
     QCOMPARE(published.size(), 1);
     QCOMPARE(published[0][1].toInt(), 5);
     QVERIFY(client.diagnostics()[0].toObject().value(u"message").toString().contains(u"B5"));
+}
+
+void TestLspServer::relatedPlacesAndTheEditorsDevice() {
+    Client client(true);
+    // A label defined twice points back at its first definition.
+    client.open(u"前進:\n\tGOTO 前進\n前進:\n"_qs);
+    const QJsonArray found = client.diagnostics();
+    QCOMPARE(found.size(), 1);
+    const QJsonObject twice = found[0].toObject();
+    QCOMPARE(twice.value(u"range").toObject(), range(2, 0, 6));
+    QVERIFY(!twice.value(u"code").toString().isEmpty());
+    const QJsonArray related = twice.value(u"relatedInformation").toArray();
+    QCOMPARE(related.size(), 1);
+    QCOMPARE(related[0].toObject().value(u"location").toObject().value(u"uri").toString(),
+             u"file:///p.bas");
+    QCOMPARE(related[0]
+                 .toObject()
+                 .value(u"location")
+                 .toObject()
+                 .value(u"range")
+                 .toObject()
+                 .value(u"start")
+                 .toObject()
+                 .value(u"line")
+                 .toInt(),
+             0);
 }
 
 void TestLspServer::hoverOnWords_data() {

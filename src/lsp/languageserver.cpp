@@ -35,19 +35,21 @@ bool isNameChar(QChar c) {
 } // namespace
 
 QJsonArray diagnosticsOf(const reference::ProgramChecker& checker, const TextDocument& document,
-                         PositionEncoding encoding) {
+                         PositionEncoding encoding, const QString& uri, int family) {
     QJsonArray diagnostics;
-    for (const reference::ProgramFinding& finding : checker.check(document.text())) {
+    const auto place = [&document, encoding](int line, int column) {
+        return document.positionOf(line - 1, column - 1, encoding);
+    };
+    for (const reference::ProgramFinding& finding :
+         checker.run(document.text(), {family}).findings) {
         const int line = finding.line - 1;
         const QStringView text = document.line(line);
         const int start = std::clamp(finding.column - 1, 0, int(text.size()));
-        // The finding's word where it stands, else the name there, else
-        // one character: an editor underlines nothing for an empty range.
-        int end = start;
-        if (!finding.word.isEmpty() &&
-            text.sliced(start).startsWith(finding.word, Qt::CaseInsensitive)) {
-            end = start + int(finding.word.size());
-        } else {
+        // The finding's extent, else the name there, else one character:
+        // an editor underlines nothing for an empty range.
+        int end = start + finding.length;
+        if (finding.length <= 0) {
+            end = start;
             while (end < text.size() && isNameChar(text[end]))
                 ++end;
             if (end == start)
@@ -59,6 +61,26 @@ QJsonArray diagnosticsOf(const reference::ProgramChecker& checker, const TextDoc
             {QStringLiteral("severity"), severityOf(finding.severity)},
             {QStringLiteral("source"), QStringLiteral("tamsareferences")},
             {QStringLiteral("message"), finding.message}};
+        if (!finding.code.isEmpty()) {
+            diagnostic.insert(QStringLiteral("code"), finding.code);
+            // The code's page, which the reference window opens.
+            diagnostic.insert(QStringLiteral("codeDescription"),
+                              QJsonObject{{QStringLiteral("href"), referenceLink(finding.code)}});
+        }
+        QJsonArray related;
+        for (const reference::RelatedLocation& location : finding.related) {
+            // Line 0 is the program's start.
+            const Position at = location.line > 0
+                                    ? place(location.line, std::max(location.column, 1))
+                                    : Position{0, 0};
+            related.append(
+                QJsonObject{{QStringLiteral("location"),
+                             QJsonObject{{QStringLiteral("uri"), uri},
+                                         {QStringLiteral("range"), rangeToJson(at, at)}}},
+                            {QStringLiteral("message"), location.message}});
+        }
+        if (!related.isEmpty())
+            diagnostic.insert(QStringLiteral("relatedInformation"), related);
         diagnostics.append(diagnostic);
     }
     return diagnostics;
@@ -233,12 +255,12 @@ void LanguageServer::runChecks() {
         if (found == m_documents.constEnd())
             continue;
         const TextDocument& text = found->text;
-        m_endpoint.notify(
-            QStringLiteral("textDocument/publishDiagnostics"),
-            QJsonObject{{QStringLiteral("uri"), uri},
-                        {QStringLiteral("version"), text.version()},
-                        {QStringLiteral("diagnostics"),
-                         diagnosticsOf(m_reference.program().checker(), text, m_encoding)}});
+        m_endpoint.notify(QStringLiteral("textDocument/publishDiagnostics"),
+                          QJsonObject{{QStringLiteral("uri"), uri},
+                                      {QStringLiteral("version"), text.version()},
+                                      {QStringLiteral("diagnostics"),
+                                       diagnosticsOf(m_reference.program().checker(), text,
+                                                     m_encoding, uri, m_family)}});
         emit diagnosticsPublished(uri, text.version());
     }
 }

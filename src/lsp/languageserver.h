@@ -59,13 +59,18 @@ private:
     ReferenceData m_reference;
     Endpoint m_endpoint;
     PositionEncoding m_encoding = PositionEncoding::Utf16;
+    // The family the client's settings name for programs without '$DEVICE.
+    int m_family = 0;
     QHash<QString, Document> m_documents;
     QSet<QString> m_toCheck;
     QTimer m_checkTimer;
 };
 
-// The diagnostics of a program in the protocol's form.
+// The diagnostics of a program in the protocol's form: each finding's
+// range, severity, code with a link to its page, and the places related to
+// it (in the same document). `family` is the controller family (2000, 3000)
+// assumed for a program without '$DEVICE, 0 for none.
 QJsonArray diagnosticsOf(const reference::ProgramChecker& checker, const TextDocument& document,
-                         PositionEncoding encoding);
+                         PositionEncoding encoding, const QString& uri, int family = 0);
 
 } // namespace lsp
