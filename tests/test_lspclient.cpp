@@ -168,7 +168,7 @@ void TestLspClient::aSessionAsAnEditorHasIt() {
                                             {{u"textDocument"_qs, QJsonObject{{u"uri"_qs, kUri}}}})
                                    .toArray();
     QStringList names;
-    for (const QJsonValue& symbol : outline)
+    for (const auto& symbol : outline)
         names << symbol.toObject().value(u"name").toString();
     QCOMPARE(names, (QStringList{u"メイン"_qs, u"起動"_qs, u"前進"_qs}));
 
@@ -180,7 +180,7 @@ void TestLspClient::aSessionAsAnEditorHasIt() {
                                            {u"text"_qs, u"\tMO\n"_qs}}}}});
     QVERIFY(client.diagnostics());
     QStringList offered;
-    for (const QJsonValue& item :
+    for (const auto& item :
          client.at(u"textDocument/completion"_qs, 14, 3).toObject().value(u"items").toArray())
         offered << item.toObject().value(u"label").toString();
     QVERIFY2(offered.contains(u"MOVE") && offered.contains(u"MOTOR") && !offered.contains(u"WAIT"),

@@ -107,7 +107,7 @@ public:
     }
     QStringList labels(const QJsonValue& completion) {
         QStringList out;
-        for (const QJsonValue& item : completion.toObject().value(u"items").toArray())
+        for (const auto& item : completion.toObject().value(u"items").toArray())
             out << item.toObject().value(u"label").toString();
         return out;
     }
@@ -363,7 +363,7 @@ void TestLspServer::definitionsAndReferences() {
                  {u"context"_qs, QJsonObject{{u"includeDeclaration"_qs, false}}}})
             .toArray();
     QList<int> lines;
-    for (const QJsonValue& place : found)
+    for (const auto& place : found)
         lines << place.toObject()
                      .value(u"range")
                      .toObject()
@@ -394,7 +394,7 @@ void TestLspServer::outlineAndLinks() {
                      {{u"textDocument"_qs, QJsonObject{{u"uri"_qs, u"file:///p.bas"_qs}}}})
             .toArray();
     QStringList targets;
-    for (const QJsonValue& link : links)
+    for (const auto& link : links)
         targets << link.toObject().value(u"target").toString();
     QCOMPARE(targets.first(), u"tamsareferences:%27%24DEVICE");
     QVERIFY(targets.contains(u"tamsareferences:MOVE"));

@@ -7,12 +7,12 @@ namespace lsp {
 Endpoint::Endpoint(Writer writer, Logger logger)
     : m_writer(std::move(writer)), m_logger(std::move(logger)) {}
 
-void Endpoint::onRequest(const QString& method, RequestHandler handler) {
-    m_requests.insert(method, std::move(handler));
+void Endpoint::onRequest(const QString& method, const RequestHandler& handler) {
+    m_requests.insert(method, handler);
 }
 
-void Endpoint::onNotification(const QString& method, NotificationHandler handler) {
-    m_notifications.insert(method, std::move(handler));
+void Endpoint::onNotification(const QString& method, const NotificationHandler& handler) {
+    m_notifications.insert(method, handler);
 }
 
 void Endpoint::feed(QByteArrayView bytes) {

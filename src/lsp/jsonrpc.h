@@ -49,8 +49,8 @@ public:
 
     Endpoint(Writer writer, Logger logger);
 
-    void onRequest(const QString& method, RequestHandler handler);
-    void onNotification(const QString& method, NotificationHandler handler);
+    void onRequest(const QString& method, const RequestHandler& handler);
+    void onNotification(const QString& method, const NotificationHandler& handler);
 
     // Takes the next bytes from the client and handles every message they
     // complete.

@@ -200,7 +200,7 @@ void LanguageServer::didChange(const QJsonObject& params) {
     Document* document = documentOf(params);
     if (!document)
         return;
-    for (const QJsonValue& value : params.value(u"contentChanges").toArray()) {
+    for (const auto& value : params.value(u"contentChanges").toArray()) {
         const QJsonObject change = value.toObject();
         const QString text = change.value(u"text").toString();
         if (change.contains(u"range")) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features.h"
 #include "jsonrpc.h"
+#include "lspfeatures.h"
 #include "programsymbols.h"
 #include "textdocument.h"
 

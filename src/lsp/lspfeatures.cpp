@@ -1,4 +1,4 @@
-#include "features.h"
+#include "lspfeatures.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
