@@ -51,10 +51,11 @@ const QString kProgram = QStringLiteral("'$DEVICE MRC3024\n"
 
 class Client {
 public:
-    explicit Client(bool utf8 = false) {
+    explicit Client(bool utf8 = false, const QJsonObject& options = {}) {
         server.setCheckDelay(0);
         request(u"initialize"_qs,
-                QJsonObject{{u"capabilities"_qs,
+                QJsonObject{{u"initializationOptions"_qs, options},
+                            {u"capabilities"_qs,
                              QJsonObject{{u"general"_qs,
                                           QJsonObject{{u"positionEncodings"_qs,
                                                        utf8 ? QJsonArray{u"utf-8"_qs, u"utf-16"_qs}
@@ -219,6 +220,18 @@ void TestLspServer::relatedPlacesAndTheEditorsDevice() {
     QCOMPARE(related.size(), 1);
     QCOMPARE(related[0].toObject().value(u"location").toObject().value(u"uri").toString(),
              u"file:///p.bas");
+    // The editor names the controller of a program without '$DEVICE: the
+    // group G6A is no MR-C2000 word.
+    const QString program = u"MOTOR G6A\nMOVE G6A, 100\n"_qs;
+    Client unnamed;
+    unnamed.open(program);
+    QCOMPARE(unnamed.diagnostics(), QJsonArray());
+    Client mrc2000(false, {{u"device"_qs, u"MRC2000"_qs}});
+    mrc2000.open(program);
+    const QJsonArray family = mrc2000.diagnostics();
+    QVERIFY(!family.isEmpty());
+    QCOMPARE(family[0].toObject().value(u"severity").toInt(), 2);
+    QCOMPARE(family[0].toObject().value(u"range").toObject(), range(0, 6, 9));
     QCOMPARE(related[0]
                  .toObject()
                  .value(u"location")

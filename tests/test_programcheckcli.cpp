@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,7 +23,7 @@ struct Run {
     QString err;
 };
 
-Run check(const QStringList& files) {
+Run check(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // No display at all: a check must not need one.
@@ -29,7 +32,10 @@ Run check(const QStringList& files) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(kFixtures);
-    process.start(QStringLiteral(TAMSA_PROGRAM), QStringList{QStringLiteral("--check")} + files);
+    process.start(QStringLiteral(TAMSA_PROGRAM),
+                  QStringList{QStringLiteral("--check")} + arguments);
+    process.write(input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     Run run;
@@ -56,6 +62,12 @@ private slots:
     void filesThatCannotBeRead();
     void noFileToCheck();
     void theUsersDatabaseIsTheReference();
+    void severityThreshold_data();
+    void severityThreshold();
+    void standardInputAndDevice();
+    void jsonAndSarif();
+    void unknownOptionValues_data();
+    void unknownOptionValues();
 
 private:
     std::unique_ptr<testsupport::TempHome> m_home;
@@ -79,16 +91,17 @@ void TestProgramCheckCli::faultsAtTheirLines() {
     Run run = check({QStringLiteral("faults_ja.bas")});
     QCOMPARE(run.out,
              (QStringList{
-                 "faults_ja.bas:6:22: error: \"旋回\" is not a label of this program",
+                 "faults_ja.bas:6:22: error: \"旋回\" is not a label of this program [RB101]",
                  QStringLiteral("faults_ja.bas:15:2: warning: servos 6, 7, 8 are moved here, "
                                 "but they can be reached from the program's start without a "
-                                "MOTOR that enables them"),
-                 "faults_ja.bas:17:8: error: \"後退\" is not a label of this program",
+                                "MOTOR that enables them [RB201]"),
+                 "faults_ja.bas:17:8: error: \"後退\" is not a label of this program [RB101]",
                  QStringLiteral("faults_ja.bas:18:2: warning: BEEP is not available on the "
-                                "MR-C3000 controllers this program names with '$DEVICE"),
+                                "MR-C3000 controllers this program is checked for [RB301]"),
                  QStringLiteral("faults_ja.bas:21:2: note: SPIN is not in the reference (the "
-                                "reference may lack a newer keyword)"),
-                 "faults_ja.bas:23:1: error: label \"予備\" is defined twice (first on line 20)",
+                                "reference may lack a newer keyword) [RB401]"),
+                 QStringLiteral("faults_ja.bas:23:1: error: label \"予備\" is defined twice (first "
+                                "on line 20) [RB102]"),
              }));
     QCOMPARE(run.status, 1);
 
@@ -162,12 +175,108 @@ void TestProgramCheckCli::theUsersDatabaseIsTheReference() {
     }();
     const Run run = check({QStringLiteral("arm_c2000_utf8.bas")});
     QCOMPARE(run.out, QStringList{"arm_c2000_utf8.bas:22:5: note: ACCEL is not in the reference "
-                                  "(the reference may lack a newer keyword)"});
+                                  "(the reference may lack a newer keyword) [RB401]"});
     QCOMPARE(run.status, 0);
     // Read, never written.
     QFile after(m_home->databaseFile());
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), before);
+}
+
+void TestProgramCheckCli::severityThreshold_data() {
+    QTest::addColumn<QString>("severity");
+    QTest::addColumn<int>("status");
+    // faults_motor_cp949.bas has one warning and nothing else.
+    QTest::newRow("error (the default)") << QString() << 0;
+    QTest::newRow("warning") << QStringLiteral("--severity=warning") << 1;
+    QTest::newRow("note") << QStringLiteral("--severity=note") << 1;
+}
+
+void TestProgramCheckCli::severityThreshold() {
+    QFETCH(QString, severity);
+    QFETCH(int, status);
+    QStringList arguments{QStringLiteral("faults_motor_cp949.bas")};
+    if (!severity.isEmpty())
+        arguments.prepend(severity);
+    const Run run = check(arguments);
+    QCOMPARE(run.out.size(), 1);
+    QCOMPARE(run.status, status);
+}
+
+// "-" reads the program from the standard input; a program without
+// '$DEVICE is checked without the family's rules, said once, or for the
+// family --device names.
+void TestProgramCheckCli::standardInputAndDevice() {
+    const QByteArray program = "MOTOR 6\nBEEP\nMOVE 100,100,100,100,100,100,100\n";
+    Run run = check({QStringLiteral("-"), QStringLiteral("-")}, program);
+    QCOMPARE(run.out, QStringList());
+    QCOMPARE(run.err.count(QStringLiteral("note:")), 1);
+    QVERIFY2(run.err.contains(QStringLiteral(": 2;")), qPrintable(run.err));
+    QCOMPARE(run.status, 0);
+
+    run = check({QStringLiteral("--device"), QStringLiteral("MRC2000"), QStringLiteral("-")},
+                program);
+    QCOMPARE(run.out, QStringList{"-:3:30: error: MOVE gives 7 positions, but MOVE moves 6 "
+                                  "servos [RB304]"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 1);
+
+    run = check({QStringLiteral("--device=MRC3024"), QStringLiteral("-")}, program);
+    QCOMPARE(run.out.size(), 1);
+    QVERIFY2(run.out[0].startsWith(QStringLiteral("-:2:1: warning: BEEP")), qPrintable(run.out[0]));
+}
+
+void TestProgramCheckCli::jsonAndSarif() {
+    Run run = check({QStringLiteral("--format=json"), QStringLiteral("faults_motor_cp949.bas")});
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(run.out.join(u'\n').toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(json.array().size(), 1);
+    const QJsonObject finding = json.array().at(0).toObject();
+    QCOMPARE(finding.value(QStringLiteral("file")).toString(),
+             QStringLiteral("faults_motor_cp949.bas"));
+    QCOMPARE(finding.value(QStringLiteral("line")).toInt(), 5);
+    QCOMPARE(finding.value(QStringLiteral("column")).toInt(), 2);
+    QCOMPARE(finding.value(QStringLiteral("endColumn")).toInt(), 6);
+    QCOMPARE(finding.value(QStringLiteral("severity")).toString(), QStringLiteral("warning"));
+    QCOMPARE(finding.value(QStringLiteral("code")).toString(), QStringLiteral("RB201"));
+    QCOMPARE(finding.value(QStringLiteral("related")).toArray().size(), 1);
+
+    run = check({QStringLiteral("--format=sarif"), QStringLiteral("faults_ja.bas")});
+    const QJsonObject sarif = QJsonDocument::fromJson(run.out.join(u'\n').toUtf8()).object();
+    QCOMPARE(sarif.value(QStringLiteral("version")).toString(), QStringLiteral("2.1.0"));
+    const QJsonObject sarifRun = sarif.value(QStringLiteral("runs")).toArray().at(0).toObject();
+    const QJsonArray results = sarifRun.value(QStringLiteral("results")).toArray();
+    QCOMPARE(results.size(), 6);
+    const QJsonObject first = results.at(0).toObject();
+    QCOMPARE(first.value(QStringLiteral("ruleId")).toString(), QStringLiteral("RB101"));
+    QCOMPARE(first.value(QStringLiteral("level")).toString(), QStringLiteral("error"));
+    const QJsonObject region = first.value(QStringLiteral("locations"))
+                                   .toArray()
+                                   .at(0)
+                                   .toObject()
+                                   .value(QStringLiteral("physicalLocation"))
+                                   .toObject()
+                                   .value(QStringLiteral("region"))
+                                   .toObject();
+    QCOMPARE(region.value(QStringLiteral("startLine")).toInt(), 6);
+    QCOMPARE(region.value(QStringLiteral("startColumn")).toInt(), 22);
+    QCOMPARE(run.status, 1);
+}
+
+void TestProgramCheckCli::unknownOptionValues_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("format") << QStringList{"--format=xml", "faults_ja.bas"};
+    QTest::newRow("severity") << QStringList{"--severity=fatal", "faults_ja.bas"};
+    QTest::newRow("device") << QStringList{"--device=ARDUINO", "faults_ja.bas"};
+}
+
+void TestProgramCheckCli::unknownOptionValues() {
+    QFETCH(QStringList, arguments);
+    const Run run = check(arguments);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QStringList());
+    QVERIFY2(run.err.contains(arguments[0].section(u'=', 1)), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestProgramCheckCli)

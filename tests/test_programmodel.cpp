@@ -4,11 +4,11 @@
 
 using reference::LabelUseKind;
 using reference::ProgramModel;
-using reference::TextRange;
+using reference::ProgramRange;
 
 namespace {
 
-QString range(const TextRange& r) {
+QString range(const ProgramRange& r) {
     return QStringLiteral("%1:%2+%3").arg(r.line).arg(r.column).arg(r.length);
 }
 
@@ -48,7 +48,7 @@ QStringList described(const ProgramModel& model) {
                         use.label < 0 ? QStringLiteral(" missing") : QString());
     for (const auto& name : model.names) {
         QStringList uses;
-        for (const TextRange& use : name.uses)
+        for (const ProgramRange& use : name.uses)
             uses << range(use);
         out << QStringLiteral("%1 %2%3 %4 uses %5")
                    .arg(name.kind == reference::ProgramName::Constant ? QStringLiteral("const")

@@ -310,6 +310,7 @@ private slots:
         platform::ScriptedPersonGuard person;
         ProgramWindow* window = open(kPrograms + "faults_ja.bas");
         QVERIFY(window);
+        QTRY_VERIFY(!window->checking());
         QTreeWidget* list = window->findingsView();
         const int count = int(window->findings().size());
         QVERIFY(count >= 3);
@@ -352,6 +353,35 @@ private slots:
         QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("BEEP"));
     }
 
+    // The text shows at once; the findings follow from a thread of their
+    // own. A window closed before they come is simply gone.
+    void checksOffTheWindowsThread() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.bas"));
+        QByteArray bytes = "MOVE G6A,100,100,100,100,100,100\r\nMOTOR G24\r\n";
+        for (int i = 0; i < 20000; ++i)
+            bytes += "L" + QByteArray::number(i) + ": MOVE G6A,100,,,,,\r\n";
+        QVERIFY(writeFile(path, bytes));
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QCOMPARE(window->textView()->blockCount(), 20003);
+        QVERIFY(window->checking());
+        QVERIFY(window->findings().isEmpty());
+        QSignalSpy checked(window, &ProgramWindow::checked);
+        QVERIFY(checked.wait(20000));
+        QCOMPARE(window->findings().size(), 1);
+        QCOMPARE(window->findings().at(0).line, 1);
+        QCOMPARE(window->findingsView()->topLevelItemCount(), 1);
+
+        ProgramWindow* closed = open(path);
+        QVERIFY(closed && closed != window);
+        QVERIFY(closed->checking());
+        closed->close();
+        QTest::qWait(50);
+        window->close();
+    }
+
     // Saved again by an editor that writes a new file over the old one: the
     // view reads it again and stays where the person was.
     void followsTheFileKeepingThePlace() {
@@ -364,6 +394,7 @@ private slots:
         QScrollBar* bar = window->textView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 400);
         bar->setValue(400);
+        QTRY_VERIFY(!window->checking());
         const int findings = int(window->findings().size());
 
         QSignalSpy reloaded(window, &ProgramWindow::reloaded);
@@ -383,7 +414,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 5000);
         QCOMPARE(bar->value(), 400);
         QVERIFY(lineOf(window, QStringLiteral("GOTO どこにもない")) > 0);
-        QCOMPARE(int(window->findings().size()), findings + 1);
+        QTRY_COMPARE(int(window->findings().size()), findings + 1);
         QCOMPARE(window->encoding(), reference::ProgramEncoding::ShiftJis);
 
         // Still watched after the replacement: a second save is seen too.

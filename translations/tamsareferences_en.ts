@@ -479,10 +479,6 @@ Export the other commands (%1)?</translation>
         <translation>label &quot;%1&quot; is defined twice (first on line %2)</translation>
     </message>
     <message>
-        <source>%1 is not available on the %2 controllers this program names with &apos;$DEVICE</source>
-        <translation>%1 is not available on the %2 controllers this program names with &apos;$DEVICE</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is not a label of this program</source>
         <translation>&quot;%1&quot; is not a label of this program</translation>
     </message>
@@ -497,6 +493,106 @@ Export the other commands (%1)?</translation>
     <message>
         <source>servos %1 are moved here, but they can be reached from the program&apos;s start without a MOTOR that enables them</source>
         <translation>servos %1 are moved here, but they can be reached from the program&apos;s start without a MOTOR that enables them</translation>
+    </message>
+    <message>
+        <source>this IF block has no ENDIF; the check takes it as ending here</source>
+        <translation>this IF block has no ENDIF; the check takes it as ending here</translation>
+    </message>
+    <message>
+        <source>this FOR has no NEXT</source>
+        <translation>this FOR has no NEXT</translation>
+    </message>
+    <message>
+        <source>this jumps into the loop of the FOR on line %1: a loop can be left by a jump, but not entered</source>
+        <translation>this jumps into the loop of the FOR on line %1: a loop can be left by a jump, but not entered</translation>
+    </message>
+    <message>
+        <source>the program starts here</source>
+        <translation>the program starts here</translation>
+    </message>
+    <message>
+        <source>servo %1 is moved here, but the MOTOROFF on line %2 may have turned it off on the way</source>
+        <translation>servo %1 is moved here, but the MOTOROFF on line %2 may have turned it off on the way</translation>
+    </message>
+    <message>
+        <source>servos %1 are moved here, but the MOTOROFF on line %2 may have turned them off on the way</source>
+        <translation>servos %1 are moved here, but the MOTOROFF on line %2 may have turned them off on the way</translation>
+    </message>
+    <message>
+        <source>MOTOROFF turns the servos off here</source>
+        <translation>MOTOROFF turns the servos off here</translation>
+    </message>
+    <message>
+        <source> (later moves reached the same way: %1)</source>
+        <translation> (later moves reached the same way: %1)</translation>
+    </message>
+    <message>
+        <source>this GOSUB is nested %1 deep on some way from the program&apos;s start; the %2 controllers allow %3</source>
+        <translation>this GOSUB is nested %1 deep on some way from the program&apos;s start; the %2 controllers allow %3</translation>
+    </message>
+    <message>
+        <source>the outermost GOSUB of that way</source>
+        <translation>the outermost GOSUB of that way</translation>
+    </message>
+    <message>
+        <source>a second &apos;$DEVICE: the first one names the controller</source>
+        <translation>a second &apos;$DEVICE: the first one names the controller</translation>
+    </message>
+    <message>
+        <source>with %1 the variables take %2 bytes, more than the about %3 bytes of the %4 controllers</source>
+        <translation>with %1 the variables take %2 bytes, more than the about %3 bytes of the %4 controllers</translation>
+    </message>
+    <message>
+        <source>the first definition</source>
+        <translation>the first definition</translation>
+    </message>
+    <message>
+        <source>jumps to a place computed as the program runs: %1 (this is the first); the servo check does not follow them</source>
+        <translation>jumps to a place computed as the program runs: %1 (this is the first); the servo check does not follow them</translation>
+    </message>
+    <message>
+        <source> (later uses: %1)</source>
+        <translation> (later uses: %1)</translation>
+    </message>
+    <message>
+        <source>%1 is not available on the %2 controllers this program is checked for</source>
+        <translation>%1 is not available on the %2 controllers this program is checked for</translation>
+    </message>
+    <message>
+        <source>%1 is outside the angles a servo takes (10 to 190)</source>
+        <translation>%1 is outside the angles a servo takes (10 to 190)</translation>
+    </message>
+    <message>
+        <source>%1 gives %2 positions, but %3 moves %4 servos</source>
+        <translation>%1 gives %2 positions, but %3 moves %4 servos</translation>
+    </message>
+    <message>
+        <source>the check cannot tell what this statement does</source>
+        <translation>the check cannot tell what this statement does</translation>
+    </message>
+    <message>
+        <source>%1 %2 is only for the MR-C3024 on a Robonova-I, not the %3 controllers this program is checked for</source>
+        <translation>%1 %2 is only for the MR-C3024 on a Robonova-I, not the %3 controllers this program is checked for</translation>
+    </message>
+    <message>
+        <source>%1 without THEN: the check cannot tell what it runs</source>
+        <translation>%1 without THEN: the check cannot tell what it runs</translation>
+    </message>
+    <message>
+        <source>%1 has no IF block to belong to</source>
+        <translation>%1 has no IF block to belong to</translation>
+    </message>
+    <message>
+        <source>NEXT has no FOR to close</source>
+        <translation>NEXT has no FOR to close</translation>
+    </message>
+    <message>
+        <source>NEXT %1 closes the loop of FOR %2 (line %3): loops must close in reverse order</source>
+        <translation>NEXT %1 closes the loop of FOR %2 (line %3): loops must close in reverse order</translation>
+    </message>
+    <message>
+        <source>this line has more than %1 words and signs; the check reads no further</source>
+        <translation>this line has more than %1 words and signs; the check reads no further</translation>
     </message>
 </context>
 <context>
@@ -529,6 +625,24 @@ Export the other commands (%1)?</translation>
         <source>tamsareferences: no command reference could be read to check against
 </source>
         <translation>tamsareferences: no command reference could be read to check against
+</translation>
+    </message>
+    <message>
+        <source>unknown format &apos;%1&apos; (gcc, json or sarif)</source>
+        <translation>unknown format &apos;%1&apos; (gcc, json or sarif)</translation>
+    </message>
+    <message>
+        <source>unknown severity &apos;%1&apos; (error, warning or note)</source>
+        <translation>unknown severity &apos;%1&apos; (error, warning or note)</translation>
+    </message>
+    <message>
+        <source>unknown device &apos;%1&apos; (MRC3024, MRC2000, ...)</source>
+        <translation>unknown device &apos;%1&apos; (MRC3024, MRC2000, ...)</translation>
+    </message>
+    <message>
+        <source>tamsareferences: note: programs that name no controller with &apos;$DEVICE, and no --device given: %1; the controller family&apos;s rules were not checked for them
+</source>
+        <translation>tamsareferences: note: programs that name no controller with &apos;$DEVICE, and no --device given: %1; the controller family&apos;s rules were not checked for them
 </translation>
     </message>
 </context>
@@ -826,16 +940,6 @@ No command was added.</translation>
         <translation>Displays the version and exits.</translation>
     </message>
     <message>
-        <source>Checks the RoboBASIC programs FILE... against the reference and prints
-what it finds as FILE:LINE:COLUMN: error|warning|note: message.
-Exits with 0 when no error was found, 1 when one was, 2 when a file
-could not be read or decoded. Needs no display.</source>
-        <translation>Checks the RoboBASIC programs FILE... against the reference and prints
-what it finds as FILE:LINE:COLUMN: error|warning|note: message.
-Exits with 0 when no error was found, 1 when one was, 2 when a file
-could not be read or decoded. Needs no display.</translation>
-    </message>
-    <message>
         <source>Shows the command that WORD names (the same as giving WORD alone).</source>
         <translation>Shows the command that WORD names (the same as giving WORD alone).</translation>
     </message>
@@ -921,6 +1025,30 @@ diagnostics, the reference on hover, completion. Needs no display.</translation>
         <translation>tamsareferences: no command reference could be read; the language server runs without it
 </translation>
     </message>
+    <message>
+        <source>Checks the RoboBASIC programs FILE... (- for the standard input)
+against the reference and prints what it finds as
+FILE:LINE:COLUMN: error|warning|note: message [CODE].
+Exits with 0 when no error was found, 1 when one was, 2 when a file
+could not be read or decoded. Needs no display.</source>
+        <translation>Checks the RoboBASIC programs FILE... (- for the standard input)
+against the reference and prints what it finds as
+FILE:LINE:COLUMN: error|warning|note: message [CODE].
+Exits with 0 when no error was found, 1 when one was, 2 when a file
+could not be read or decoded. Needs no display.</translation>
+    </message>
+    <message>
+        <source>With --check: gcc (the default), json or sarif.</source>
+        <translation>With --check: gcc (the default), json or sarif.</translation>
+    </message>
+    <message>
+        <source>With --check: the least severe finding that makes the exit status 1: error (the default), warning or note.</source>
+        <translation>With --check: the least severe finding that makes the exit status 1: error (the default), warning or note.</translation>
+    </message>
+    <message>
+        <source>With --check: the controller (MRC3024, MRC2000, ...) of programs that name none with &apos;$DEVICE.</source>
+        <translation>With --check: the controller (MRC3024, MRC2000, ...) of programs that name none with &apos;$DEVICE.</translation>
+    </message>
 </context>
 <context>
     <name>reference::PageCopyMenu</name>
@@ -1000,6 +1128,10 @@ diagnostics, the reference on hover, completion. Needs no display.</translation>
     <message>
         <source>チェック結果: %1 件（エラー %2、警告 %3、注意 %4）</source>
         <translation>Check: %1 found (errors: %2, warnings: %3, notes: %4)</translation>
+    </message>
+    <message>
+        <source>チェック中...</source>
+        <translation>Checking...</translation>
     </message>
 </context>
 </TS>

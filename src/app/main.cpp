@@ -3,6 +3,7 @@
 #include "filetypes1.h"
 #include "language.h"
 #include "lookuprequest.h"
+#include "programcheck.h"
 #include "programcheckcli.h"
 #include "programopen.h"
 #include "rbcmdrfcwin.h"
@@ -42,8 +43,9 @@ struct CommandLine {
     QCommandLineOption check{
         QStringLiteral("check"),
         QCoreApplication::translate(
-            "main", "Checks the RoboBASIC programs FILE... against the reference and prints\n"
-                    "what it finds as FILE:LINE:COLUMN: error|warning|note: message.\n"
+            "main", "Checks the RoboBASIC programs FILE... (- for the standard input)\n"
+                    "against the reference and prints what it finds as\n"
+                    "FILE:LINE:COLUMN: error|warning|note: message [CODE].\n"
                     "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
                     "could not be read or decoded. Needs no display.")};
     QCommandLineOption lsp{
@@ -55,6 +57,21 @@ struct CommandLine {
     // What some editors' clients add for a server on standard input and
     // output; it changes nothing.
     QCommandLineOption stdio{QStringLiteral("stdio")};
+    QCommandLineOption checkFormat{
+        QStringLiteral("format"),
+        QCoreApplication::translate("main", "With --check: gcc (the default), json or sarif."),
+        QStringLiteral("FORMAT")};
+    QCommandLineOption checkSeverity{
+        QStringLiteral("severity"),
+        QCoreApplication::translate("main", "With --check: the least severe finding that makes "
+                                            "the exit status 1: error (the default), warning "
+                                            "or note."),
+        QStringLiteral("SEVERITY")};
+    QCommandLineOption checkDevice{
+        QStringLiteral("device"),
+        QCoreApplication::translate("main", "With --check: the controller (MRC3024, MRC2000, ...) "
+                                            "of programs that name none with '$DEVICE."),
+        QStringLiteral("DEVICE")};
     QCommandLineOption query{
         QStringLiteral("query"),
         QCoreApplication::translate("main", "Shows the command that WORD names (the same as giving "
@@ -65,6 +82,9 @@ struct CommandLine {
         parser.addOption(help);
         parser.addOption(version);
         parser.addOption(check);
+        parser.addOption(checkFormat);
+        parser.addOption(checkSeverity);
+        parser.addOption(checkDevice);
         parser.addOption(query);
         parser.addOption(lsp);
         stdio.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -212,8 +232,17 @@ Decision decideBeforeStart(int& argc, char** argv) {
         return {0, {}, {}};
     }
     // A check prints its findings and ends: no window, no display.
-    if (parser.isSet(commandLine.check))
-        return {ProgramCheckCli::run(parser.positionalArguments()), {}, {}};
+    if (parser.isSet(commandLine.check)) {
+        QString error;
+        const std::optional<ProgramCheckCli::Options> options = ProgramCheckCli::parseOptions(
+            parser.value(commandLine.checkFormat), parser.value(commandLine.checkSeverity),
+            parser.value(commandLine.checkDevice), &error);
+        if (!options) {
+            refuse(error);
+            return {2, {}, {}};
+        }
+        return {ProgramCheckCli::run(parser.positionalArguments(), *options), {}, {}};
+    }
 
     // The language server reads the reference as the check does and runs
     // until its client is done: no window, no display.
@@ -227,7 +256,12 @@ Decision decideBeforeStart(int& argc, char** argv) {
                               "main", "tamsareferences: no command reference could be read; "
                                       "the language server runs without it\n"));
         }
-        return {lsp::runOverStdio(entries.value_or(QVector<reference::ReferenceEntry>())), {}, {}};
+        // --device names the controller of programs without '$DEVICE, as
+        // for --check; the editor's initializationOptions may name another.
+        return {lsp::runOverStdio(entries.value_or(QVector<reference::ReferenceEntry>()),
+                                  reference::deviceFamily(parser.value(commandLine.checkDevice))),
+                {},
+                {}};
     }
 
     // An argument that names a file is a program to open; any other is a

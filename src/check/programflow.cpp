@@ -18,23 +18,30 @@ namespace {
 struct Effect {
     ServoMask keep = kAllServos;
     ServoMask on = 0;
+    // The servos that may be on here on some way: a MOTOROFF of servos
+    // never on is no cause of anything.
+    ServoMask maybeOn = kAllServos;
     int cause = -1;
 
     ServoMask apply(ServoMask before) const { return (before & keep) | on; }
-    bool operator==(const Effect& o) const { return keep == o.keep && on == o.on; }
+    bool operator==(const Effect& o) const {
+        return keep == o.keep && on == o.on && maybeOn == o.maybeOn;
+    }
 };
 
 Effect enable(Effect e, ServoMask mask) {
     e.keep |= mask;
     e.on |= mask;
+    e.maybeOn |= mask;
     return e;
 }
 
 Effect disable(Effect e, ServoMask mask, int cause) {
-    if ((e.keep & mask) != 0)
+    if ((e.maybeOn & mask) != 0)
         e.cause = cause;
     e.keep &= ~mask;
     e.on &= ~mask;
+    e.maybeOn &= ~mask;
     return e;
 }
 
@@ -43,7 +50,8 @@ Effect compose(const Effect& first, const Effect& then) {
     Effect e;
     e.keep = first.keep & then.keep;
     e.on = (first.on & then.keep) | then.on;
-    e.cause = (~then.keep & first.keep) != 0 && then.cause != -1 ? then.cause : first.cause;
+    e.maybeOn = (first.maybeOn & then.keep) | then.on;
+    e.cause = (~then.keep & first.maybeOn) != 0 && then.cause != -1 ? then.cause : first.cause;
     return e;
 }
 
@@ -52,6 +60,7 @@ Effect meet(const Effect& a, const Effect& b) {
     Effect e;
     e.keep = a.keep & b.keep;
     e.on = a.on & b.on;
+    e.maybeOn = a.maybeOn | b.maybeOn;
     e.cause = a.cause != -1 ? a.cause : b.cause;
     return e;
 }
@@ -99,7 +108,12 @@ int Solver::procedureFor(int entry) {
     m_procedures.push_back({});
     m_procedures.back().entry = entry;
     m_byEntry.insert(entry, index);
-    reach(index, entry, Effect{});
+    // The main program starts with every servo off; a subroutine with what
+    // its callers leave, which may be anything.
+    Effect start;
+    if (index == 0)
+        start.maybeOn = 0;
+    reach(index, entry, start);
     return index;
 }
 
@@ -185,7 +199,7 @@ void Solver::enter() {
         for (const int call : std::as_const(m_procedures[procedure].calls)) {
             const Effect effect = m_procedures[procedure].effects.value(call);
             Value value{effect.apply(start.enabled), start.cause};
-            if ((~effect.keep & start.enabled) != 0 && effect.cause != -1)
+            if ((~value.enabled & ~effect.keep) != 0 && effect.cause != -1)
                 value.cause = effect.cause;
             Procedure& callee = m_procedures[m_byEntry.value(m_nodes[call].callee)];
             if (!callee.start) {
@@ -194,7 +208,9 @@ void Solver::enter() {
                 const ServoMask met = callee.start->enabled & value.enabled;
                 if (met == callee.start->enabled)
                     continue;
+                // The servos lost here are this way's doing.
                 callee.start->enabled = met;
+                callee.start->cause = value.cause;
             }
             const int index = m_byEntry.value(m_nodes[call].callee);
             if (!queued[index]) {

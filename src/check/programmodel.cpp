@@ -13,11 +13,11 @@ namespace {
 using lexer::Span;
 using lexer::Token;
 
-TextRange rangeOf(const Token& token, int line) {
+ProgramRange rangeOf(const Token& token, int line) {
     return {line, token.column, int(token.text.size())};
 }
 
-TextRange rangeOf(Span tokens, int line) {
+ProgramRange rangeOf(Span tokens, int line) {
     if (tokens.empty())
         return {line, 0, 0};
     return {line, tokens.front().column, tokens.back().endColumn() - tokens.front().column};
@@ -229,7 +229,7 @@ void Parser::readLine(int line, Span tokens) {
         if (index < 0)
             continue;
         ProgramName& name = m.names[index];
-        const TextRange range = rangeOf(token, line);
+        const ProgramRange range = rangeOf(token, line);
         if (range != name.declaration)
             name.uses.push_back(range);
     }
@@ -261,6 +261,9 @@ ProgramModel parseProgram(QStringView text) {
                 parser.readLine(number, tokens);
         }
         model.lineCount = number;
+        // About a statement a line.
+        if (pass == 0)
+            model.statements.reserve(number);
     }
     return model;
 }

@@ -15,18 +15,18 @@
 // of the line (a tab is one); lengths count the same units.
 namespace reference {
 
-struct TextRange {
+struct ProgramRange {
     int line = 0;
     int column = 0;
     int length = 0;
     int endColumn() const { return column + length; }
-    bool operator==(const TextRange&) const = default;
+    bool operator==(const ProgramRange&) const = default;
 };
 
 struct ProgramLabel {
     QString name; // as written
     QString key;  // upper case: labels are not case-sensitive
-    TextRange range;
+    ProgramRange range;
     // Defined again further down (the first definition is the one kept).
     bool duplicate = false;
 };
@@ -45,7 +45,7 @@ enum class LabelUseKind {
 struct LabelUse {
     QString name; // as written
     QString key;
-    TextRange range;
+    ProgramRange range;
     LabelUseKind kind = LabelUseKind::Goto;
     // The index in ProgramModel::labels, -1 when the program has no such
     // label.
@@ -59,8 +59,8 @@ struct ProgramName {
     Kind kind = Variable;
     // Variables: "BYTE" or "INTEGER" (upper case), empty when not given.
     QString type;
-    TextRange declaration;
-    QVector<TextRange> uses;
+    ProgramRange declaration;
+    QVector<ProgramRange> uses;
     // Declared again further down.
     bool duplicate = false;
 };
@@ -68,10 +68,10 @@ struct ProgramName {
 struct ProgramStatement {
     int line = 0;
     // The statement from its first to its last token.
-    TextRange range;
+    ProgramRange range;
     // Its first word (the command, or the variable assigned to); empty
     // (length 0) when it starts with something else.
-    TextRange command;
+    ProgramRange command;
     QString commandKey; // upper case
     // Inside a one-line IF's THEN or ELSE part.
     bool conditional = false;
@@ -80,7 +80,7 @@ struct ProgramStatement {
 struct ProgramDirective {
     QString name;     // upper case, with its "'$": "'$DEVICE"
     QString argument; // the rest, as written, spaces trimmed
-    TextRange range;
+    ProgramRange range;
 };
 
 struct ProgramModel {

@@ -159,6 +159,13 @@ Endpoint::Answer LanguageServer::initialize(const QJsonObject& params) {
                                    .toArray();
     m_encoding = offered.contains(QStringLiteral("utf-8")) ? PositionEncoding::Utf8
                                                            : PositionEncoding::Utf16;
+    // The controller programs without '$DEVICE are written for, as the
+    // editor's settings name it ({"device": "MRC3024"}); without one, the
+    // command line's --device, else none: the family's rules stay off.
+    const QString device =
+        params.value(u"initializationOptions").toObject().value(u"device").toString();
+    if (!device.isEmpty())
+        m_family = reference::deviceFamily(device);
     const QJsonObject capabilities{
         {QStringLiteral("positionEncoding"),
          m_encoding == PositionEncoding::Utf8 ? QStringLiteral("utf-8") : QStringLiteral("utf-16")},

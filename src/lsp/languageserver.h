@@ -31,6 +31,9 @@ public:
     Endpoint& endpoint() { return m_endpoint; }
     const ReferenceData& reference() const { return m_reference; }
 
+    // The controller family (2000, 3000) assumed for programs without
+    // '$DEVICE, until the client's initializationOptions name one.
+    void setFamily(int family) { m_family = family; }
     // How long typing must pause before a changed program is checked.
     void setCheckDelay(int milliseconds) { m_checkTimer.setInterval(milliseconds); }
 

@@ -9,7 +9,7 @@ namespace lsp {
 namespace {
 
 ProgramName nameAt(ProgramName::Kind kind, const QString& text, const QString& key,
-                   const reference::TextRange& range) {
+                   const reference::ProgramRange& range) {
     return {kind, text, key, range.line - 1, range.column - 1, range.length};
 }
 
@@ -58,7 +58,7 @@ ProgramSymbols programSymbols(QStringView program) {
             symbols.definitions.push_back(nameAt(kind, name.name, name.key, name.declaration));
         }
         // A use carries the declared spelling; its range marks the place.
-        for (const reference::TextRange& use : name.uses)
+        for (const reference::ProgramRange& use : name.uses)
             symbols.uses.push_back(nameAt(kind, name.name, name.key, use));
     }
     for (const reference::LabelUse& use : model.labelUses) {

@@ -11,7 +11,7 @@
 
 namespace lsp {
 
-int runOverStdio(const QVector<reference::ReferenceEntry>& entries) {
+int runOverStdio(const QVector<reference::ReferenceEntry>& entries, int family) {
     // Standard output carries the protocol alone: written here and nowhere
     // else, whole messages at a time.
     const auto write = [](const QByteArray& bytes) {
@@ -22,6 +22,7 @@ int runOverStdio(const QVector<reference::ReferenceEntry>& entries) {
         std::fprintf(stderr, "tamsareferences --lsp: %s\n", line.toLocal8Bit().constData());
     };
     LanguageServer server(entries, write, log);
+    server.setFamily(family);
     int status = 1;
     // Standard input is read as it becomes readable, on this thread, where
     // the checks run too when typing pauses.

@@ -19,12 +19,14 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace reference {
@@ -346,8 +348,7 @@ void ProgramWindow::showProgram(const DecodedProgram& program) {
     m_encoding = program.encoding;
     m_clean = program.clean;
     m_text->showText(program.text);
-    m_findings = m_reference->checker().check(program.text);
-    showFindings();
+    startCheck(program.text);
     updateTitle();
     if (!m_clean) {
         statusBar()->showMessage(
@@ -357,8 +358,36 @@ void ProgramWindow::showProgram(const DecodedProgram& program) {
     }
 }
 
+// The check runs on a thread of its own: a long program's text shows at
+// once, and the window answers while its findings are found. The thread
+// holds the reference and the text it needs; the findings come back to
+// the window only while it shows that text, and only if it is still there.
+void ProgramWindow::startCheck(const QString& text) {
+    const quint64 generation = ++m_checkGeneration;
+    m_checking = true;
+    m_findings.clear();
+    showFindings();
+    auto found = std::make_shared<QVector<ProgramFinding>>();
+    QThread* thread = QThread::create(
+        [reference = m_reference, text, found] { *found = reference->checker().check(text); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, generation, found] {
+        if (generation != m_checkGeneration)
+            return;
+        m_findings = std::move(*found);
+        m_checking = false;
+        showFindings();
+        emit checked();
+    });
+    thread->start(QThread::LowPriority);
+}
+
 void ProgramWindow::showFindings() {
     m_findingsView->clear();
+    if (m_checking) {
+        m_count->setText(tr("チェック中..."));
+        return;
+    }
     int errors = 0;
     int warnings = 0;
     int notes = 0;

@@ -79,6 +79,9 @@ public:
     QLabel* findingsCount() const { return m_count; }
     QMenu* encodingMenu() const { return m_encodingMenu; }
     const QVector<ProgramFinding>& findings() const { return m_findings; }
+    // Whether the check of the text on show is still running (off the
+    // window's thread): the text shows at once, its findings follow.
+    bool checking() const { return m_checking; }
 
     // A word of the text that leads to a reference entry.
     struct Link {
@@ -104,6 +107,8 @@ public:
 signals:
     // The text was read again after the file changed.
     void reloaded();
+    // The findings of the text on show are listed.
+    void checked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +117,7 @@ private:
     void buildMenus();
     bool load(const QString& path, std::optional<ProgramEncoding> encoding, bool tellPerson);
     void showProgram(const DecodedProgram& program);
+    void startCheck(const QString& text);
     void showFindings();
     void updateTitle();
     void fileChanged(const QString& path);
@@ -130,6 +136,10 @@ private:
     bool m_encodingForced = false;
     bool m_clean = true;
     QVector<ProgramFinding> m_findings;
+    bool m_checking = false;
+    // Counts the checks started: a check's findings are shown only while
+    // its text is.
+    quint64 m_checkGeneration = 0;
     std::optional<Link> m_pressed;
     int m_reloadRetries = 0;
 };
