@@ -99,8 +99,10 @@ fuzz:
 # dpkg-shlibdeps reads the dependencies off the program, the validators
 # check the desktop entry and the AppStream metainfo, lintian the package,
 # and the package is started offscreen and under Xvfb from a temporary root.
+# Neovim drives the language server in its test, and KSyntaxHighlighting's
+# command line highlighter checks the shipped syntax definition.
 PACKAGE_TOOLS = dpkg-dev file lintian desktop-file-utils appstream x11-utils xvfb xauth \
-                poppler-utils
+                poppler-utils neovim libkf5syntaxhighlighting-tools
 package-tools:
 	$(MAKE) deps PACKAGES="$(PACKAGE_TOOLS)"
 

@@ -317,6 +317,41 @@ Export the other commands (%1)?</translation>
     </message>
 </context>
 <context>
+    <name>LanguageServer</name>
+    <message>
+        <source>Controllers: %1</source>
+        <translation>Controllers: %1</translation>
+    </message>
+    <message>
+        <source>**%1**: label on line %2</source>
+        <translation>**%1**: label on line %2</translation>
+    </message>
+    <message>
+        <source>No jump leads here.</source>
+        <translation>No jump leads here.</translation>
+    </message>
+    <message>
+        <source>Jumped to from lines %1.</source>
+        <translation>Jumped to from lines %1.</translation>
+    </message>
+    <message>
+        <source>**%1**: declared on line %2</source>
+        <translation>**%1**: declared on line %2</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>subroutine</source>
+        <translation>subroutine</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>label</translation>
+    </message>
+</context>
+<context>
     <name>LookupRequest</name>
     <message>
         <source>The word to look up is empty.</source>
@@ -1001,6 +1036,20 @@ Try &apos;tamsareferences --help&apos; for more information.
         <source>tamsareferences: cannot start without a display (DISPLAY or WAYLAND_DISPLAY is not set).
 </source>
         <translation>tamsareferences: cannot start without a display (DISPLAY or WAYLAND_DISPLAY is not set).
+</translation>
+    </message>
+    <message>
+        <source>Runs the language server for RoboBASIC programs (Language Server
+Protocol on standard input and output) for editors: findings as
+diagnostics, the reference on hover, completion. Needs no display.</source>
+        <translation>Runs the language server for RoboBASIC programs (Language Server
+Protocol on standard input and output) for editors: findings as
+diagnostics, the reference on hover, completion. Needs no display.</translation>
+    </message>
+    <message>
+        <source>tamsareferences: no command reference could be read; the language server runs without it
+</source>
+        <translation>tamsareferences: no command reference could be read; the language server runs without it
 </translation>
     </message>
     <message>

@@ -317,6 +317,41 @@
     </message>
 </context>
 <context>
+    <name>LanguageServer</name>
+    <message>
+        <source>Controllers: %1</source>
+        <translation>コントローラー: %1</translation>
+    </message>
+    <message>
+        <source>**%1**: label on line %2</source>
+        <translation>**%1**: %2 行目のラベル</translation>
+    </message>
+    <message>
+        <source>No jump leads here.</source>
+        <translation>ここへ移るジャンプはありません。</translation>
+    </message>
+    <message>
+        <source>Jumped to from lines %1.</source>
+        <translation>%1 行目から移ります。</translation>
+    </message>
+    <message>
+        <source>**%1**: declared on line %2</source>
+        <translation>**%1**: %2 行目で宣言</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1 行目</translation>
+    </message>
+    <message>
+        <source>subroutine</source>
+        <translation>サブルーチン</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>ラベル</translation>
+    </message>
+</context>
+<context>
     <name>LookupRequest</name>
     <message>
         <source>The word to look up is empty.</source>
@@ -1001,6 +1036,20 @@ Try &apos;tamsareferences --help&apos; for more information.
         <source>tamsareferences: cannot start without a display (DISPLAY or WAYLAND_DISPLAY is not set).
 </source>
         <translation>tamsareferences: ディスプレイがないため起動できません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。
+</translation>
+    </message>
+    <message>
+        <source>Runs the language server for RoboBASIC programs (Language Server
+Protocol on standard input and output) for editors: findings as
+diagnostics, the reference on hover, completion. Needs no display.</source>
+        <translation>エディター向けに RoboBASIC のプログラムの言語サーバーを動かします（標準入出力の
+Language Server Protocol）。チェックの結果を診断として、リファレンスをホバーで
+示し、補完を出します。ディスプレイは要りません。</translation>
+    </message>
+    <message>
+        <source>tamsareferences: no command reference could be read; the language server runs without it
+</source>
+        <translation>tamsareferences: 命令リファレンスを読めませんでした。言語サーバーはリファレンスなしで動きます
 </translation>
     </message>
     <message>

@@ -3,11 +3,13 @@
 #include "filetypes1.h"
 #include "language.h"
 #include "lookuprequest.h"
+#include "programcheck.h"
 #include "programcheckcli.h"
 #include "programopen.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "singleinstance.h"
+#include "stdioserver.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -46,6 +48,15 @@ struct CommandLine {
                     "FILE:LINE:COLUMN: error|warning|note: message [CODE].\n"
                     "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
                     "could not be read or decoded. Needs no display.")};
+    QCommandLineOption lsp{
+        QStringLiteral("lsp"),
+        QCoreApplication::translate(
+            "main", "Runs the language server for RoboBASIC programs (Language Server\n"
+                    "Protocol on standard input and output) for editors: findings as\n"
+                    "diagnostics, the reference on hover, completion. Needs no display.")};
+    // What some editors' clients add for a server on standard input and
+    // output; it changes nothing.
+    QCommandLineOption stdio{QStringLiteral("stdio")};
     QCommandLineOption checkFormat{
         QStringLiteral("format"),
         QCoreApplication::translate("main", "With --check: gcc (the default), json or sarif."),
@@ -75,6 +86,9 @@ struct CommandLine {
         parser.addOption(checkSeverity);
         parser.addOption(checkDevice);
         parser.addOption(query);
+        parser.addOption(lsp);
+        stdio.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(stdio);
         addQtOptions();
         parser.addPositionalArgument(
             QStringLiteral("WORD"),
@@ -228,6 +242,26 @@ Decision decideBeforeStart(int& argc, char** argv) {
             return {2, {}, {}};
         }
         return {ProgramCheckCli::run(parser.positionalArguments(), *options), {}, {}};
+    }
+
+    // The language server reads the reference as the check does and runs
+    // until its client is done: no window, no display.
+    if (parser.isSet(commandLine.lsp)) {
+        QString source;
+        std::optional<QVector<reference::ReferenceEntry>> entries =
+            ProgramCheckCli::checkReference(&source);
+        if (!entries) {
+            // The editor still gets the label checks; it logs this line.
+            print(stderr, QCoreApplication::translate(
+                              "main", "tamsareferences: no command reference could be read; "
+                                      "the language server runs without it\n"));
+        }
+        // --device names the controller of programs without '$DEVICE, as
+        // for --check; the editor's initializationOptions may name another.
+        return {lsp::runOverStdio(entries.value_or(QVector<reference::ReferenceEntry>()),
+                                  reference::deviceFamily(parser.value(commandLine.checkDevice))),
+                {},
+                {}};
     }
 
     // An argument that names a file is a program to open; any other is a
