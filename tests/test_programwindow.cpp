@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -28,6 +30,8 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 using reference::ProgramWindow;
 
@@ -179,31 +183,85 @@ private slots:
         QCOMPARE(lineOf(window, QStringLiteral("초기화:")), 0);
     }
 
+    // What is handed over or chosen need not be a program: each returns at
+    // once with one message (or, for a large file, one question, whose
+    // answer here is no) and opens nothing.
     void reportsWhatCannotBeOpened_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("said");
-        QTest::newRow("undecodable") << QByteArray("MOTOR G24\r\nMOVE G6A,100 ' \xFF\xFF\r\n")
-                                     << false << QStringLiteral("文字コード");
-        QTest::newRow("missing") << QByteArray() << false << QStringLiteral("読めませんでした");
-        QTest::newRow("folder") << QByteArray() << true << QStringLiteral("フォルダー");
+        QTest::newRow("undecodable") << "undecodable" << QStringLiteral("message:*文字コード");
+        QTest::newRow("missing") << "missing" << QStringLiteral("message:*読めませんでした");
+        QTest::newRow("folder") << "folder" << QStringLiteral("message:*フォルダー");
+        QTest::newRow("named pipe")
+            << "fifo" << QStringLiteral("message:*通常のファイルではありません");
+        QTest::newRow("/dev/zero")
+            << "/dev/zero" << QStringLiteral("message:*通常のファイルではありません");
+        QTest::newRow("link to /dev/zero")
+            << "link-to-zero" << QStringLiteral("message:*通常のファイルではありません");
+        QTest::newRow("larger than a program") << "large" << QStringLiteral("confirm:*MB あります");
+        QTest::newRow("larger than anything read") << "huge" << QStringLiteral("message:*64.0 MB");
+        QTest::newRow("growing") << "growing" << QStringLiteral("confirm:*MB あります");
     }
     void reportsWhatCannotBeOpened() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, folder);
+        QFETCH(QString, kind);
         QFETCH(QString, said);
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("p.bas"));
-        if (folder)
+        QProcess writer;
+        if (kind == u"undecodable") {
+            QVERIFY(writeFile(path, QByteArray("MOTOR G24\r\nMOVE G6A,100 ' \xFF\xFF\r\n")));
+        } else if (kind == u"folder") {
             path = dir.path();
-        else if (!bytes.isEmpty())
-            QVERIFY(writeFile(path, bytes));
+        } else if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"/dev/zero") {
+            path = kind;
+        } else if (kind == u"link-to-zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == u"large" || kind == u"huge") {
+            QVERIFY(writeFile(path, "MOVE G6A,100\r\n"));
+            QVERIFY(QFile::resize(path, (kind == u"large" ? 9 : 65) * 1024 * 1024));
+        } else if (kind == u"growing") {
+            // Another program appending without end, as `yes >> p.bas` does.
+            QVERIFY(writeFile(path, {}));
+            writer.start(QStringLiteral("sh"),
+                         {QStringLiteral("-c"), QStringLiteral("exec yes MOVE >> \"$0\""), path});
+            QVERIFY(writer.waitForStarted());
+            QTRY_VERIFY(QFileInfo(path).size() > reference::kProgramSizeLimit);
+        }
         platform::ScriptedPersonGuard person;
         QVERIFY(!ProgramOpen::openProgram(path));
+        writer.kill();
+        writer.waitForFinished();
         QCOMPARE(person->log.size(), 1);
-        QVERIFY2(person->log.constFirst().startsWith(QStringLiteral("message:")) &&
-                     person->log.constFirst().contains(said),
+        const QRegularExpression expected(QRegularExpression::wildcardToRegularExpression(
+            said + u'*', QRegularExpression::UnanchoredWildcardConversion));
+        QVERIFY2(expected.match(person->log.constFirst()).hasMatch() &&
+                     person->log.constFirst().startsWith(said.section(u'*', 0, 0)),
                  qPrintable(person->log.constFirst()));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<ProgramWindow*>(top) || !top->isVisible());
+    }
+
+    // A large file the person chose to open is read whole, and read again
+    // without asking when it changes.
+    void aLargeFileOpensWhenThePersonSaysSo() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.bas"));
+        // Long comment lines: large, yet quick to lay out.
+        const QByteArray line = "MOVE G6A,100,,, '" + QByteArray(8192, 'x') + "\r\n";
+        QByteArray bytes;
+        while (bytes.size() <= reference::kProgramSizeLimit)
+            bytes += line;
+        QVERIFY(writeFile(path, bytes));
+        platform::ScriptedPersonGuard person;
+        person->confirmAnswers << platform::Answer::Action;
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QCOMPARE(window->textView()->blockCount(), bytes.count('\n') + 1);
+        QCOMPARE(person->log.size(), 1);
+        QVERIFY(window->reload());
+        QCOMPARE(person->log.size(), 1);
     }
 
     // On the command line, an argument that names a file is a program to

@@ -24,6 +24,10 @@ enum Status { NoError = 0, ErrorFound = 1, NotRead = 2 };
 // `source` is set to the file used.
 std::optional<QVector<reference::ReferenceEntry>> checkReference(QString* source = nullptr);
 
+// Reads the program at `path` ("-": the standard input) into `bytes`; the
+// reason, in the words of the command line, when it was not read.
+std::optional<QString> readProgram(const QString& path, QByteArray* bytes);
+
 // Checks each file: its findings go to `out`, one a line, as
 // "FILE:LINE:COLUMN: error|warning|note: message"; a file that cannot be
 // read or decoded is named on `err`. Returns the exit status.

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -117,6 +118,10 @@ QString severityCaption(FindingSeverity severity) {
         return ProgramWindow::tr("注意");
     }
     return {};
+}
+
+QString megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
 }
 
 } // namespace
@@ -301,21 +306,80 @@ bool ProgramWindow::reload() {
     return true;
 }
 
+QString ProgramWindow::readFault(const FileRead& read, qint64 limit) {
+    switch (read.fault) {
+    case FileReadFault::None:
+        break;
+    case FileReadFault::Folder:
+        return tr("フォルダーです。");
+    case FileReadFault::NotRegular:
+        return tr("通常のファイルではありません（デバイスやパイプなど）。");
+    case FileReadFault::TooLarge:
+        // Too large as it stood, or grew past the limit while it was read.
+        return tr("プログラムとして読める大きさ（%1 MB）を超えています。").arg(megabytes(limit));
+    case FileReadFault::NoAnswer:
+        return tr("読み終わるのを待ちきれませんでした。ファイルのある場所が応答しません。");
+    case FileReadFault::CannotOpen:
+    case FileReadFault::ReadFailed:
+        return read.error;
+    }
+    return {};
+}
+
+std::optional<FileRead> ProgramWindow::readProgramFile(const QString& path, bool tellPerson) {
+    const bool largeAllowed = path == m_largeAllowedPath;
+    FileRead read =
+        readRegularFileAside(path, largeAllowed ? kProgramHardSizeLimit : kProgramSizeLimit);
+    if (largeAllowed || !tellPerson || read.fault != FileReadFault::TooLarge ||
+        read.size <= kProgramSizeLimit || read.size > kProgramHardSizeLimit)
+        return read;
+    // Larger than any program a robot runs, yet a file the person may mean:
+    // asked, not refused.
+    platform::ConfirmRequest question;
+    question.message = tr("プログラム「%1」は %2 MB あります。開きますか？")
+                           .arg(QFileInfo(path).fileName(), megabytes(read.size));
+    question.explanation =
+        tr("RoboBASIC のプログラムとしては大きなファイルです。開くには時間がかかります。");
+    question.actionCaption = tr("開く");
+    question.cancelCaption = tr("キャンセル");
+    if (platform::person().confirm(question) != platform::Answer::Action)
+        return std::nullopt;
+    m_largeAllowedPath = path;
+    return readRegularFileAside(path, kProgramHardSizeLimit);
+}
+
 bool ProgramWindow::load(const QString& path, std::optional<ProgramEncoding> encoding,
                          bool tellPerson) {
     const QString shown = QFileInfo(path).fileName();
-    QFile file(path);
-    QByteArray bytes;
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly) ||
-        (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
+    // The read runs aside while this thread's events go on: a change of the
+    // file seen meanwhile is read once this read is done.
+    if (m_loading) {
+        m_reloadPending = true;
+        return false;
+    }
+    m_loading = true;
+    const QPointer<ProgramWindow> alive(this);
+    const std::optional<FileRead> read = readProgramFile(path, tellPerson);
+    if (!alive)
+        return false;
+    m_loading = false;
+    if (m_reloadPending) {
+        m_reloadPending = false;
+        QTimer::singleShot(0, this, [this] { reload(); });
+    }
+    if (!read)
+        return false; // the person chose not to open it
+    if (!read->ok()) {
+        // Past the first limit, only the last one was in the way.
+        const bool large = path == m_largeAllowedPath || read->size > kProgramSizeLimit;
+        const QString reason = readFault(*read, large ? kProgramHardSizeLimit : kProgramSizeLimit);
         if (tellPerson) {
-            const QString reason =
-                QFileInfo(path).isDir() ? tr("フォルダーです。") : file.errorString();
             platform::person().message(
                 tr("プログラム「%1」を読めませんでした。\n%2").arg(shown, reason));
         }
         return false;
     }
+    const QByteArray& bytes = read->bytes;
     std::optional<DecodedProgram> program;
     if (encoding)
         program = decodeProgram(bytes, *encoding);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boundedfile.h"
 #include "programcheck.h"
 #include "programreference.h"
 #include "programtext.h"
@@ -111,6 +112,10 @@ protected:
 private:
     void buildMenus();
     bool load(const QString& path, std::optional<ProgramEncoding> encoding, bool tellPerson);
+    // The file's bytes, read aside; nothing when the person, asked about a
+    // large file, chose not to open it.
+    std::optional<FileRead> readProgramFile(const QString& path, bool tellPerson);
+    static QString readFault(const FileRead& read, qint64 limit);
     void showProgram(const DecodedProgram& program);
     void showFindings();
     void updateTitle();
@@ -132,6 +137,11 @@ private:
     QVector<ProgramFinding> m_findings;
     std::optional<Link> m_pressed;
     int m_reloadRetries = 0;
+    bool m_loading = false;
+    bool m_reloadPending = false;
+    // A file larger than a program should be, opened because the person
+    // said so: read again without asking.
+    QString m_largeAllowedPath;
 };
 
 } // namespace reference
