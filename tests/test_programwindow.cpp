@@ -12,6 +12,7 @@
 #include "windowcontrols.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -450,6 +451,122 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 2, 5000);
         QVERIFY(lineOf(window, QStringLiteral("' 追記")) > 0);
         QCOMPARE(bar->value(), 400);
+    }
+
+    // The file goes away for longer than an editor's save takes (a save by
+    // delete-and-rename, a checkout): the window says so and reads it again
+    // once a file of that name is back, whatever it was replaced by meanwhile.
+    void followsTheFileAcrossItsAbsence_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("renamed back into place") << ""
+                                                 << "rename";
+        QTest::newRow("written again where it was") << ""
+                                                    << "write";
+        QTest::newRow("a named pipe in its place, then the file") << "fifo"
+                                                                  << "write";
+        QTest::newRow("a folder in its place, then the file") << "folder"
+                                                              << "rename";
+    }
+    void followsTheFileAcrossItsAbsence() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, back);
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("robot.bas"));
+        QVERIFY(writeFile(path, "MOTOR G6A\r\nMOVE G6A,100,,,\r\n"));
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QSignalSpy reloaded(window, &ProgramWindow::reloaded);
+        QVERIFY(!window->fileNotice()->isVisible());
+
+        QVERIFY(QFile::remove(path));
+        QTRY_VERIFY(window->fileNotice()->isVisible());
+        QVERIFY2(window->fileNotice()->text().contains(QStringLiteral("見つかりません")),
+                 qPrintable(window->fileNotice()->text()));
+        if (meanwhile == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QTRY_VERIFY(window->fileNotice()->text().contains(
+                QStringLiteral("通常のファイルではありません")));
+        } else if (meanwhile == u"folder") {
+            QVERIFY(QDir().mkdir(path));
+            QTRY_VERIFY(window->fileNotice()->text().contains(QStringLiteral("フォルダー")));
+        }
+        // Longer than the old watch waited.
+        QTest::qWait(2500);
+        QCOMPARE(reloaded.size(), 0);
+        QVERIFY(lineOf(window, QStringLiteral("MOVE G6A")) > 0);
+
+        if (meanwhile == u"fifo")
+            QVERIFY(QFile::remove(path));
+        else if (meanwhile == u"folder")
+            QVERIFY(QDir(path).removeRecursively());
+        const QByteArray saved = "MOTOR G6A\r\nMOVE G6A,100,,,\r\nGOTO どこにもない\r\n";
+        if (back == u"rename") {
+            const QString other = dir.filePath(QStringLiteral("robot.bas.tmp"));
+            QVERIFY(writeFile(other, saved));
+            QVERIFY(QFile::rename(other, path));
+        } else {
+            QVERIFY(writeFile(path, saved));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(reloaded.size() >= 1, 5000);
+        QTRY_VERIFY(lineOf(window, QStringLiteral("GOTO どこにもない")) > 0);
+        QVERIFY(!window->fileNotice()->isVisible());
+        QVERIFY(person->log.isEmpty());
+
+        // Still followed afterwards.
+        QVERIFY(writeFile(path, saved + "' 追記\r\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(lineOf(window, QStringLiteral("' 追記")) > 0, 5000);
+    }
+
+    // ファイル ▸ 再読み込み (F5) reads the file again; when it cannot, the
+    // person is told.
+    void reloadFromTheMenu() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("robot.bas"));
+        QVERIFY(writeFile(path, "MOTOR G6A\r\n"));
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QAction* reload = window->findChild<QAction*>(QStringLiteral("FileReloadProgram"));
+        QVERIFY(reload);
+        QCOMPARE(reload->text(), QStringLiteral("再読み込み"));
+        QCOMPARE(reload->shortcut(), QKeySequence(Qt::Key_F5));
+        QSignalSpy reloaded(window, &ProgramWindow::reloaded);
+        reload->trigger();
+        QCOMPARE(reloaded.size(), 1);
+        QVERIFY(person->log.isEmpty());
+
+        QVERIFY(QFile::remove(path));
+        reload->trigger();
+        QCOMPARE(reloaded.size(), 1);
+        QCOMPARE(person->log.size(), 1);
+        QVERIFY2(person->log.constFirst().startsWith(QStringLiteral("message:")),
+                 qPrintable(person->log.constFirst()));
+    }
+
+    // Programs handed over together that cannot be opened are told in one
+    // message that names each; the others open.
+    void manyProgramsThatCannotBeOpenedAreToldOnce() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < 12; ++i)
+            paths << dir.filePath(QStringLiteral("missing%1.bas").arg(i));
+        paths.insert(3, kPrograms + "faults_ja.bas");
+        ProgramOpen::openPrograms(paths);
+        QCOMPARE(person->log.size(), 1);
+        const QString said = person->log.constFirst();
+        QVERIFY2(said.startsWith(QStringLiteral("message:12 本のプログラムを開けませんでした。")),
+                 qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("missing0.bas")));
+        QVERIFY(said.contains(QStringLiteral("missing9.bas")));
+        QVERIFY(!said.contains(QStringLiteral("missing10.bas")));
+        QVERIFY(said.contains(QStringLiteral("ほか 2 本。")));
+        int windows = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            windows += qobject_cast<ProgramWindow*>(top) && top->isVisible() ? 1 : 0;
+        QCOMPARE(windows, 1);
     }
 };
 

@@ -243,7 +243,23 @@ ProgramWindow::ProgramWindow(std::shared_ptr<const ProgramReference> reference,
     setCentralWidget(splitter);
 
     buildMenus();
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ProgramWindow::fileChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+        if (path == m_path)
+            m_fileSignalled = true;
+        fileChanged(path);
+    });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProgramWindow::fileChanged);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(100);
+    connect(&m_changeTimer, &QTimer::timeout, this, &ProgramWindow::changeSettled);
+    m_goneTimer.setInterval(1000);
+    connect(&m_goneTimer, &QTimer::timeout, this, &ProgramWindow::changeSettled);
+    // What became of the file, while it is gone or could not be read again.
+    m_fileNotice = new QLabel(this);
+    m_fileNotice->setObjectName(QStringLiteral("FileNotice"));
+    m_fileNotice->setWordWrap(true);
+    m_fileNotice->hide();
+    statusBar()->addWidget(m_fileNotice, 1);
     resize(640, 600);
 }
 
@@ -258,6 +274,10 @@ void ProgramWindow::buildMenus() {
     // The application opens programs, whichever window asks.
     connect(open, &QAction::triggered, this,
             [] { platform::dispatchMenuCommand(QStringLiteral("FileOpenProgram")); });
+    QAction* reload = file->addAction(tr("再読み込み"));
+    reload->setObjectName(QStringLiteral("FileReloadProgram"));
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(reload, &QAction::triggered, this, [this] { reloadKeepingPlace(true); });
     QAction* close = file->addAction(tr("閉じる"));
     close->setObjectName(QStringLiteral("FileCloseProgram"));
     close->setShortcut(QKeySequence::Close);
@@ -279,24 +299,46 @@ void ProgramWindow::buildMenus() {
     }
 }
 
-bool ProgramWindow::openFile(const QString& path, std::optional<ProgramEncoding> encoding) {
+bool ProgramWindow::openFile(const QString& path, std::optional<ProgramEncoding> encoding,
+                             QString* failure) {
     const bool scroll = path == m_path;
     const int vertical = m_text->verticalScrollBar()->value();
-    if (!load(path, encoding, true))
+    QString why;
+    if (!load(path, encoding, true, &why)) {
+        if (failure)
+            *failure = why;
+        else if (!why.isEmpty())
+            platform::person().message(why);
         return false;
+    }
     if (scroll)
         m_text->verticalScrollBar()->setValue(vertical);
     return true;
 }
 
 bool ProgramWindow::reload() {
+    return reloadKeepingPlace(false);
+}
+
+bool ProgramWindow::reloadKeepingPlace(bool tellPerson) {
     if (m_path.isEmpty())
         return false;
     const int vertical = m_text->verticalScrollBar()->value();
     const int horizontal = m_text->horizontalScrollBar()->value();
     const int position = m_text->textCursor().position();
-    if (!load(m_path, m_encodingForced ? std::optional(m_encoding) : std::nullopt, false))
+    QString why;
+    if (!load(m_path, m_encodingForced ? std::optional(m_encoding) : std::nullopt, tellPerson,
+              &why)) {
+        // Followed by the watch, said in the window, not in a box: the
+        // editor may still be writing it, and the next change reads it
+        // again. Asked for, said to the person.
+        if (tellPerson && !why.isEmpty())
+            platform::person().message(why);
+        if (!why.isEmpty() && !m_gone)
+            showFileNotice(why);
         return false;
+    }
+    showFileNotice(QString());
     QTextCursor cursor(m_text->document());
     cursor.setPosition(qMin(position, m_text->document()->characterCount() - 1));
     m_text->setTextCursor(cursor);
@@ -349,7 +391,7 @@ std::optional<FileRead> ProgramWindow::readProgramFile(const QString& path, bool
 }
 
 bool ProgramWindow::load(const QString& path, std::optional<ProgramEncoding> encoding,
-                         bool tellPerson) {
+                         bool tellPerson, QString* failure) {
     const QString shown = QFileInfo(path).fileName();
     // The read runs aside while this thread's events go on: a change of the
     // file seen meanwhile is read once this read is done.
@@ -373,10 +415,7 @@ bool ProgramWindow::load(const QString& path, std::optional<ProgramEncoding> enc
         // Past the first limit, only the last one was in the way.
         const bool large = path == m_largeAllowedPath || read->size > kProgramSizeLimit;
         const QString reason = readFault(*read, large ? kProgramHardSizeLimit : kProgramSizeLimit);
-        if (tellPerson) {
-            platform::person().message(
-                tr("プログラム「%1」を読めませんでした。\n%2").arg(shown, reason));
-        }
+        *failure = tr("プログラム「%1」を読めませんでした。\n%2").arg(shown, reason);
         return false;
     }
     const QByteArray& bytes = read->bytes;
@@ -386,21 +425,24 @@ bool ProgramWindow::load(const QString& path, std::optional<ProgramEncoding> enc
     else
         program = decodeProgram(bytes);
     if (!program) {
-        if (tellPerson) {
-            platform::person().message(
-                tr("プログラム「%1」の文字コードが分かりませんでした。UTF-8、"
-                   "UTF-16、Shift_JIS、CP949 のどれでも読めません。")
-                    .arg(shown));
-        }
+        *failure = tr("プログラム「%1」の文字コードが分かりませんでした。UTF-8、"
+                      "UTF-16、Shift_JIS、CP949 のどれでも読めません。")
+                       .arg(shown);
         return false;
     }
     if (m_path != path) {
-        if (!m_path.isEmpty())
-            m_watcher.removePath(m_path);
+        if (!m_watcher.files().isEmpty())
+            m_watcher.removePaths(m_watcher.files());
+        if (!m_watcher.directories().isEmpty())
+            m_watcher.removePaths(m_watcher.directories());
         m_path = path;
     }
-    if (!m_watcher.files().contains(m_path))
-        m_watcher.addPath(m_path);
+    watch();
+    const QFileInfo info(m_path);
+    m_lastModified = info.lastModified();
+    m_size = info.size();
+    m_gone = false;
+    m_goneTimer.stop();
     m_encodingForced = encoding.has_value();
     showProgram(*program);
     return true;
@@ -471,23 +513,56 @@ void ProgramWindow::updateTitle() {
         item->setChecked(item->data().toInt() == int(m_encoding));
 }
 
+void ProgramWindow::watch() {
+    // The file and its folder: an editor that saves by writing a new file
+    // and renaming it over the old one (or a checkout that deletes and
+    // writes it again) ends the file's watch; the folder's says when a file
+    // of that name is there again.
+    if (QFileInfo::exists(m_path) && !m_watcher.files().contains(m_path))
+        m_watcher.addPath(m_path);
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!m_watcher.directories().contains(folder))
+        m_watcher.addPath(folder);
+}
+
 void ProgramWindow::fileChanged(const QString& path) {
-    if (path != m_path)
+    if (path != m_path && path != QFileInfo(m_path).absolutePath())
         return;
-    // Editors often write a new file and rename it over the old one: the
-    // watch then ends with the old file, and the new one is watched again
-    // once it is there.
-    QTimer::singleShot(100, this, [this] {
-        if (!QFileInfo::exists(m_path)) {
-            if (++m_reloadRetries < 20)
-                fileChanged(m_path);
-            return;
-        }
-        m_reloadRetries = 0;
-        if (!m_watcher.files().contains(m_path))
-            m_watcher.addPath(m_path);
-        reload();
-    });
+    // Several changes at once (a write, then a rename) are read once.
+    m_changeTimer.start();
+}
+
+void ProgramWindow::changeSettled() {
+    if (m_path.isEmpty())
+        return;
+    if (!QFileInfo::exists(m_path)) {
+        m_gone = true;
+        showFileNotice(tr("「%1」が見つかりません（削除されたか、名前が変わりました）。"
+                          "同じ名前のファイルができれば読み直します。")
+                           .arg(QFileInfo(m_path).fileName()));
+        // The folder's watch says when it is back; a look now and then
+        // covers a folder that was itself replaced.
+        m_goneTimer.start();
+        watch();
+        return;
+    }
+    m_goneTimer.stop();
+    const bool wasGone = std::exchange(m_gone, false);
+    const bool watched = m_watcher.files().contains(m_path);
+    watch();
+    // A change in the folder that leaves the file as it was is not one of
+    // the file.
+    const QFileInfo info(m_path);
+    const bool fileSignalled = std::exchange(m_fileSignalled, false);
+    if (!wasGone && watched && !fileSignalled && info.lastModified() == m_lastModified &&
+        info.size() == m_size)
+        return;
+    reload();
+}
+
+void ProgramWindow::showFileNotice(const QString& text) {
+    m_fileNotice->setText(text);
+    m_fileNotice->setVisible(!text.isEmpty());
 }
 
 std::optional<ProgramWindow::Link> ProgramWindow::linkAt(int position) const {
