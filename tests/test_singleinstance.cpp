@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -266,6 +267,48 @@ private slots:
             [&] { handed = SingleInstance::handOver(QStringLiteral("MOVE"), path, 5000); });
         thread->start();
         QTRY_COMPARE(requested.size(), 1);
+        thread->wait();
+        delete thread;
+        QVERIFY(handed);
+    }
+
+    // When no descriptor is left to accept a connection with, the server
+    // is closed; it listens again as soon as it can, and later starts are
+    // served.
+    void keepsServingAfterAnAcceptFailure() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("instance"));
+        SingleInstance::Server server;
+        QVERIFY(server.listen(path));
+        QSignalSpy requested(&server, &SingleInstance::Server::requested);
+        // A caller made now, told to connect once descriptors have run out.
+        QProcess caller;
+        caller.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"), QStringLiteral("read go; exec \"$0\" \"$@\""),
+                      QStringLiteral(TAMSA_TESTHELPER), QStringLiteral("send-as-user"),
+                      QString::number(::getuid()), path});
+        QVERIFY(caller.waitForStarted());
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        rlimit low = old;
+        low.rlim_cur = rlim_t(lowest);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        caller.write("go\n");
+        caller.waitForBytesWritten();
+        QTest::qWait(500);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &old), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(caller.state() == QProcess::NotRunning, 10000);
+        QCOMPARE(caller.readAll(), QByteArray("answer none\n"));
+        // Listening again within a second, as a later start, which tries
+        // for a few seconds, finds it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 3000);
+        bool handed = false;
+        QThread* thread = QThread::create(
+            [&] { handed = SingleInstance::handOver(QStringLiteral("MOVE"), path, 5000); });
+        thread->start();
+        QTRY_VERIFY_WITH_TIMEOUT(!requested.isEmpty(), 10000);
         thread->wait();
         delete thread;
         QVERIFY(handed);
