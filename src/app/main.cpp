@@ -190,6 +190,7 @@ bool claimOrHandOver(const SingleInstance::Request& request,
     const QString name = SingleInstance::socketName();
     if (name.isEmpty())
         return false; // no folder of the user's own: this start runs alone
+    const bool sendable = SingleInstance::acceptable(request);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -197,7 +198,8 @@ bool claimOrHandOver(const SingleInstance::Request& request,
             return false;
         if (SingleInstance::handOver(request, name))
             return true;
-        if (waited.elapsed() > 5000)
+        // A request no instance would take is not tried again and again.
+        if (!sendable || waited.elapsed() > 5000)
             return false;
         QThread::msleep(100);
     }
