@@ -1,3 +1,4 @@
+#include "boundedfile.h"
 #include "database.h"
 #include "testsupport.h"
 
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // `tamsareferences --check` as editors and build tools run it: the program
 // itself in a process of its own, without a display, on a home folder of the
@@ -23,7 +26,10 @@ struct Run {
     QString err;
 };
 
-Run check(const QStringList& arguments, const QByteArray& input = {}) {
+// `input` is written to the standard input; `inputFile`, when given, is
+// the standard input instead.
+Run check(const QStringList& arguments, const QByteArray& input = {},
+          const QString& inputFile = QString()) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // No display at all: a check must not need one.
@@ -32,10 +38,14 @@ Run check(const QStringList& arguments, const QByteArray& input = {}) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(kFixtures);
+    if (!inputFile.isEmpty())
+        process.setStandardInputFile(inputFile);
     process.start(QStringLiteral(TAMSA_PROGRAM),
                   QStringList{QStringLiteral("--check")} + arguments);
-    process.write(input);
-    process.closeWriteChannel();
+    if (inputFile.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     Run run;
@@ -60,6 +70,7 @@ private slots:
     void faultsAtTheirLines();
     void filesThatCannotBeRead_data();
     void filesThatCannotBeRead();
+    void standardInput();
     void noFileToCheck();
     void theUsersDatabaseIsTheReference();
     void severityThreshold_data();
@@ -122,30 +133,71 @@ void TestProgramCheckCli::faultsAtTheirLines() {
 
 void TestProgramCheckCli::filesThatCannotBeRead_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << QStringLiteral("missing");
-    QTest::newRow("undecodable") << QStringLiteral("undecodable");
-    QTest::newRow("directory") << QStringLiteral("directory");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("missing") << QStringLiteral("missing") << "No such file";
+    QTest::newRow("undecodable") << QStringLiteral("undecodable") << "none of the encodings";
+    QTest::newRow("directory") << QStringLiteral("directory") << "is a directory";
+    QTest::newRow("named pipe") << QStringLiteral("fifo") << "not a regular file";
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero") << "not a regular file";
+    QTest::newRow("link to /dev/zero") << QStringLiteral("link-to-zero") << "not a regular file";
+    QTest::newRow("oversized") << QStringLiteral("oversized") << "too large for a program";
+    QTest::newRow("growing") << QStringLiteral("growing") << "too large for a program";
 }
 
 void TestProgramCheckCli::filesThatCannotBeRead() {
     QFETCH(QString, kind);
-    const QString path = QDir(m_home->path()).filePath(QStringLiteral("prog.bas"));
+    QFETCH(QString, said);
+    QString path = QDir(m_home->path()).filePath(QStringLiteral("prog.bas"));
+    QProcess writer;
     if (kind == QLatin1String("undecodable")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("MOTOR G24\r\nMOVE G6A,100 ' \xFF\xFF\r\n");
     } else if (kind == QLatin1String("directory")) {
         QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("/dev/zero")) {
+        path = kind;
+    } else if (kind == QLatin1String("link-to-zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("oversized")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("MOVE G6A,100\r\n");
+        QVERIFY(file.resize(qint64(1) << 36));
+    } else if (kind == QLatin1String("growing")) {
+        // Another program appending to it without end, as `yes >> prog.bas`.
+        QFile(path).open(QIODevice::WriteOnly);
+        writer.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"), QStringLiteral("exec yes MOVE >> \"$0\""), path});
+        QVERIFY(writer.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > reference::kProgramHardSizeLimit, 30000);
     }
     // The faults are still reported, the unreadable file named, and the
     // status says the file was not read.
     const Run run = check({path, QStringLiteral("faults_ja.bas")});
+    writer.kill();
+    writer.waitForFinished();
     QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.contains(path), qPrintable(run.err));
+    QVERIFY2(run.err.contains(path) && run.err.contains(said), qPrintable(run.err));
     QCOMPARE(run.err.count(u'\n'), 1);
     QCOMPARE(run.out.size(), 6);
     for (const QString& line : run.out)
         QVERIFY(line.startsWith(QStringLiteral("faults_ja.bas:")));
+}
+
+// "-" is the standard input, read to the same bound as a file.
+void TestProgramCheckCli::standardInput() {
+    Run run = check({QStringLiteral("-")}, {}, kFixtures + QStringLiteral("/faults_ja.bas"));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out.size(), 6);
+    QVERIFY2(run.out.first().startsWith(QStringLiteral("-:6:22: error: ")),
+             qPrintable(run.out.first()));
+
+    run = check({QStringLiteral("-")}, {}, QStringLiteral("/dev/zero"));
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("too large for a program")), qPrintable(run.err));
 }
 
 void TestProgramCheckCli::noFileToCheck() {

@@ -385,6 +385,10 @@ Export the other commands (%1)?</translation>
         <source>The link &apos;%1&apos; names a word longer than %2 characters.</source>
         <translation>The link &apos;%1&apos; names a word longer than %2 characters.</translation>
     </message>
+    <message>
+        <source>The word to look up holds a control character.</source>
+        <translation>The word to look up holds a control character.</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar1</name>
@@ -625,12 +629,6 @@ Export the other commands (%1)?</translation>
 <context>
     <name>ProgramCheckCli</name>
     <message>
-        <source>tamsareferences: %1: is a directory
-</source>
-        <translation>tamsareferences: %1: is a directory
-</translation>
-    </message>
-    <message>
         <source>tamsareferences: %1: %2
 </source>
         <translation>tamsareferences: %1: %2
@@ -672,12 +670,32 @@ Export the other commands (%1)?</translation>
         <translation>tamsareferences: note: programs that name no controller with &apos;$DEVICE, and no --device given: %1; the controller family&apos;s rules were not checked for them
 </translation>
     </message>
+    <message>
+        <source>is a directory</source>
+        <translation>is a directory</translation>
+    </message>
+    <message>
+        <source>not a regular file (a device, a pipe or a socket)</source>
+        <translation>not a regular file (a device, a pipe or a socket)</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, too large for a program</source>
+        <translation>larger than %1 MB, too large for a program</translation>
+    </message>
 </context>
 <context>
     <name>ProgramOpen</name>
     <message>
         <source>参照データを読めなかったので、プログラムを開けませんでした。</source>
         <translation>The program could not be opened because the command reference could not be read.</translation>
+    </message>
+    <message>
+        <source>%1 本のプログラムを開けませんでした。</source>
+        <translation>%1 programs could not be opened.</translation>
+    </message>
+    <message>
+        <source>ほか %1 本。</source>
+        <translation>And %1 more.</translation>
     </message>
 </context>
 <context>
@@ -1159,6 +1177,42 @@ could not be read or decoded. Needs no display.</translation>
     <message>
         <source>チェック中...</source>
         <translation>Checking...</translation>
+    </message>
+    <message>
+        <source>再読み込み</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません（デバイスやパイプなど）。</source>
+        <translation>It is not a regular file (a device, a pipe or the like).</translation>
+    </message>
+    <message>
+        <source>プログラムとして読める大きさ（%1 MB）を超えています。</source>
+        <translation>It is larger than a program can be read (%1 MB).</translation>
+    </message>
+    <message>
+        <source>読み終わるのを待ちきれませんでした。ファイルのある場所が応答しません。</source>
+        <translation>Reading it did not finish in time: the place where the file is does not answer.</translation>
+    </message>
+    <message>
+        <source>プログラム「%1」は %2 MB あります。開きますか？</source>
+        <translation>The program &quot;%1&quot; is %2 MB. Open it?</translation>
+    </message>
+    <message>
+        <source>RoboBASIC のプログラムとしては大きなファイルです。開くには時間がかかります。</source>
+        <translation>That is a large file for a RoboBASIC program; opening it takes a while.</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>「%1」が見つかりません（削除されたか、名前が変わりました）。同じ名前のファイルができれば読み直します。</source>
+        <translation>&quot;%1&quot; is not there (deleted or renamed). It is read again once a file of that name is back.</translation>
     </message>
 </context>
 </TS>

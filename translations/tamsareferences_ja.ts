@@ -385,6 +385,10 @@
         <source>The link &apos;%1&apos; names a word longer than %2 characters.</source>
         <translation>リンク「%1」の語が %2 文字を超えています。</translation>
     </message>
+    <message>
+        <source>The word to look up holds a control character.</source>
+        <translation>調べる語に制御文字が含まれています。</translation>
+    </message>
 </context>
 <context>
     <name>MenuBar1</name>
@@ -625,12 +629,6 @@
 <context>
     <name>ProgramCheckCli</name>
     <message>
-        <source>tamsareferences: %1: is a directory
-</source>
-        <translation>tamsareferences: %1: ディレクトリです
-</translation>
-    </message>
-    <message>
         <source>tamsareferences: %1: %2
 </source>
         <translation>tamsareferences: %1: %2
@@ -672,12 +670,32 @@
         <translation>tamsareferences: 注意: &apos;$DEVICE がなく --device も指定されていないプログラム: %1 個。これらではコントローラーの系ごとの規則をチェックしていません
 </translation>
     </message>
+    <message>
+        <source>is a directory</source>
+        <translation>ディレクトリです</translation>
+    </message>
+    <message>
+        <source>not a regular file (a device, a pipe or a socket)</source>
+        <translation>通常のファイルではありません（デバイス、パイプ、ソケットなど）</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, too large for a program</source>
+        <translation>%1 MB を超えていて、プログラムとしては大きすぎます</translation>
+    </message>
 </context>
 <context>
     <name>ProgramOpen</name>
     <message>
         <source>参照データを読めなかったので、プログラムを開けませんでした。</source>
         <translation>参照データを読めなかったので、プログラムを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 本のプログラムを開けませんでした。</source>
+        <translation>%1 本のプログラムを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>ほか %1 本。</source>
+        <translation>ほか %1 本。</translation>
     </message>
 </context>
 <context>
@@ -1159,6 +1177,42 @@ FILE:LINE:COLUMN: error|warning|note: メッセージ [コード]
     <message>
         <source>チェック中...</source>
         <translation>チェック中...</translation>
+    </message>
+    <message>
+        <source>再読み込み</source>
+        <translation>再読み込み</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません（デバイスやパイプなど）。</source>
+        <translation>通常のファイルではありません（デバイスやパイプなど）。</translation>
+    </message>
+    <message>
+        <source>プログラムとして読める大きさ（%1 MB）を超えています。</source>
+        <translation>プログラムとして読める大きさ（%1 MB）を超えています。</translation>
+    </message>
+    <message>
+        <source>読み終わるのを待ちきれませんでした。ファイルのある場所が応答しません。</source>
+        <translation>読み終わるのを待ちきれませんでした。ファイルのある場所が応答しません。</translation>
+    </message>
+    <message>
+        <source>プログラム「%1」は %2 MB あります。開きますか？</source>
+        <translation>プログラム「%1」は %2 MB あります。開きますか？</translation>
+    </message>
+    <message>
+        <source>RoboBASIC のプログラムとしては大きなファイルです。開くには時間がかかります。</source>
+        <translation>RoboBASIC のプログラムとしては大きなファイルです。開くには時間がかかります。</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>「%1」が見つかりません（削除されたか、名前が変わりました）。同じ名前のファイルができれば読み直します。</source>
+        <translation>「%1」が見つかりません（削除されたか、名前が変わりました）。同じ名前のファイルができれば読み直します。</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "programcheckcli.h"
 
+#include "boundedfile.h"
 #include "language.h"
 #include "programreference.h"
 #include "programrules.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace ProgramCheckCli {
 
@@ -205,6 +207,37 @@ std::optional<QVector<reference::ReferenceEntry>> checkReference(QString* source
     return std::nullopt;
 }
 
+std::optional<QString> readProgram(const QString& path, QByteArray* bytes) {
+    // Only a regular file (or the standard input, for "-"), read to a bound:
+    // a named pipe would wait for a writer, a device or a file that keeps
+    // growing would be read until memory runs out.
+    constexpr qint64 limit = reference::kProgramHardSizeLimit;
+    const reference::FileRead read = path == QLatin1String("-")
+                                         ? reference::readDescriptor(STDIN_FILENO, limit)
+                                         : reference::readRegularFile(path, limit);
+    const QString megabytes = QString::number(limit / (1024 * 1024));
+    switch (read.fault) {
+    case reference::FileReadFault::None:
+        *bytes = read.bytes;
+        return std::nullopt;
+    case reference::FileReadFault::Folder:
+        return QCoreApplication::translate("ProgramCheckCli", "is a directory");
+    case reference::FileReadFault::NotRegular:
+        return QCoreApplication::translate("ProgramCheckCli",
+                                           "not a regular file (a device, a pipe or a socket)");
+    case reference::FileReadFault::TooLarge:
+        // Too large as it stood, or grew past the limit while it was read.
+        return QCoreApplication::translate("ProgramCheckCli",
+                                           "larger than %1 MB, too large for a program")
+            .arg(megabytes);
+    case reference::FileReadFault::CannotOpen:
+    case reference::FileReadFault::ReadFailed:
+    case reference::FileReadFault::NoAnswer:
+        break;
+    }
+    return read.error;
+}
+
 int checkFiles(const QStringList& files, const reference::ProgramChecker& checker,
                const Options& options, QTextStream& out, QTextStream& err) {
     int status = NoError;
@@ -213,34 +246,10 @@ int checkFiles(const QStringList& files, const reference::ProgramChecker& checke
     for (const QString& path : files) {
         const bool standardInput = path == u"-";
         const QString shown = standardInput ? path : QDir::toNativeSeparators(path);
-        QFile file;
-        if (standardInput) {
-            if (!file.open(stdin, QIODevice::ReadOnly)) {
-                err << QCoreApplication::translate("ProgramCheckCli", "tamsareferences: %1: %2\n")
-                           .arg(shown, file.errorString());
-                status = NotRead;
-                continue;
-            }
-        } else {
-            file.setFileName(path);
-            if (QFileInfo(path).isDir()) {
-                err << QCoreApplication::translate("ProgramCheckCli",
-                                                   "tamsareferences: %1: is a directory\n")
-                           .arg(shown);
-                status = NotRead;
-                continue;
-            }
-            if (!file.open(QIODevice::ReadOnly)) {
-                err << QCoreApplication::translate("ProgramCheckCli", "tamsareferences: %1: %2\n")
-                           .arg(shown, file.errorString());
-                status = NotRead;
-                continue;
-            }
-        }
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
+        QByteArray bytes;
+        if (const std::optional<QString> why = readProgram(path, &bytes)) {
             err << QCoreApplication::translate("ProgramCheckCli", "tamsareferences: %1: %2\n")
-                       .arg(shown, file.errorString());
+                       .arg(shown, *why);
             status = NotRead;
             continue;
         }

@@ -41,6 +41,11 @@ std::optional<Options> parseOptions(const QString& format, const QString& severi
 // Both are opened read-only. `source` is set to the file used.
 std::optional<QVector<reference::ReferenceEntry>> checkReference(QString* source = nullptr);
 
+// Reads the program at `path` ("-": the standard input) into `bytes`, only
+// from a regular file or the standard input and to a bound; the reason, in
+// the words of the command line, when it was not read.
+std::optional<QString> readProgram(const QString& path, QByteArray* bytes);
+
 // Checks each file ("-" is the standard input): its findings go to `out`,
 // in the format asked for; gcc's is one a line, as
 // "FILE:LINE:COLUMN: error|warning|note: message [CODE]", columns counted
