@@ -72,7 +72,7 @@ test-asan: deps
 # $(FUZZ_BUILD)/findings.
 FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 10
-FUZZ_TARGETS ?= fuzz_taggedtext fuzz_import fuzz_pagesearch
+FUZZ_TARGETS ?= fuzz_taggedtext fuzz_import fuzz_pagesearch fuzz_programcheck
 FUZZ_BUILD = $(BUILD)-fuzz
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 fuzz:
@@ -84,6 +84,7 @@ fuzz:
 	set -e; for target in $(FUZZ_TARGETS); do \
 	    case $$target in \
 	        fuzz_pagesearch) seeds=fuzz/corpus/pagesearch; dict= ;; \
+	        fuzz_programcheck) seeds=fuzz/corpus/programcheck; dict=-dict=fuzz/programcheck.dict ;; \
 	        *) seeds=fuzz/corpus/taggedtext; dict=-dict=fuzz/taggedtext.dict ;; \
 	    esac; \
 	    mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
@@ -98,8 +99,10 @@ fuzz:
 # dpkg-shlibdeps reads the dependencies off the program, the validators
 # check the desktop entry and the AppStream metainfo, lintian the package,
 # and the package is started offscreen and under Xvfb from a temporary root.
+# Neovim drives the language server in its test, and KSyntaxHighlighting's
+# command line highlighter checks the shipped syntax definition.
 PACKAGE_TOOLS = dpkg-dev file lintian desktop-file-utils appstream x11-utils xvfb xauth \
-                poppler-utils
+                poppler-utils neovim libkf5syntaxhighlighting-tools
 package-tools:
 	$(MAKE) deps PACKAGES="$(PACKAGE_TOOLS)"
 

@@ -76,6 +76,55 @@ QString motionProgram(int lines) {
     return program.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+// A menu program of `lines` lines, as competition programs are built:
+// menus of ON...GOTO leading to further menus, routines called with GOSUB
+// that call each other a few levels deep under IF blocks, MOTOR in a
+// start-up subroutine.
+QString branchyProgram(int lines) {
+    QStringList program = {
+        QStringLiteral("'$DEVICE MRC3024"), QStringLiteral("DIM 키 AS BYTE"),
+        QStringLiteral("DIM 단계 AS BYTE"), QStringLiteral("\tGOSUB 초기화"),
+        QStringLiteral("\tGOTO 메뉴0"),     QStringLiteral("초기화:"),
+        QStringLiteral("\tPTP SETON"),      QStringLiteral("\tMOTOR G24"),
+        QStringLiteral("\tRETURN"),
+    };
+    // Each menu with its four routines is 61 lines.
+    const int menus = qMax(1, (lines - int(program.size())) / 61);
+    for (int m = 0; m < menus; ++m) {
+        const int parent = m / 4;
+        QStringList targets{QStringLiteral("메뉴%1").arg(parent)};
+        for (int c = 1; c <= 4; ++c)
+            targets << QStringLiteral("메뉴%1").arg(qMin(menus - 1, m * 4 + c));
+        for (int r = 0; r < 4; ++r)
+            targets << QStringLiteral("동작%1_%2").arg(m).arg(r);
+        program << QStringLiteral("메뉴%1:").arg(m) << QStringLiteral("\t키 = REMOCON(1)")
+                << QStringLiteral("\tON 키 GOTO ") + targets.join(QStringLiteral(", "))
+                << QStringLiteral("\tIF 키 = 20 THEN GOSUB 동작%1_0").arg(m)
+                << QStringLiteral("\tGOTO 메뉴%1").arg(m);
+        for (int r = 0; r < 4; ++r) {
+            program << QStringLiteral("동작%1_%2:").arg(m).arg(r)
+                    << QStringLiteral("\tIF 단계 = %1 THEN").arg(r);
+            for (int k = 0; k < 3; ++k) {
+                const int a = 60 + (m * 7 + r * 3 + k) % 80;
+                program << QStringLiteral("\t\tMOVE G6A,%1,%2,%3,100,%4,100,")
+                               .arg(a)
+                               .arg(a + 3)
+                               .arg(a + 5)
+                               .arg(a - 7)
+                        << QStringLiteral("\t\tMOVE G6D,%1, ,%2,%3,,").arg(a).arg(a + 1).arg(a + 2);
+            }
+            program << QStringLiteral("\tELSEIF 단계 > 5 THEN")
+                    << (r < 3 ? QStringLiteral("\t\tGOSUB 동작%1_%2").arg(m).arg(r + 1)
+                              : QStringLiteral("\t\tWAIT"))
+                    << QStringLiteral("\tELSE") << QStringLiteral("\t\tMOVE G6B,100,30,80, , ,")
+                    << QStringLiteral("\tENDIF") << QStringLiteral("\tRETURN");
+        }
+    }
+    while (int(program.size()) < lines)
+        program << QStringLiteral("' 예비");
+    return program.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
 } // namespace bench
 
 namespace {
@@ -93,33 +142,48 @@ void run() {
     const reference::ProgramReference programReference(*commands);
     const reference::ProgramChecker& checker = programReference.checker();
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("program.bas"));
-    const QString text = motionProgram(kLines);
-    {
-        QStringEncoder encoder("Shift_JIS");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(encoder.encode(text)) < 0)
-            return;
-    }
-
-    QString decoded;
-    auto readAndDecode = [&] {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const auto program = reference::decodeProgram(file.readAll());
-        decoded = program ? program->text : QString();
+    const auto measure = [&checker](const QString& name, const QString& text, bool print) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("program.bas"));
+        {
+            QStringEncoder encoder(name.contains(QLatin1String("branchy")) ? "CP949" : "Shift_JIS");
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(encoder.encode(text)) < 0)
+                return 0.0;
+        }
+        QString decoded;
+        auto readAndDecode = [&] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return;
+            const auto program = reference::decodeProgram(file.readAll());
+            decoded = program ? program->text : QString();
+        };
+        readAndDecode();
+        qsizetype findings = 0;
+        auto check = [&] { findings = checker.check(decoded).size(); };
+        check();
+        const double limitMs = bench::medianMs(21, readAndDecode);
+        const double oursMs = bench::medianMs(21, check);
+        if (print) {
+            std::fprintf(stderr, "# %s: %lld lines, %lld characters, %lld findings\n",
+                         qPrintable(name), qint64(text.count(u'\n')), qint64(text.size()),
+                         qint64(findings));
+            bench::printRow(name, int(text.count(u'\n')), oursMs, limitMs);
+        }
+        return oursMs;
     };
-    readAndDecode();
-    qsizetype findings = 0;
-    auto check = [&] { findings = checker.check(decoded).size(); };
-    check();
-    std::fprintf(stderr, "# check-5000: %lld lines, %lld characters, %lld findings\n",
-                 qint64(text.count(u'\n')), qint64(text.size()), qint64(findings));
-    const double limitMs = bench::medianMs(21, readAndDecode);
-    const double oursMs = bench::medianMs(21, check);
-    bench::printRow(QStringLiteral("check-5000"), int(commands->size()), oursMs, limitMs);
+    measure(QStringLiteral("check-5000"), motionProgram(kLines), true);
+    const double branchy1k =
+        measure(QStringLiteral("check-branchy-1000"), bench::branchyProgram(1000), false);
+    const double branchy10k =
+        measure(QStringLiteral("check-branchy-10000"), bench::branchyProgram(10000), true);
+    const double motion1k = measure(QStringLiteral("check-1000"), motionProgram(1000), false);
+    const double motion10k = measure(QStringLiteral("check-10000"), motionProgram(10000), false);
+    std::fprintf(stderr, "# check: 1,000 -> 10,000 lines takes %.1f times the time\n",
+                 motion10k / qMax(motion1k, 1e-6));
+    std::fprintf(stderr, "# check-branchy: 1,000 -> 10,000 lines takes %.1f times the time\n",
+                 branchy10k / qMax(branchy1k, 1e-6));
 }
 
 } // namespace

@@ -55,4 +55,8 @@ Comparison compareStartUp(const QString& path, const QByteArray& limitQuery);
 // under Japanese labels), lines ending in CR LF.
 QString motionProgram(int lines);
 
+// A competition-style menu program of `lines` lines: nested ON...GOTO menus
+// and GOSUB routines under IF blocks, lines ending in CR LF.
+QString branchyProgram(int lines);
+
 } // namespace bench

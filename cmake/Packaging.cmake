@@ -62,6 +62,22 @@ install(FILES ${TAMSA_PACKAGING_DIR}/man/tamsareferences.1.gz
 install(FILES ${TAMSA_PACKAGING_DIR}/doc/copyright ${TAMSA_PACKAGING_DIR}/doc/changelog.gz
     DESTINATION ${TAMSA_DOC_DIR})
 
+# Syntax files for the editors people write RoboBASIC in, where each editor
+# looks for its system-wide ones: KSyntaxHighlighting's folder (Kate, KWrite,
+# KDevelop, Qt Creator), Vim's and Neovim's site folders (syntax, filetype
+# detection and the look-up on K), and Geany's filetype definitions.
+set(TAMSA_EDITORS_DIR ${PROJECT_SOURCE_DIR}/packaging/editors)
+install(FILES ${TAMSA_EDITORS_DIR}/ksyntaxhighlighting/robobasic.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/org.kde.syntax-highlighting/syntax)
+foreach(site vim/vimfiles nvim/site)
+    foreach(kind syntax ftdetect ftplugin)
+        install(FILES ${TAMSA_EDITORS_DIR}/vim/${kind}/robobasic.vim
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/${site}/${kind})
+    endforeach()
+endforeach()
+install(FILES ${TAMSA_EDITORS_DIR}/geany/filetypes.RoboBASIC.conf
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/geany/filedefs)
+
 # The Debian package. Its dependencies are read off the program by
 # dpkg-shlibdeps (the Qt 6 and SQLite runtime packages); the Japanese
 # reference reads best with the Noto CJK fonts.

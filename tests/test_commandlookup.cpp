@@ -244,6 +244,10 @@ private slots:
                                     << "MOVE";
         QTest::newRow("plain word with percent") << "%"
                                                  << "%";
+        QTest::newRow("plain word with a newline") << "MOVE\nrm -rf ~"
+                                                   << "";
+        QTest::newRow("plain word with an escape") << "\x1b[2JMOVE"
+                                                   << "";
         QTest::newRow("link") << "tamsareferences:MOVE"
                               << "MOVE";
         QTest::newRow("scheme in capitals") << "TamsaReferences:MOVE"

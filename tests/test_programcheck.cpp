@@ -67,6 +67,18 @@ QString withStartUp(std::initializer_list<const char*> lines) {
     return text;
 }
 
+// A finding as "LINE:COLUMN: severity: word [CODE]".
+QStringList coded(const QVector<ProgramFinding>& findings) {
+    QStringList lines;
+    for (const ProgramFinding& finding : findings) {
+        lines << QStringLiteral("%1:%2: %3: %4 [%5]")
+                     .arg(finding.line)
+                     .arg(finding.column)
+                     .arg(reference::severityName(finding.severity), finding.word, finding.code);
+    }
+    return lines;
+}
+
 QString fixture(const char* name) {
     QFile file(QStringLiteral(TAMSA_SOURCE_DIR "/tests/fixtures/programs/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
@@ -104,6 +116,15 @@ private slots:
     void deviceFamilies();
     void lineTokens_data();
     void lineTokens();
+    void neverSilent_data();
+    void neverSilent();
+    void jumpTargets_data();
+    void jumpTargets();
+    void controllerLimits_data();
+    void controllerLimits();
+    void disableComments_data();
+    void disableComments();
+    void motorFlagAndSleepRoutine();
 };
 
 void TestProgramCheck::findings_data() {
@@ -175,6 +196,11 @@ void TestProgramCheck::findings_data() {
     QTest::newRow("every branch of a block IF enables the servo")
         << program({"DIM A AS BYTE", "IF A = 1 THEN", "    MOTOR G6A", "ELSE", "    MOTOR G24",
                     "ENDIF", "MOVE G6A,100,100,100,100,100,100"})
+        << QStringList();
+    QTest::newRow("a statement after ELSEIF ... THEN on its line")
+        << program({"DIM A AS BYTE", "IF A = 1 THEN", "    MOTOR G6A",
+                    "ELSEIF A = 2 THEN MOTOR G6A", "ELSE", "    MOTOR G6A", "ENDIF",
+                    "MOVE G6A,100,100,100,100,100,100"})
         << QStringList();
     QTest::newRow("MOTOROFF takes a servo back")
         << program({"MOTOR G6A", "MOTOROFF G6A", "MOVE G6A,,,100"})
@@ -266,21 +292,22 @@ void TestProgramCheck::faultsMadeInASoundFixture() {
     QVERIFY(korean.contains(QStringLiteral("\tMOTOR G24\r\n")));
 
     // Without the MOTOR of the start-up subroutine, every move is reached
-    // without it, starting with the standard pose the start-up goes to.
+    // without it: one finding, at the first move (the standard pose the
+    // start-up goes to), with the program's start as its cause and every
+    // later move counted in it.
     QString withoutMotor = korean;
     withoutMotor.replace(QStringLiteral("\tMOTOR G24\r\n"), QStringLiteral("\tWAIT\r\n"));
     const QVector<ProgramFinding> findings = shippedChecker().check(withoutMotor);
-    QVector<int> warned;
-    for (const ProgramFinding& finding : findings) {
-        QCOMPARE(finding.severity, FindingSeverity::Warning);
-        QVERIFY(finding.word == QLatin1String("MOVE") || finding.word == QLatin1String("MOVE24") ||
-                finding.word == QLatin1String("SERVO"));
-        warned << finding.line;
-    }
     QVector<int> moves = linesStartingWith(korean, QStringLiteral("MOVE"));
     moves += linesStartingWith(korean, QStringLiteral("SERVO"));
     std::sort(moves.begin(), moves.end());
-    QCOMPARE(warned, moves);
+    QCOMPARE(findings.size(), 1);
+    QCOMPARE(findings[0].severity, FindingSeverity::Warning);
+    QCOMPARE(findings[0].code, QStringLiteral("RB201"));
+    QCOMPARE(findings[0].line, moves.first());
+    QCOMPARE(findings[0].covered, int(moves.size()) - 1);
+    QCOMPARE(findings[0].related.size(), 1);
+    QCOMPARE(findings[0].related[0].line, 1);
 
     // A label renamed: every GOSUB to it is an error, and only those.
     QString renamed = fixture("humanoid_ja_sjis.bas");
@@ -346,6 +373,211 @@ void TestProgramCheck::lineTokens() {
                       line.mid(token.start, token.length);
     }
     QCOMPARE(actual, expected);
+}
+
+// What used to switch the servo check off, each with a move before any
+// MOTOR at line 1 that must still be reported, and the trigger itself
+// reported at its line where it is a fault.
+void TestProgramCheck::neverSilent_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("expected");
+    const QString move = QStringLiteral("MOVE G6A,100,100,100,100,100,100\nMOTOR G24\n");
+    const QString moved = QStringLiteral("1:1: warning: MOVE [RB201]");
+    QTest::newRow("an IF block never closed")
+        << move + QStringLiteral("DIM A AS BYTE\nIF A = 1 THEN\nWAIT\nMOVE G6A,100\n")
+        << QStringList{moved, "4:1: error: IF [RB103]"};
+    QTest::newRow("a stray ENDIF") << move + QStringLiteral("WAIT\nENDIF\nMOVE G6A,100\n")
+                                   << QStringList{moved, "4:1: error: ENDIF [RB104]"};
+    QTest::newRow("a stray NEXT and ELSE")
+        << move + QStringLiteral("NEXT I\nELSE\n")
+        << QStringList{moved, "3:1: error: NEXT [RB105]", "4:1: error: ELSE [RB104]"};
+    QTest::newRow("statements after a one-line IF on its line")
+        << move + QStringLiteral("DIM A AS BYTE\nIF A = 1 THEN A = 1 : A = 2\n")
+        << QStringList{moved};
+    QTest::newRow("an ELSE part with a colon")
+        << move +
+               QStringLiteral(
+                   "DIM A AS BYTE\nIF A = 1 THEN A = 1 ELSE A = 2 : MOTOROFF G6A\nMOVE G6A,100\n")
+        << QStringList{moved, "5:1: warning: MOVE [RB201]"};
+    QTest::newRow("a computed jump is one note, the rest is followed")
+        << move + QStringLiteral("DIM N AS BYTE\nGOTO N\nGOSUB N\n")
+        << QStringList{moved, "4:1: note: GOTO [RB402]"};
+    QString deep = move + QStringLiteral("GOSUB S0\nEND\n");
+    for (int i = 0; i < 10000; ++i)
+        deep += QStringLiteral("S%1: GOSUB S%2\nRETURN\n").arg(i).arg(i + 1);
+    deep += QStringLiteral("S10000: MOVE G6B,100\nRETURN\n");
+    QTest::newRow("GOSUB chains 10,000 deep") << deep << QStringList{moved};
+    QString ifs = move + QStringLiteral("DIM A AS BYTE\n");
+    for (int i = 0; i < 4000; ++i)
+        ifs += QStringLiteral("IF 1 THEN ");
+    ifs += QStringLiteral("MOTOROFF G6B\nMOVE G6B,100\n");
+    QTest::newRow("IF 1 THEN 4,000 times on one line")
+        << ifs << QStringList{moved, "5:1: warning: MOVE [RB201]"};
+    QString menus = move + QStringLiteral("DIM K AS BYTE\nM0:\n");
+    for (int i = 0; i < 300; ++i) {
+        menus += QStringLiteral("M%1: ON K GOTO M0, M%2, S%1\nGOSUB S%1\n").arg(i + 1).arg(i + 2);
+        menus += QStringLiteral("GOTO M%1\nS%1: MOVE G6C,100\nIF K = 3 THEN RETURN\nGOSUB "
+                                "S%2\nRETURN\n")
+                     .arg(i)
+                     .arg(i + 1);
+    }
+    menus += QStringLiteral("M301: GOTO M0\nS300: RETURN\n");
+    QTest::newRow("nested ON...GOTO menus and GOSUBs") << menus << QStringList{moved};
+    QTest::newRow("NUL bytes and a line of signs")
+        << move + QString(100000, QChar(0)) + u'\n' + QString(200000, u'+') + u'\n'
+        << QStringList{moved, "3:1: note: " + QString(100000, QChar(0)) + " [RB404]",
+                       "4:1: note: " + QString(200000, u'+') + " [RB404]"};
+}
+
+void TestProgramCheck::neverSilent() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, expected);
+    const QStringList actual = coded(shippedChecker().check(program));
+    if (actual != expected)
+        qInfo() << actual;
+    QCOMPARE(actual, expected);
+}
+
+// Every place a label goes, with a label the program does not have.
+void TestProgramCheck::jumpTargets_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("column");
+    QTest::newRow("GOTO") << QStringLiteral("GOTO mian") << 6;
+    QTest::newRow("GOSUB") << QStringLiteral("GOSUB mian") << 7;
+    QTest::newRow("ON...GOTO") << QStringLiteral("ON A GOTO MAIN, mian") << 17;
+    QTest::newRow("THEN") << QStringLiteral("IF A <> 1 THEN mian") << 16;
+    QTest::newRow("ELSE") << QStringLiteral("IF A = 1 THEN MAIN ELSE mian") << 25;
+    QTest::newRow("ERX error label") << QStringLiteral("ERX 4800, A, mian") << 14;
+    QTest::newRow("RX error label") << QStringLiteral("RX 4, A, mian") << 10;
+    QTest::newRow("line number") << QStringLiteral("GOTO 200") << 6;
+}
+
+void TestProgramCheck::jumpTargets() {
+    QFETCH(QString, statement);
+    QFETCH(int, column);
+    const QString text =
+        QStringLiteral("DIM A AS BYTE\nMAIN:\n") + statement + QStringLiteral("\nGOTO MAIN\n");
+    const QVector<ProgramFinding> findings = shippedChecker().check(text);
+    QCOMPARE(coded(findings).size(), 1);
+    QCOMPARE(findings[0].line, 3);
+    QCOMPARE(findings[0].column, column);
+    QCOMPARE(findings[0].severity, FindingSeverity::Error);
+    QCOMPARE(findings[0].code, QStringLiteral("RB101"));
+}
+
+void TestProgramCheck::controllerLimits_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QStringList>("expected");
+    QString nest5;
+    nest5 += QStringLiteral("MOTOR 6\nGOSUB L1\nEND\n");
+    for (int i = 1; i < 5; ++i)
+        nest5 += QStringLiteral("L%1: GOSUB L%2\nRETURN\n").arg(i).arg(i + 1);
+    nest5 += QStringLiteral("L5: WAIT\nRETURN\n");
+    QTest::newRow("GOSUB 5 deep on MR-C2000")
+        << nest5 << 2000 << QStringList{"10:5: error: GOSUB [RB202]"};
+    QTest::newRow("GOSUB 5 deep on MR-C3000") << nest5 << 3000 << QStringList();
+    QTest::newRow("GOSUB 5 deep, no family") << nest5 << 0 << QStringList();
+    QString nest6 = nest5;
+    nest6.replace(QStringLiteral("L5: WAIT"), QStringLiteral("L5: GOSUB L6\nRETURN\nL6: WAIT"));
+    QTest::newRow("GOSUB 6 deep on MR-C3000")
+        << nest6 << 3000 << QStringList{"12:5: error: GOSUB [RB202]"};
+    QTest::newRow("a recursive GOSUB is no depth known")
+        << QStringLiteral("MOTOR 6\nR: GOSUB R\nRETURN\n") << 2000 << QStringList();
+    QTest::newRow("GOTO AUTO on MR-C2000") << QStringLiteral("'$DEVICE MRC2000\nGOTO AUTO\n") << 0
+                                           << QStringList{"2:1: warning: GOTO [RB302]"};
+    QTest::newRow("GOTO AUTO on MR-C3024")
+        << QStringLiteral("'$DEVICE MRC3024\nGOTO AUTO\n") << 0 << QStringList();
+    QTest::newRow("angles outside 10-190, either family")
+        << QStringLiteral("MOTOR G24\nMOVE G6A,100,200,,5\nSERVO 11, 191\nSERVO 11, 190\n") << 0
+        << QStringList{"2:14: error: 200 [RB303]", "2:19: error: 5 [RB303]",
+                       "3:11: error: 191 [RB303]"};
+    QTest::newRow("more positions than the group has, trailing commas allowed")
+        << QStringLiteral("MOTOR G24\nMOVE G6B,100,100,100,100,100,100,,\n"
+                          "MOVE G6B,100,100,100,100,100,100,100\n")
+        << 0 << QStringList{"3:34: error: 100 [RB304]"};
+    QTest::newRow("MR-C2000 MOVE has six positions")
+        << QStringLiteral("MOTOR 6\nMOVE 100,100,100,100,100,100,100\n") << 2000
+        << QStringList{"2:30: error: 100 [RB304]"};
+    QTest::newRow("MR-C2000 MOVE, no family")
+        << QStringLiteral("MOTOR 6\nMOVE 100,100,100,100,100,100,100\n") << 0 << QStringList();
+    QString bytes31;
+    for (int i = 0; i < 31; ++i)
+        bytes31 += QStringLiteral("DIM V%1 AS BYTE\n").arg(i);
+    QTest::newRow("31 bytes of variables on MR-C2000")
+        << bytes31 << 2000 << QStringList{"31:5: warning: DIM [RB305]"};
+    QTest::newRow("31 bytes of variables on MR-C3000") << bytes31 << 3000 << QStringList();
+    QTest::newRow("a second '$DEVICE")
+        << QStringLiteral("'$DEVICE MRC3024\n'$DEVICE MRC2000\nBEEP\n") << 0
+        << QStringList{"2:1: note: '$DEVICE [RB306]", "3:1: warning: BEEP [RB301]"};
+    QTest::newRow("--device when '$DEVICE is missing")
+        << QStringLiteral("BEEP\n") << 3000 << QStringList{"1:1: warning: BEEP [RB301]"};
+    QTest::newRow("FOR and NEXT out of order, a jump into a loop")
+        << QStringLiteral("DIM I AS BYTE\nDIM J AS BYTE\nGOTO INSIDE\nFOR I = 1 TO 2\n"
+                          "FOR J = 1 TO 2\nINSIDE: WAIT\nNEXT I\nNEXT J\n")
+        << 0 << QStringList{"3:1: error: GOTO [RB106]", "7:6: error: I [RB105]"};
+}
+
+void TestProgramCheck::controllerLimits() {
+    QFETCH(QString, program);
+    QFETCH(int, family);
+    QFETCH(QStringList, expected);
+    const reference::CheckResult result = shippedChecker().run(program, {family});
+    const QStringList actual = coded(result.findings);
+    if (actual != expected)
+        qInfo() << actual;
+    QCOMPARE(actual, expected);
+}
+
+void TestProgramCheck::disableComments_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("expected");
+    const QString body = QStringLiteral("MOVE G6A,100 : GOTO NOWHERE\nGOTO GONE\n");
+    QTest::newRow("none") << body
+                          << QStringList{"1:1: warning: MOVE [RB201]",
+                                         "1:21: error: NOWHERE [RB101]",
+                                         "2:6: error: GONE [RB101]"};
+    QTest::newRow("before the first statement: the whole file")
+        << QStringLiteral("' 全体で\n' tamsa: disable=RB101\n\n") + body
+        << QStringList{"4:1: warning: MOVE [RB201]"};
+    QTest::newRow("before one statement, two codes")
+        << QStringLiteral("WAIT\n' tamsa: disable=RB201, rb101 because\n") + body
+        << QStringList{"4:6: error: GONE [RB101]"};
+    QTest::newRow("another comment silences nothing")
+        << QStringLiteral("WAIT\n' tamsa: enable=RB101\n") + body
+        << QStringList{"3:1: warning: MOVE [RB201]", "3:21: error: NOWHERE [RB101]",
+                       "4:6: error: GONE [RB101]"};
+}
+
+void TestProgramCheck::disableComments() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, expected);
+    const QStringList actual = coded(shippedChecker().check(program));
+    if (actual != expected)
+        qInfo() << actual;
+    QCOMPARE(actual, expected);
+}
+
+// A flag set right after MOTOR and tested before the moves is followed:
+// nothing to say. A sleep routine (MOTOROFF, a button wakes the robot, back
+// to the main loop without MOTOR) is one finding naming the MOTOROFF, not
+// one per move.
+void TestProgramCheck::motorFlagAndSleepRoutine() {
+    const QStringList flagged = coded(shippedChecker().check(fixture("flag_motor_sjis.bas")));
+    if (!flagged.isEmpty())
+        qInfo() << flagged << shippedChecker().check(fixture("flag_motor_sjis.bas"))[0].message;
+    QCOMPARE(flagged, QStringList());
+
+    const QString sleeping = fixture("sleep_routine_cp949.bas");
+    const QVector<ProgramFinding> findings = shippedChecker().check(sleeping);
+    QCOMPARE(findings.size(), 1);
+    const int motorOff = linesStartingWith(sleeping, QStringLiteral("MOTOROFF")).constFirst();
+    QCOMPARE(findings[0].code, QStringLiteral("RB201"));
+    QCOMPARE(findings[0].related.size(), 1);
+    QCOMPARE(findings[0].related[0].line, motorOff);
+    QVERIFY2(findings[0].covered > 50, qPrintable(findings[0].message));
+    QVERIFY2(findings[0].message.contains(QString::number(motorOff)),
+             qPrintable(findings[0].message));
 }
 
 QTEST_GUILESS_MAIN(TestProgramCheck)

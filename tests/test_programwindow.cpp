@@ -12,6 +12,7 @@
 #include "windowcontrols.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -28,6 +31,8 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 using reference::ProgramWindow;
 
@@ -179,31 +184,85 @@ private slots:
         QCOMPARE(lineOf(window, QStringLiteral("초기화:")), 0);
     }
 
+    // What is handed over or chosen need not be a program: each returns at
+    // once with one message (or, for a large file, one question, whose
+    // answer here is no) and opens nothing.
     void reportsWhatCannotBeOpened_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("said");
-        QTest::newRow("undecodable") << QByteArray("MOTOR G24\r\nMOVE G6A,100 ' \xFF\xFF\r\n")
-                                     << false << QStringLiteral("文字コード");
-        QTest::newRow("missing") << QByteArray() << false << QStringLiteral("読めませんでした");
-        QTest::newRow("folder") << QByteArray() << true << QStringLiteral("フォルダー");
+        QTest::newRow("undecodable") << "undecodable" << QStringLiteral("message:*文字コード");
+        QTest::newRow("missing") << "missing" << QStringLiteral("message:*読めませんでした");
+        QTest::newRow("folder") << "folder" << QStringLiteral("message:*フォルダー");
+        QTest::newRow("named pipe")
+            << "fifo" << QStringLiteral("message:*通常のファイルではありません");
+        QTest::newRow("/dev/zero")
+            << "/dev/zero" << QStringLiteral("message:*通常のファイルではありません");
+        QTest::newRow("link to /dev/zero")
+            << "link-to-zero" << QStringLiteral("message:*通常のファイルではありません");
+        QTest::newRow("larger than a program") << "large" << QStringLiteral("confirm:*MB あります");
+        QTest::newRow("larger than anything read") << "huge" << QStringLiteral("message:*64.0 MB");
+        QTest::newRow("growing") << "growing" << QStringLiteral("confirm:*MB あります");
     }
     void reportsWhatCannotBeOpened() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(bool, folder);
+        QFETCH(QString, kind);
         QFETCH(QString, said);
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("p.bas"));
-        if (folder)
+        QProcess writer;
+        if (kind == u"undecodable") {
+            QVERIFY(writeFile(path, QByteArray("MOTOR G24\r\nMOVE G6A,100 ' \xFF\xFF\r\n")));
+        } else if (kind == u"folder") {
             path = dir.path();
-        else if (!bytes.isEmpty())
-            QVERIFY(writeFile(path, bytes));
+        } else if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"/dev/zero") {
+            path = kind;
+        } else if (kind == u"link-to-zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == u"large" || kind == u"huge") {
+            QVERIFY(writeFile(path, "MOVE G6A,100\r\n"));
+            QVERIFY(QFile::resize(path, (kind == u"large" ? 9 : 65) * 1024 * 1024));
+        } else if (kind == u"growing") {
+            // Another program appending without end, as `yes >> p.bas` does.
+            QVERIFY(writeFile(path, {}));
+            writer.start(QStringLiteral("sh"),
+                         {QStringLiteral("-c"), QStringLiteral("exec yes MOVE >> \"$0\""), path});
+            QVERIFY(writer.waitForStarted());
+            QTRY_VERIFY(QFileInfo(path).size() > reference::kProgramSizeLimit);
+        }
         platform::ScriptedPersonGuard person;
         QVERIFY(!ProgramOpen::openProgram(path));
+        writer.kill();
+        writer.waitForFinished();
         QCOMPARE(person->log.size(), 1);
-        QVERIFY2(person->log.constFirst().startsWith(QStringLiteral("message:")) &&
-                     person->log.constFirst().contains(said),
+        const QRegularExpression expected(QRegularExpression::wildcardToRegularExpression(
+            said + u'*', QRegularExpression::UnanchoredWildcardConversion));
+        QVERIFY2(expected.match(person->log.constFirst()).hasMatch() &&
+                     person->log.constFirst().startsWith(said.section(u'*', 0, 0)),
                  qPrintable(person->log.constFirst()));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<ProgramWindow*>(top) || !top->isVisible());
+    }
+
+    // A large file the person chose to open is read whole, and read again
+    // without asking when it changes.
+    void aLargeFileOpensWhenThePersonSaysSo() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.bas"));
+        // Long comment lines: large, yet quick to lay out.
+        const QByteArray line = "MOVE G6A,100,,, '" + QByteArray(8192, 'x') + "\r\n";
+        QByteArray bytes;
+        while (bytes.size() <= reference::kProgramSizeLimit)
+            bytes += line;
+        QVERIFY(writeFile(path, bytes));
+        platform::ScriptedPersonGuard person;
+        person->confirmAnswers << platform::Answer::Action;
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QCOMPARE(window->textView()->blockCount(), bytes.count('\n') + 1);
+        QCOMPARE(person->log.size(), 1);
+        QVERIFY(window->reload());
+        QCOMPARE(person->log.size(), 1);
     }
 
     // On the command line, an argument that names a file is a program to
@@ -310,6 +369,7 @@ private slots:
         platform::ScriptedPersonGuard person;
         ProgramWindow* window = open(kPrograms + "faults_ja.bas");
         QVERIFY(window);
+        QTRY_VERIFY(!window->checking());
         QTreeWidget* list = window->findingsView();
         const int count = int(window->findings().size());
         QVERIFY(count >= 3);
@@ -352,6 +412,35 @@ private slots:
         QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("BEEP"));
     }
 
+    // The text shows at once; the findings follow from a thread of their
+    // own. A window closed before they come is simply gone.
+    void checksOffTheWindowsThread() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.bas"));
+        QByteArray bytes = "MOVE G6A,100,100,100,100,100,100\r\nMOTOR G24\r\n";
+        for (int i = 0; i < 20000; ++i)
+            bytes += "L" + QByteArray::number(i) + ": MOVE G6A,100,,,,,\r\n";
+        QVERIFY(writeFile(path, bytes));
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QCOMPARE(window->textView()->blockCount(), 20003);
+        QVERIFY(window->checking());
+        QVERIFY(window->findings().isEmpty());
+        QSignalSpy checked(window, &ProgramWindow::checked);
+        QVERIFY(checked.wait(20000));
+        QCOMPARE(window->findings().size(), 1);
+        QCOMPARE(window->findings().at(0).line, 1);
+        QCOMPARE(window->findingsView()->topLevelItemCount(), 1);
+
+        ProgramWindow* closed = open(path);
+        QVERIFY(closed && closed != window);
+        QVERIFY(closed->checking());
+        closed->close();
+        QTest::qWait(50);
+        window->close();
+    }
+
     // Saved again by an editor that writes a new file over the old one: the
     // view reads it again and stays where the person was.
     void followsTheFileKeepingThePlace() {
@@ -364,6 +453,7 @@ private slots:
         QScrollBar* bar = window->textView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 400);
         bar->setValue(400);
+        QTRY_VERIFY(!window->checking());
         const int findings = int(window->findings().size());
 
         QSignalSpy reloaded(window, &ProgramWindow::reloaded);
@@ -383,7 +473,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 5000);
         QCOMPARE(bar->value(), 400);
         QVERIFY(lineOf(window, QStringLiteral("GOTO どこにもない")) > 0);
-        QCOMPARE(int(window->findings().size()), findings + 1);
+        QTRY_COMPARE(int(window->findings().size()), findings + 1);
         QCOMPARE(window->encoding(), reference::ProgramEncoding::ShiftJis);
 
         // Still watched after the replacement: a second save is seen too.
@@ -392,6 +482,122 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 2, 5000);
         QVERIFY(lineOf(window, QStringLiteral("' 追記")) > 0);
         QCOMPARE(bar->value(), 400);
+    }
+
+    // The file goes away for longer than an editor's save takes (a save by
+    // delete-and-rename, a checkout): the window says so and reads it again
+    // once a file of that name is back, whatever it was replaced by meanwhile.
+    void followsTheFileAcrossItsAbsence_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("renamed back into place") << ""
+                                                 << "rename";
+        QTest::newRow("written again where it was") << ""
+                                                    << "write";
+        QTest::newRow("a named pipe in its place, then the file") << "fifo"
+                                                                  << "write";
+        QTest::newRow("a folder in its place, then the file") << "folder"
+                                                              << "rename";
+    }
+    void followsTheFileAcrossItsAbsence() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, back);
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("robot.bas"));
+        QVERIFY(writeFile(path, "MOTOR G6A\r\nMOVE G6A,100,,,\r\n"));
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QSignalSpy reloaded(window, &ProgramWindow::reloaded);
+        QVERIFY(!window->fileNotice()->isVisible());
+
+        QVERIFY(QFile::remove(path));
+        QTRY_VERIFY(window->fileNotice()->isVisible());
+        QVERIFY2(window->fileNotice()->text().contains(QStringLiteral("見つかりません")),
+                 qPrintable(window->fileNotice()->text()));
+        if (meanwhile == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            QTRY_VERIFY(window->fileNotice()->text().contains(
+                QStringLiteral("通常のファイルではありません")));
+        } else if (meanwhile == u"folder") {
+            QVERIFY(QDir().mkdir(path));
+            QTRY_VERIFY(window->fileNotice()->text().contains(QStringLiteral("フォルダー")));
+        }
+        // Longer than the old watch waited.
+        QTest::qWait(2500);
+        QCOMPARE(reloaded.size(), 0);
+        QVERIFY(lineOf(window, QStringLiteral("MOVE G6A")) > 0);
+
+        if (meanwhile == u"fifo")
+            QVERIFY(QFile::remove(path));
+        else if (meanwhile == u"folder")
+            QVERIFY(QDir(path).removeRecursively());
+        const QByteArray saved = "MOTOR G6A\r\nMOVE G6A,100,,,\r\nGOTO どこにもない\r\n";
+        if (back == u"rename") {
+            const QString other = dir.filePath(QStringLiteral("robot.bas.tmp"));
+            QVERIFY(writeFile(other, saved));
+            QVERIFY(QFile::rename(other, path));
+        } else {
+            QVERIFY(writeFile(path, saved));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(reloaded.size() >= 1, 5000);
+        QTRY_VERIFY(lineOf(window, QStringLiteral("GOTO どこにもない")) > 0);
+        QVERIFY(!window->fileNotice()->isVisible());
+        QVERIFY(person->log.isEmpty());
+
+        // Still followed afterwards.
+        QVERIFY(writeFile(path, saved + "' 追記\r\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(lineOf(window, QStringLiteral("' 追記")) > 0, 5000);
+    }
+
+    // ファイル ▸ 再読み込み (F5) reads the file again; when it cannot, the
+    // person is told.
+    void reloadFromTheMenu() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("robot.bas"));
+        QVERIFY(writeFile(path, "MOTOR G6A\r\n"));
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QAction* reload = window->findChild<QAction*>(QStringLiteral("FileReloadProgram"));
+        QVERIFY(reload);
+        QCOMPARE(reload->text(), QStringLiteral("再読み込み"));
+        QCOMPARE(reload->shortcut(), QKeySequence(Qt::Key_F5));
+        QSignalSpy reloaded(window, &ProgramWindow::reloaded);
+        reload->trigger();
+        QCOMPARE(reloaded.size(), 1);
+        QVERIFY(person->log.isEmpty());
+
+        QVERIFY(QFile::remove(path));
+        reload->trigger();
+        QCOMPARE(reloaded.size(), 1);
+        QCOMPARE(person->log.size(), 1);
+        QVERIFY2(person->log.constFirst().startsWith(QStringLiteral("message:")),
+                 qPrintable(person->log.constFirst()));
+    }
+
+    // Programs handed over together that cannot be opened are told in one
+    // message that names each; the others open.
+    void manyProgramsThatCannotBeOpenedAreToldOnce() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        QStringList paths;
+        for (int i = 0; i < 12; ++i)
+            paths << dir.filePath(QStringLiteral("missing%1.bas").arg(i));
+        paths.insert(3, kPrograms + "faults_ja.bas");
+        ProgramOpen::openPrograms(paths);
+        QCOMPARE(person->log.size(), 1);
+        const QString said = person->log.constFirst();
+        QVERIFY2(said.startsWith(QStringLiteral("message:12 本のプログラムを開けませんでした。")),
+                 qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("missing0.bas")));
+        QVERIFY(said.contains(QStringLiteral("missing9.bas")));
+        QVERIFY(!said.contains(QStringLiteral("missing10.bas")));
+        QVERIFY(said.contains(QStringLiteral("ほか 2 本。")));
+        int windows = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            windows += qobject_cast<ProgramWindow*>(top) && top->isVisible() ? 1 : 0;
+        QCOMPARE(windows, 1);
     }
 };
 

@@ -123,11 +123,17 @@ private slots:
         // What a first start killed half way through creating the database
         // leaves: only the file under construction, never the real one.
         QDir().mkpath(QFileInfo(home.databaseFile()).path());
-        testsupport::writeAll(home.databaseFile() + QStringLiteral(".new"), QByteArray());
+        // (The single name older versions used, and the name of a start
+        // that no longer runs.)
+        const QStringList leftovers{home.databaseFile() + QStringLiteral(".new"),
+                                    home.databaseFile() + QStringLiteral(".new-4194305-0badf00d")};
+        for (const QString& leftover : leftovers)
+            testsupport::writeAll(leftover, QByteArray());
 
         QVERIFY(RbDB::OpenDatabase());
         QVERIFY(RbDB::gRbDB->isConnected());
-        QVERIFY(!QFileInfo::exists(home.databaseFile() + QStringLiteral(".new")));
+        QCOMPARE(QDir(QFileInfo(home.databaseFile()).path()).entryList(QDir::Files),
+                 QStringList{QFileInfo(home.databaseFile()).fileName()});
         QCOMPARE(tableStatements(home.databaseFile()).size(), 1);
         auto rows = RbDB::gRbDB->sqlSelect(QStringLiteral("SELECT * FROM ROBOBASIC_COMMAND"));
         QVERIFY(rows && rows->eof());

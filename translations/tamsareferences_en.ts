@@ -317,6 +317,41 @@ Export the other commands (%1)?</translation>
     </message>
 </context>
 <context>
+    <name>LanguageServer</name>
+    <message>
+        <source>Controllers: %1</source>
+        <translation>Controllers: %1</translation>
+    </message>
+    <message>
+        <source>**%1**: label on line %2</source>
+        <translation>**%1**: label on line %2</translation>
+    </message>
+    <message>
+        <source>No jump leads here.</source>
+        <translation>No jump leads here.</translation>
+    </message>
+    <message>
+        <source>Jumped to from lines %1.</source>
+        <translation>Jumped to from lines %1.</translation>
+    </message>
+    <message>
+        <source>**%1**: declared on line %2</source>
+        <translation>**%1**: declared on line %2</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>subroutine</source>
+        <translation>subroutine</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>label</translation>
+    </message>
+</context>
+<context>
     <name>LookupRequest</name>
     <message>
         <source>The word to look up is empty.</source>
@@ -349,6 +384,10 @@ Export the other commands (%1)?</translation>
     <message>
         <source>The link &apos;%1&apos; names a word longer than %2 characters.</source>
         <translation>The link &apos;%1&apos; names a word longer than %2 characters.</translation>
+    </message>
+    <message>
+        <source>The word to look up holds a control character.</source>
+        <translation>The word to look up holds a control character.</translation>
     </message>
 </context>
 <context>
@@ -471,10 +510,6 @@ Export the other commands (%1)?</translation>
         <translation>label &quot;%1&quot; is defined twice (first on line %2)</translation>
     </message>
     <message>
-        <source>%1 is not available on the %2 controllers this program names with &apos;$DEVICE</source>
-        <translation>%1 is not available on the %2 controllers this program names with &apos;$DEVICE</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is not a label of this program</source>
         <translation>&quot;%1&quot; is not a label of this program</translation>
     </message>
@@ -490,15 +525,109 @@ Export the other commands (%1)?</translation>
         <source>servos %1 are moved here, but they can be reached from the program&apos;s start without a MOTOR that enables them</source>
         <translation>servos %1 are moved here, but they can be reached from the program&apos;s start without a MOTOR that enables them</translation>
     </message>
+    <message>
+        <source>this IF block has no ENDIF; the check takes it as ending here</source>
+        <translation>this IF block has no ENDIF; the check takes it as ending here</translation>
+    </message>
+    <message>
+        <source>this FOR has no NEXT</source>
+        <translation>this FOR has no NEXT</translation>
+    </message>
+    <message>
+        <source>this jumps into the loop of the FOR on line %1: a loop can be left by a jump, but not entered</source>
+        <translation>this jumps into the loop of the FOR on line %1: a loop can be left by a jump, but not entered</translation>
+    </message>
+    <message>
+        <source>the program starts here</source>
+        <translation>the program starts here</translation>
+    </message>
+    <message>
+        <source>servo %1 is moved here, but the MOTOROFF on line %2 may have turned it off on the way</source>
+        <translation>servo %1 is moved here, but the MOTOROFF on line %2 may have turned it off on the way</translation>
+    </message>
+    <message>
+        <source>servos %1 are moved here, but the MOTOROFF on line %2 may have turned them off on the way</source>
+        <translation>servos %1 are moved here, but the MOTOROFF on line %2 may have turned them off on the way</translation>
+    </message>
+    <message>
+        <source>MOTOROFF turns the servos off here</source>
+        <translation>MOTOROFF turns the servos off here</translation>
+    </message>
+    <message>
+        <source> (later moves reached the same way: %1)</source>
+        <translation> (later moves reached the same way: %1)</translation>
+    </message>
+    <message>
+        <source>this GOSUB is nested %1 deep on some way from the program&apos;s start; the %2 controllers allow %3</source>
+        <translation>this GOSUB is nested %1 deep on some way from the program&apos;s start; the %2 controllers allow %3</translation>
+    </message>
+    <message>
+        <source>the outermost GOSUB of that way</source>
+        <translation>the outermost GOSUB of that way</translation>
+    </message>
+    <message>
+        <source>a second &apos;$DEVICE: the first one names the controller</source>
+        <translation>a second &apos;$DEVICE: the first one names the controller</translation>
+    </message>
+    <message>
+        <source>with %1 the variables take %2 bytes, more than the about %3 bytes of the %4 controllers</source>
+        <translation>with %1 the variables take %2 bytes, more than the about %3 bytes of the %4 controllers</translation>
+    </message>
+    <message>
+        <source>the first definition</source>
+        <translation>the first definition</translation>
+    </message>
+    <message>
+        <source>jumps to a place computed as the program runs: %1 (this is the first); the servo check does not follow them</source>
+        <translation>jumps to a place computed as the program runs: %1 (this is the first); the servo check does not follow them</translation>
+    </message>
+    <message>
+        <source> (later uses: %1)</source>
+        <translation> (later uses: %1)</translation>
+    </message>
+    <message>
+        <source>%1 is not available on the %2 controllers this program is checked for</source>
+        <translation>%1 is not available on the %2 controllers this program is checked for</translation>
+    </message>
+    <message>
+        <source>%1 is outside the angles a servo takes (10 to 190)</source>
+        <translation>%1 is outside the angles a servo takes (10 to 190)</translation>
+    </message>
+    <message>
+        <source>%1 gives %2 positions, but %3 moves %4 servos</source>
+        <translation>%1 gives %2 positions, but %3 moves %4 servos</translation>
+    </message>
+    <message>
+        <source>the check cannot tell what this statement does</source>
+        <translation>the check cannot tell what this statement does</translation>
+    </message>
+    <message>
+        <source>%1 %2 is only for the MR-C3024 on a Robonova-I, not the %3 controllers this program is checked for</source>
+        <translation>%1 %2 is only for the MR-C3024 on a Robonova-I, not the %3 controllers this program is checked for</translation>
+    </message>
+    <message>
+        <source>%1 without THEN: the check cannot tell what it runs</source>
+        <translation>%1 without THEN: the check cannot tell what it runs</translation>
+    </message>
+    <message>
+        <source>%1 has no IF block to belong to</source>
+        <translation>%1 has no IF block to belong to</translation>
+    </message>
+    <message>
+        <source>NEXT has no FOR to close</source>
+        <translation>NEXT has no FOR to close</translation>
+    </message>
+    <message>
+        <source>NEXT %1 closes the loop of FOR %2 (line %3): loops must close in reverse order</source>
+        <translation>NEXT %1 closes the loop of FOR %2 (line %3): loops must close in reverse order</translation>
+    </message>
+    <message>
+        <source>this line has more than %1 words and signs; the check reads no further</source>
+        <translation>this line has more than %1 words and signs; the check reads no further</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCheckCli</name>
-    <message>
-        <source>tamsareferences: %1: is a directory
-</source>
-        <translation>tamsareferences: %1: is a directory
-</translation>
-    </message>
     <message>
         <source>tamsareferences: %1: %2
 </source>
@@ -523,12 +652,50 @@ Export the other commands (%1)?</translation>
         <translation>tamsareferences: no command reference could be read to check against
 </translation>
     </message>
+    <message>
+        <source>unknown format &apos;%1&apos; (gcc, json or sarif)</source>
+        <translation>unknown format &apos;%1&apos; (gcc, json or sarif)</translation>
+    </message>
+    <message>
+        <source>unknown severity &apos;%1&apos; (error, warning or note)</source>
+        <translation>unknown severity &apos;%1&apos; (error, warning or note)</translation>
+    </message>
+    <message>
+        <source>unknown device &apos;%1&apos; (MRC3024, MRC2000, ...)</source>
+        <translation>unknown device &apos;%1&apos; (MRC3024, MRC2000, ...)</translation>
+    </message>
+    <message>
+        <source>tamsareferences: note: programs that name no controller with &apos;$DEVICE, and no --device given: %1; the controller family&apos;s rules were not checked for them
+</source>
+        <translation>tamsareferences: note: programs that name no controller with &apos;$DEVICE, and no --device given: %1; the controller family&apos;s rules were not checked for them
+</translation>
+    </message>
+    <message>
+        <source>is a directory</source>
+        <translation>is a directory</translation>
+    </message>
+    <message>
+        <source>not a regular file (a device, a pipe or a socket)</source>
+        <translation>not a regular file (a device, a pipe or a socket)</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, too large for a program</source>
+        <translation>larger than %1 MB, too large for a program</translation>
+    </message>
 </context>
 <context>
     <name>ProgramOpen</name>
     <message>
         <source>参照データを読めなかったので、プログラムを開けませんでした。</source>
         <translation>The program could not be opened because the command reference could not be read.</translation>
+    </message>
+    <message>
+        <source>%1 本のプログラムを開けませんでした。</source>
+        <translation>%1 programs could not be opened.</translation>
+    </message>
+    <message>
+        <source>ほか %1 本。</source>
+        <translation>And %1 more.</translation>
     </message>
 </context>
 <context>
@@ -818,16 +985,6 @@ No command was added.</translation>
         <translation>Displays the version and exits.</translation>
     </message>
     <message>
-        <source>Checks the RoboBASIC programs FILE... against the reference and prints
-what it finds as FILE:LINE:COLUMN: error|warning|note: message.
-Exits with 0 when no error was found, 1 when one was, 2 when a file
-could not be read or decoded. Needs no display.</source>
-        <translation>Checks the RoboBASIC programs FILE... against the reference and prints
-what it finds as FILE:LINE:COLUMN: error|warning|note: message.
-Exits with 0 when no error was found, 1 when one was, 2 when a file
-could not be read or decoded. Needs no display.</translation>
-    </message>
-    <message>
         <source>Shows the command that WORD names (the same as giving WORD alone).</source>
         <translation>Shows the command that WORD names (the same as giving WORD alone).</translation>
     </message>
@@ -898,6 +1055,44 @@ Try &apos;tamsareferences --help&apos; for more information.
 </source>
         <translation>tamsareferences: cannot start without a display (DISPLAY or WAYLAND_DISPLAY is not set).
 </translation>
+    </message>
+    <message>
+        <source>Runs the language server for RoboBASIC programs (Language Server
+Protocol on standard input and output) for editors: findings as
+diagnostics, the reference on hover, completion. Needs no display.</source>
+        <translation>Runs the language server for RoboBASIC programs (Language Server
+Protocol on standard input and output) for editors: findings as
+diagnostics, the reference on hover, completion. Needs no display.</translation>
+    </message>
+    <message>
+        <source>tamsareferences: no command reference could be read; the language server runs without it
+</source>
+        <translation>tamsareferences: no command reference could be read; the language server runs without it
+</translation>
+    </message>
+    <message>
+        <source>Checks the RoboBASIC programs FILE... (- for the standard input)
+against the reference and prints what it finds as
+FILE:LINE:COLUMN: error|warning|note: message [CODE].
+Exits with 0 when no error was found, 1 when one was, 2 when a file
+could not be read or decoded. Needs no display.</source>
+        <translation>Checks the RoboBASIC programs FILE... (- for the standard input)
+against the reference and prints what it finds as
+FILE:LINE:COLUMN: error|warning|note: message [CODE].
+Exits with 0 when no error was found, 1 when one was, 2 when a file
+could not be read or decoded. Needs no display.</translation>
+    </message>
+    <message>
+        <source>With --check: gcc (the default), json or sarif.</source>
+        <translation>With --check: gcc (the default), json or sarif.</translation>
+    </message>
+    <message>
+        <source>With --check: the least severe finding that makes the exit status 1: error (the default), warning or note.</source>
+        <translation>With --check: the least severe finding that makes the exit status 1: error (the default), warning or note.</translation>
+    </message>
+    <message>
+        <source>With --check: the controller (MRC3024, MRC2000, ...) of programs that name none with &apos;$DEVICE.</source>
+        <translation>With --check: the controller (MRC3024, MRC2000, ...) of programs that name none with &apos;$DEVICE.</translation>
     </message>
 </context>
 <context>
@@ -978,6 +1173,46 @@ Try &apos;tamsareferences --help&apos; for more information.
     <message>
         <source>チェック結果: %1 件（エラー %2、警告 %3、注意 %4）</source>
         <translation>Check: %1 found (errors: %2, warnings: %3, notes: %4)</translation>
+    </message>
+    <message>
+        <source>チェック中...</source>
+        <translation>Checking...</translation>
+    </message>
+    <message>
+        <source>再読み込み</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません（デバイスやパイプなど）。</source>
+        <translation>It is not a regular file (a device, a pipe or the like).</translation>
+    </message>
+    <message>
+        <source>プログラムとして読める大きさ（%1 MB）を超えています。</source>
+        <translation>It is larger than a program can be read (%1 MB).</translation>
+    </message>
+    <message>
+        <source>読み終わるのを待ちきれませんでした。ファイルのある場所が応答しません。</source>
+        <translation>Reading it did not finish in time: the place where the file is does not answer.</translation>
+    </message>
+    <message>
+        <source>プログラム「%1」は %2 MB あります。開きますか？</source>
+        <translation>The program &quot;%1&quot; is %2 MB. Open it?</translation>
+    </message>
+    <message>
+        <source>RoboBASIC のプログラムとしては大きなファイルです。開くには時間がかかります。</source>
+        <translation>That is a large file for a RoboBASIC program; opening it takes a while.</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>「%1」が見つかりません（削除されたか、名前が変わりました）。同じ名前のファイルができれば読み直します。</source>
+        <translation>&quot;%1&quot; is not there (deleted or renamed). It is read again once a file of that name is back.</translation>
     </message>
 </context>
 </TS>

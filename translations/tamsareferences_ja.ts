@@ -317,6 +317,41 @@
     </message>
 </context>
 <context>
+    <name>LanguageServer</name>
+    <message>
+        <source>Controllers: %1</source>
+        <translation>コントローラー: %1</translation>
+    </message>
+    <message>
+        <source>**%1**: label on line %2</source>
+        <translation>**%1**: %2 行目のラベル</translation>
+    </message>
+    <message>
+        <source>No jump leads here.</source>
+        <translation>ここへ移るジャンプはありません。</translation>
+    </message>
+    <message>
+        <source>Jumped to from lines %1.</source>
+        <translation>%1 行目から移ります。</translation>
+    </message>
+    <message>
+        <source>**%1**: declared on line %2</source>
+        <translation>**%1**: %2 行目で宣言</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1 行目</translation>
+    </message>
+    <message>
+        <source>subroutine</source>
+        <translation>サブルーチン</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>ラベル</translation>
+    </message>
+</context>
+<context>
     <name>LookupRequest</name>
     <message>
         <source>The word to look up is empty.</source>
@@ -349,6 +384,10 @@
     <message>
         <source>The link &apos;%1&apos; names a word longer than %2 characters.</source>
         <translation>リンク「%1」の語が %2 文字を超えています。</translation>
+    </message>
+    <message>
+        <source>The word to look up holds a control character.</source>
+        <translation>調べる語に制御文字が含まれています。</translation>
     </message>
 </context>
 <context>
@@ -471,10 +510,6 @@
         <translation>ラベル「%1」が二重に定義されています（最初は %2 行目）</translation>
     </message>
     <message>
-        <source>%1 is not available on the %2 controllers this program names with &apos;$DEVICE</source>
-        <translation>%1 は、このプログラムが &apos;$DEVICE で指定している %2 系のコントローラーでは使えません</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is not a label of this program</source>
         <translation>「%1」はこのプログラムのラベルではありません</translation>
     </message>
@@ -490,15 +525,109 @@
         <source>servos %1 are moved here, but they can be reached from the program&apos;s start without a MOTOR that enables them</source>
         <translation>ここでサーボ %1 を動かしていますが、プログラムの開始から、これらのサーボを有効にする MOTOR を通らずにここへ来ることがあります</translation>
     </message>
+    <message>
+        <source>this IF block has no ENDIF; the check takes it as ending here</source>
+        <translation>この IF ブロックには ENDIF がありません。チェックはここで終わるものとして続けます</translation>
+    </message>
+    <message>
+        <source>this FOR has no NEXT</source>
+        <translation>この FOR には NEXT がありません</translation>
+    </message>
+    <message>
+        <source>this jumps into the loop of the FOR on line %1: a loop can be left by a jump, but not entered</source>
+        <translation>%1 行目の FOR のループの中へ飛び込んでいます。ループからは飛び出せますが、飛び込むことはできません</translation>
+    </message>
+    <message>
+        <source>the program starts here</source>
+        <translation>プログラムはここから始まります</translation>
+    </message>
+    <message>
+        <source>servo %1 is moved here, but the MOTOROFF on line %2 may have turned it off on the way</source>
+        <translation>ここでサーボ %1 を動かしていますが、途中で %2 行目の MOTOROFF がこのサーボを無効にしていることがあります</translation>
+    </message>
+    <message>
+        <source>servos %1 are moved here, but the MOTOROFF on line %2 may have turned them off on the way</source>
+        <translation>ここでサーボ %1 を動かしていますが、途中で %2 行目の MOTOROFF がこれらのサーボを無効にしていることがあります</translation>
+    </message>
+    <message>
+        <source>MOTOROFF turns the servos off here</source>
+        <translation>ここで MOTOROFF がサーボを無効にします</translation>
+    </message>
+    <message>
+        <source> (later moves reached the same way: %1)</source>
+        <translation>（同じ道筋でこの後に来る動作: %1 か所）</translation>
+    </message>
+    <message>
+        <source>this GOSUB is nested %1 deep on some way from the program&apos;s start; the %2 controllers allow %3</source>
+        <translation>この GOSUB は、プログラムの開始からのある道筋で %1 段の入れ子になります。%2 系のコントローラーでは %3 段までです</translation>
+    </message>
+    <message>
+        <source>the outermost GOSUB of that way</source>
+        <translation>その道筋のいちばん外側の GOSUB</translation>
+    </message>
+    <message>
+        <source>a second &apos;$DEVICE: the first one names the controller</source>
+        <translation>2 つ目の &apos;$DEVICE です。コントローラーは最初のもので決まります</translation>
+    </message>
+    <message>
+        <source>with %1 the variables take %2 bytes, more than the about %3 bytes of the %4 controllers</source>
+        <translation>%1 で変数が %2 バイトになり、%4 系のコントローラーの約 %3 バイトを超えます</translation>
+    </message>
+    <message>
+        <source>the first definition</source>
+        <translation>最初の定義</translation>
+    </message>
+    <message>
+        <source>jumps to a place computed as the program runs: %1 (this is the first); the servo check does not follow them</source>
+        <translation>実行時に決まる場所へのジャンプ: %1 か所（これが最初のものです）。サーボのチェックはその先をたどりません</translation>
+    </message>
+    <message>
+        <source> (later uses: %1)</source>
+        <translation>（この後の使用: %1 か所）</translation>
+    </message>
+    <message>
+        <source>%1 is not available on the %2 controllers this program is checked for</source>
+        <translation>%1 は、このプログラムのチェック対象の %2 系のコントローラーでは使えません</translation>
+    </message>
+    <message>
+        <source>%1 is outside the angles a servo takes (10 to 190)</source>
+        <translation>%1 はサーボの角度の範囲（10 から 190）の外です</translation>
+    </message>
+    <message>
+        <source>%1 gives %2 positions, but %3 moves %4 servos</source>
+        <translation>%1 に %2 個の位置がありますが、%3 で動くサーボは %4 個です</translation>
+    </message>
+    <message>
+        <source>the check cannot tell what this statement does</source>
+        <translation>この文が何をするのか、チェックでは分かりません</translation>
+    </message>
+    <message>
+        <source>%1 %2 is only for the MR-C3024 on a Robonova-I, not the %3 controllers this program is checked for</source>
+        <translation>%1 %2 は Robonova-I の MR-C3024 専用で、このプログラムのチェック対象の %3 系のコントローラーでは使えません</translation>
+    </message>
+    <message>
+        <source>%1 without THEN: the check cannot tell what it runs</source>
+        <translation>THEN のない %1 です。何を実行するのか、チェックでは分かりません</translation>
+    </message>
+    <message>
+        <source>%1 has no IF block to belong to</source>
+        <translation>%1 の属する IF ブロックがありません</translation>
+    </message>
+    <message>
+        <source>NEXT has no FOR to close</source>
+        <translation>NEXT で閉じる FOR がありません</translation>
+    </message>
+    <message>
+        <source>NEXT %1 closes the loop of FOR %2 (line %3): loops must close in reverse order</source>
+        <translation>NEXT %1 が FOR %2（%3 行目）のループを閉じています。ループは開いたのと逆の順に閉じます</translation>
+    </message>
+    <message>
+        <source>this line has more than %1 words and signs; the check reads no further</source>
+        <translation>この行には語と記号が %1 個より多くあります。チェックはその先を読みません</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCheckCli</name>
-    <message>
-        <source>tamsareferences: %1: is a directory
-</source>
-        <translation>tamsareferences: %1: ディレクトリです
-</translation>
-    </message>
     <message>
         <source>tamsareferences: %1: %2
 </source>
@@ -523,12 +652,50 @@
         <translation>tamsareferences: チェックに使うコマンドリファレンスを読めませんでした
 </translation>
     </message>
+    <message>
+        <source>unknown format &apos;%1&apos; (gcc, json or sarif)</source>
+        <translation>不明な形式「%1」です（gcc、json、sarif のどれか）</translation>
+    </message>
+    <message>
+        <source>unknown severity &apos;%1&apos; (error, warning or note)</source>
+        <translation>不明な重大度「%1」です（error、warning、note のどれか）</translation>
+    </message>
+    <message>
+        <source>unknown device &apos;%1&apos; (MRC3024, MRC2000, ...)</source>
+        <translation>不明なコントローラー「%1」です（MRC3024、MRC2000 など）</translation>
+    </message>
+    <message>
+        <source>tamsareferences: note: programs that name no controller with &apos;$DEVICE, and no --device given: %1; the controller family&apos;s rules were not checked for them
+</source>
+        <translation>tamsareferences: 注意: &apos;$DEVICE がなく --device も指定されていないプログラム: %1 個。これらではコントローラーの系ごとの規則をチェックしていません
+</translation>
+    </message>
+    <message>
+        <source>is a directory</source>
+        <translation>ディレクトリです</translation>
+    </message>
+    <message>
+        <source>not a regular file (a device, a pipe or a socket)</source>
+        <translation>通常のファイルではありません（デバイス、パイプ、ソケットなど）</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, too large for a program</source>
+        <translation>%1 MB を超えていて、プログラムとしては大きすぎます</translation>
+    </message>
 </context>
 <context>
     <name>ProgramOpen</name>
     <message>
         <source>参照データを読めなかったので、プログラムを開けませんでした。</source>
         <translation>参照データを読めなかったので、プログラムを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 本のプログラムを開けませんでした。</source>
+        <translation>%1 本のプログラムを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>ほか %1 本。</source>
+        <translation>ほか %1 本。</translation>
     </message>
 </context>
 <context>
@@ -818,16 +985,6 @@ No command was added.</source>
         <translation>バージョンを表示して終了します。</translation>
     </message>
     <message>
-        <source>Checks the RoboBASIC programs FILE... against the reference and prints
-what it finds as FILE:LINE:COLUMN: error|warning|note: message.
-Exits with 0 when no error was found, 1 when one was, 2 when a file
-could not be read or decoded. Needs no display.</source>
-        <translation>RoboBASIC プログラム FILE... をリファレンスと照らし合わせてチェックし、
-見つかったものを FILE:LINE:COLUMN: error|warning|note: メッセージ の形で出力します。
-エラーがなければ 0、エラーがあれば 1、ファイルを読めないかデコードできなければ
-2 で終了します。ディスプレイは不要です。</translation>
-    </message>
-    <message>
         <source>Shows the command that WORD names (the same as giving WORD alone).</source>
         <translation>WORD が指すコマンドを表示します（WORD だけを指定したときと同じです）。</translation>
     </message>
@@ -898,6 +1055,44 @@ Try &apos;tamsareferences --help&apos; for more information.
 </source>
         <translation>tamsareferences: ディスプレイがないため起動できません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。
 </translation>
+    </message>
+    <message>
+        <source>Runs the language server for RoboBASIC programs (Language Server
+Protocol on standard input and output) for editors: findings as
+diagnostics, the reference on hover, completion. Needs no display.</source>
+        <translation>エディター向けに RoboBASIC のプログラムの言語サーバーを動かします（標準入出力の
+Language Server Protocol）。チェックの結果を診断として、リファレンスをホバーで
+示し、補完を出します。ディスプレイは要りません。</translation>
+    </message>
+    <message>
+        <source>tamsareferences: no command reference could be read; the language server runs without it
+</source>
+        <translation>tamsareferences: 命令リファレンスを読めませんでした。言語サーバーはリファレンスなしで動きます
+</translation>
+    </message>
+    <message>
+        <source>Checks the RoboBASIC programs FILE... (- for the standard input)
+against the reference and prints what it finds as
+FILE:LINE:COLUMN: error|warning|note: message [CODE].
+Exits with 0 when no error was found, 1 when one was, 2 when a file
+could not be read or decoded. Needs no display.</source>
+        <translation>RoboBASIC のプログラム FILE...（- は標準入力）をリファレンスと照らしてチェックし、
+見つかったものを次の形で出力します:
+FILE:LINE:COLUMN: error|warning|note: メッセージ [コード]
+エラーがなければ 0、あれば 1、ファイルを読めないか文字コードが分からなければ 2 で
+終わります。ディスプレイは要りません。</translation>
+    </message>
+    <message>
+        <source>With --check: gcc (the default), json or sarif.</source>
+        <translation>--check と使います: gcc（既定）、json、sarif のどれか。</translation>
+    </message>
+    <message>
+        <source>With --check: the least severe finding that makes the exit status 1: error (the default), warning or note.</source>
+        <translation>--check と使います: 終了ステータスを 1 にする最も軽い重大度。error（既定）、warning、note のどれか。</translation>
+    </message>
+    <message>
+        <source>With --check: the controller (MRC3024, MRC2000, ...) of programs that name none with &apos;$DEVICE.</source>
+        <translation>--check と使います: &apos;$DEVICE のないプログラムのコントローラー（MRC3024、MRC2000 など）。</translation>
     </message>
 </context>
 <context>
@@ -978,6 +1173,46 @@ Try &apos;tamsareferences --help&apos; for more information.
     <message>
         <source>チェック結果: %1 件（エラー %2、警告 %3、注意 %4）</source>
         <translation>チェック結果: %1 件（エラー %2、警告 %3、注意 %4）</translation>
+    </message>
+    <message>
+        <source>チェック中...</source>
+        <translation>チェック中...</translation>
+    </message>
+    <message>
+        <source>再読み込み</source>
+        <translation>再読み込み</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません（デバイスやパイプなど）。</source>
+        <translation>通常のファイルではありません（デバイスやパイプなど）。</translation>
+    </message>
+    <message>
+        <source>プログラムとして読める大きさ（%1 MB）を超えています。</source>
+        <translation>プログラムとして読める大きさ（%1 MB）を超えています。</translation>
+    </message>
+    <message>
+        <source>読み終わるのを待ちきれませんでした。ファイルのある場所が応答しません。</source>
+        <translation>読み終わるのを待ちきれませんでした。ファイルのある場所が応答しません。</translation>
+    </message>
+    <message>
+        <source>プログラム「%1」は %2 MB あります。開きますか？</source>
+        <translation>プログラム「%1」は %2 MB あります。開きますか？</translation>
+    </message>
+    <message>
+        <source>RoboBASIC のプログラムとしては大きなファイルです。開くには時間がかかります。</source>
+        <translation>RoboBASIC のプログラムとしては大きなファイルです。開くには時間がかかります。</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>「%1」が見つかりません（削除されたか、名前が変わりました）。同じ名前のファイルができれば読み直します。</source>
+        <translation>「%1」が見つかりません（削除されたか、名前が変わりました）。同じ名前のファイルができれば読み直します。</translation>
     </message>
 </context>
 </TS>

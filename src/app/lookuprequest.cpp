@@ -22,6 +22,15 @@ int hexValue(char c) {
     return -1;
 }
 
+bool hasControl(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            return true;
+    }
+    return false;
+}
+
 bool hasControlOrSpace(const QString& text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -53,6 +62,12 @@ std::optional<QString> wordFromArgument(const QString& argument, QString* error)
                           QCoreApplication::translate(
                               "LookupRequest", "The word to look up is longer than %1 characters.")
                               .arg(kMaxWordLength));
+        // Never a command's name, and shown as they stand they could move
+        // a terminal's cursor or hide what follows.
+        if (hasControl(argument))
+            return refuse(error,
+                          QCoreApplication::translate(
+                              "LookupRequest", "The word to look up holds a control character."));
         return argument;
     }
 

@@ -25,7 +25,8 @@ bool isLink(const QString& argument);
 // The word a command-line argument names: a link decoded, a plain word as
 // it stands. Nothing, with `error` set, for a malformed link (an empty word,
 // a "%" without two hex digits, bytes that are not UTF-8, control
-// characters or spaces, a word too long) or an empty or too long word.
+// characters or spaces, a word too long) or an empty or too long word, or
+// one holding a control character.
 std::optional<QString> wordFromArgument(const QString& argument, QString* error);
 
 // The link that names the word.

@@ -3,22 +3,33 @@
 #include "filetypes1.h"
 #include "language.h"
 #include "lookuprequest.h"
+#include "programcheck.h"
 #include "programcheckcli.h"
 #include "programopen.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "singleinstance.h"
+#include "stdioserver.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #ifndef TAMSA_VERSION_STRING
 #define TAMSA_VERSION_STRING ""
@@ -41,10 +52,35 @@ struct CommandLine {
     QCommandLineOption check{
         QStringLiteral("check"),
         QCoreApplication::translate(
-            "main", "Checks the RoboBASIC programs FILE... against the reference and prints\n"
-                    "what it finds as FILE:LINE:COLUMN: error|warning|note: message.\n"
+            "main", "Checks the RoboBASIC programs FILE... (- for the standard input)\n"
+                    "against the reference and prints what it finds as\n"
+                    "FILE:LINE:COLUMN: error|warning|note: message [CODE].\n"
                     "Exits with 0 when no error was found, 1 when one was, 2 when a file\n"
                     "could not be read or decoded. Needs no display.")};
+    QCommandLineOption lsp{
+        QStringLiteral("lsp"),
+        QCoreApplication::translate(
+            "main", "Runs the language server for RoboBASIC programs (Language Server\n"
+                    "Protocol on standard input and output) for editors: findings as\n"
+                    "diagnostics, the reference on hover, completion. Needs no display.")};
+    // What some editors' clients add for a server on standard input and
+    // output; it changes nothing.
+    QCommandLineOption stdio{QStringLiteral("stdio")};
+    QCommandLineOption checkFormat{
+        QStringLiteral("format"),
+        QCoreApplication::translate("main", "With --check: gcc (the default), json or sarif."),
+        QStringLiteral("FORMAT")};
+    QCommandLineOption checkSeverity{
+        QStringLiteral("severity"),
+        QCoreApplication::translate("main", "With --check: the least severe finding that makes "
+                                            "the exit status 1: error (the default), warning "
+                                            "or note."),
+        QStringLiteral("SEVERITY")};
+    QCommandLineOption checkDevice{
+        QStringLiteral("device"),
+        QCoreApplication::translate("main", "With --check: the controller (MRC3024, MRC2000, ...) "
+                                            "of programs that name none with '$DEVICE."),
+        QStringLiteral("DEVICE")};
     QCommandLineOption query{
         QStringLiteral("query"),
         QCoreApplication::translate("main", "Shows the command that WORD names (the same as giving "
@@ -55,7 +91,13 @@ struct CommandLine {
         parser.addOption(help);
         parser.addOption(version);
         parser.addOption(check);
+        parser.addOption(checkFormat);
+        parser.addOption(checkSeverity);
+        parser.addOption(checkDevice);
         parser.addOption(query);
+        parser.addOption(lsp);
+        stdio.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(stdio);
         addQtOptions();
         parser.addPositionalArgument(
             QStringLiteral("WORD"),
@@ -169,7 +211,32 @@ struct Decision {
     QString word;
     // The program files to open beside the reference window.
     QStringList programs;
+    // This start's claim on the instance; none when it runs on its own.
+    std::unique_ptr<SingleInstance::Claim> claim;
 };
+
+// The instance is claimed before anything else is done; a start that finds
+// it claimed hands its request over, waiting a little for the first start to
+// listen (it may be starting at this very moment). True when handed over.
+bool claimOrHandOver(const SingleInstance::Request& request,
+                     std::unique_ptr<SingleInstance::Claim>* claim) {
+    const QString name = SingleInstance::socketName();
+    if (name.isEmpty())
+        return false; // no folder of the user's own: this start runs alone
+    const bool sendable = SingleInstance::acceptable(request);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if ((*claim = SingleInstance::Claim::take(name)))
+            return false;
+        if (SingleInstance::handOver(request, name))
+            return true;
+        // A request no instance would take is not tried again and again.
+        if (!sendable || waited.elapsed() > 5000)
+            return false;
+        QThread::msleep(100);
+    }
+}
 
 // --help, --version, --check and a hand-over to the running program are
 // answered by a bare core application, before the graphical one exists:
@@ -188,19 +255,49 @@ Decision decideBeforeStart(int& argc, char** argv) {
     // Help is given even beside a wrong option.
     if (parser.isSet(commandLine.help)) {
         print(stdout, parser.helpText());
-        return {0, {}, {}};
+        return {0, {}, {}, {}};
     }
     if (!parsed) {
         refuse(parser.errorText());
-        return {2, {}, {}};
+        return {2, {}, {}, {}};
     }
     if (parser.isSet(commandLine.version)) {
         print(stdout, QStringLiteral("TamsaReferences %1\n").arg(TAMSA_VERSION_STRING));
-        return {0, {}, {}};
+        return {0, {}, {}, {}};
     }
     // A check prints its findings and ends: no window, no display.
-    if (parser.isSet(commandLine.check))
-        return {ProgramCheckCli::run(parser.positionalArguments()), {}, {}};
+    if (parser.isSet(commandLine.check)) {
+        QString error;
+        const std::optional<ProgramCheckCli::Options> options = ProgramCheckCli::parseOptions(
+            parser.value(commandLine.checkFormat), parser.value(commandLine.checkSeverity),
+            parser.value(commandLine.checkDevice), &error);
+        if (!options) {
+            refuse(error);
+            return {2, {}, {}, {}};
+        }
+        return {ProgramCheckCli::run(parser.positionalArguments(), *options), {}, {}, {}};
+    }
+
+    // The language server reads the reference as the check does and runs
+    // until its client is done: no window, no display.
+    if (parser.isSet(commandLine.lsp)) {
+        QString source;
+        std::optional<QVector<reference::ReferenceEntry>> entries =
+            ProgramCheckCli::checkReference(&source);
+        if (!entries) {
+            // The editor still gets the label checks; it logs this line.
+            print(stderr, QCoreApplication::translate(
+                              "main", "tamsareferences: no command reference could be read; "
+                                      "the language server runs without it\n"));
+        }
+        // --device names the controller of programs without '$DEVICE, as
+        // for --check; the editor's initializationOptions may name another.
+        return {lsp::runOverStdio(entries.value_or(QVector<reference::ReferenceEntry>()),
+                                  reference::deviceFamily(parser.value(commandLine.checkDevice))),
+                {},
+                {},
+                {}};
+    }
 
     // An argument that names a file is a program to open; any other is a
     // word to look up.
@@ -214,14 +311,14 @@ Decision decideBeforeStart(int& argc, char** argv) {
     }
     if (words.size() > 1) {
         refuse(QCoreApplication::translate("main", "Unexpected argument '%1'.").arg(words.at(1)));
-        return {2, {}, {}};
+        return {2, {}, {}, {}};
     }
     if (!words.isEmpty()) {
         QString error;
         const std::optional<QString> word = LookupRequest::wordFromArgument(words.first(), &error);
         if (!word) {
             refuse(error);
-            return {2, {}, {}};
+            return {2, {}, {}, {}};
         }
         decision.word = *word;
     }
@@ -231,23 +328,31 @@ Decision decideBeforeStart(int& argc, char** argv) {
     SingleInstance::Request request{decision.word, {}};
     for (const QString& program : std::as_const(decision.programs))
         request.programs << QFileInfo(program).absoluteFilePath();
-    if (SingleInstance::handOver(request))
-        return {0, {}, {}};
+    if (claimOrHandOver(request, &decision.claim))
+        return {0, {}, {}, {}};
     if (!displayAvailable(parser)) {
         print(stderr, QCoreApplication::translate(
                           "main", "tamsareferences: cannot start without a display (DISPLAY "
                                   "or WAYLAND_DISPLAY is not set).\n"));
-        return {1, {}, {}};
+        return {1, {}, {}, {}};
     }
     return decision;
+}
+
+// Requests that came before the reference window was up: shown once it is.
+QList<SingleInstance::Request>& pendingRequests() {
+    static QList<SingleInstance::Request> requests;
+    return requests;
 }
 
 // Brings the reference window forward and shows the word's command (only
 // the window for no word); a later start's programs open beside it.
 void showRequest(const QString& word, const QStringList& programs = {}) {
     RbCmdRfcWin* window = RbCmdRfcWin::existing();
-    if (!window)
+    if (!window) {
+        pendingRequests().append({word, programs});
         return;
+    }
     window->show();
     window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->raise();
@@ -257,10 +362,44 @@ void showRequest(const QString& word, const QStringList& programs = {}) {
     ProgramOpen::openPrograms(programs);
 }
 
+// SIGTERM and SIGINT end the program as closing its window does: unsaved
+// edits are asked about, the database is closed and the socket removed. The
+// handler only writes a byte to a pipe; the event loop does the rest.
+int gSignalPipe[2] = {-1, -1};
+
+void onEndSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void closeOnEndSignals(QCoreApplication& app) {
+    if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char bytes[64];
+        while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        // The window asks about unsaved edits; kept, the program goes on.
+        if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
+            window->close();
+        else
+            QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const Decision decision = decideBeforeStart(argc, argv);
+    Decision decision = decideBeforeStart(argc, argv);
     if (decision.status)
         return *decision.status;
 
@@ -268,10 +407,11 @@ int main(int argc, char** argv) {
     // program ends.
     FileTypes1::instance();
     App app(argc, argv);
-    // Later starts hand their words to this program. Should another
-    // instance have begun listening meanwhile, this one still runs.
+    closeOnEndSignals(app);
+    // Later starts hand their words to this program from now on; what
+    // comes before the reference window is up waits for it.
     SingleInstance::Server server;
-    server.listen();
+    server.listen(std::move(decision.claim));
     QObject::connect(
         &server, &SingleInstance::Server::requested, &app,
         [](const QString& word, const QStringList& programs) { showRequest(word, programs); });
@@ -280,6 +420,10 @@ int main(int argc, char** argv) {
         ProgramOpen::openPrograms(programs);
         if (!word.isEmpty())
             showRequest(word);
+        if (!RbCmdRfcWin::existing())
+            return; // the start was cancelled: nothing to show them in
+        for (const SingleInstance::Request& request : std::exchange(pendingRequests(), {}))
+            showRequest(request.word, request.programs);
     });
     const int status = App::exec();
     RbDB::gRbDB.reset();

@@ -58,7 +58,7 @@ void placeBeside(QWidget* program) {
 
 } // namespace
 
-reference::ProgramWindow* openProgram(const QString& path) {
+reference::ProgramWindow* openProgram(const QString& path, QString* failure) {
     if (!RbDB::gRbDB)
         return nullptr;
     std::optional<QVector<reference::ReferenceEntry>> entries =
@@ -70,7 +70,7 @@ reference::ProgramWindow* openProgram(const QString& path) {
     }
     auto* window = new reference::ProgramWindow(
         std::make_shared<const reference::ProgramReference>(*entries), &showEntry);
-    if (!window->openFile(path)) {
+    if (!window->openFile(path, std::nullopt, failure)) {
         delete window;
         return nullptr;
     }
@@ -101,8 +101,28 @@ void openPrograms(const QStringList& paths) {
     // to link the programs to.
     if (!RbCmdRfcWin::existing())
         return;
-    for (const QString& path : paths)
-        openProgram(path);
+    // Those that cannot be opened are told in one message, however many.
+    QStringList failures;
+    for (const QString& path : paths) {
+        QString failure;
+        if (!openProgram(path, &failure) && !failure.isEmpty())
+            failures << failure;
+    }
+    if (failures.size() == 1) {
+        platform::person().message(failures.first());
+    } else if (failures.size() > 1) {
+        constexpr int kListed = 10;
+        QString text =
+            QCoreApplication::translate("ProgramOpen", "%1 本のプログラムを開けませんでした。")
+                .arg(failures.size());
+        for (const QString& failure : failures.mid(0, kListed))
+            text += QStringLiteral("\n\n") + failure;
+        if (failures.size() > kListed)
+            text +=
+                QStringLiteral("\n\n") + QCoreApplication::translate("ProgramOpen", "ほか %1 本。")
+                                             .arg(failures.size() - kListed);
+        platform::person().message(text);
+    }
 }
 
 } // namespace ProgramOpen

@@ -15,8 +15,9 @@ namespace ProgramOpen {
 
 // Opens the program in a new window beside the reference window, its words
 // linked to the open database's entries. A file that cannot be read or
-// decoded is told to the person; nothing opens then.
-reference::ProgramWindow* openProgram(const QString& path);
+// decoded is told to the person (or, with `failure`, put there); nothing
+// opens then.
+reference::ProgramWindow* openProgram(const QString& path, QString* failure = nullptr);
 
 // ファイル ▸ プログラムを開く...: the person chooses a file, which opens.
 bool chooseAndOpen();
@@ -25,7 +26,8 @@ bool chooseAndOpen();
 // open); nothing when every one does.
 std::optional<QString> firstNotProgram(const QStringList& arguments);
 
-// Opens each program once the reference window is up.
+// Opens each program once the reference window is up; those that cannot
+// be opened are told in one message.
 void openPrograms(const QStringList& paths);
 
 } // namespace ProgramOpen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command.h"
+#include "programlexer.h"
 #include "wordresolution.h"
 
 #include <QHash>
@@ -33,6 +34,15 @@ enum class FindingSeverity { Error, Warning, Note };
 // "error", "warning" or "note", as editors and build tools read them.
 QString severityName(FindingSeverity severity);
 
+// A place a finding points to besides its own: the cause of a servo
+// moved without MOTOR, a label's first definition.
+struct RelatedLocation {
+    int line = 0;   // 1-based; 0 for the program's start
+    int column = 0; // 1-based
+    QString message;
+    bool operator==(const RelatedLocation&) const = default;
+};
+
 struct ProgramFinding {
     int line = 0;   // 1-based
     int column = 0; // 1-based, in UTF-16 code units; a tab is one
@@ -41,24 +51,32 @@ struct ProgramFinding {
     // The word found at that place, in the program's spelling (a label, a
     // command): what the program window links to the reference.
     QString word;
+    // The rule's stable code ("RB201"): what a disable comment names and
+    // what its page explains.
+    QString code;
+    // The finding's extent on its line, in the units of `column`; 0 when it
+    // has none.
+    int length = 0;
+    QVector<RelatedLocation> related;
+    // Servos moved without MOTOR: the later moves the same cause reaches,
+    // reported with this one.
+    int covered = 0;
     bool operator==(const ProgramFinding&) const = default;
 };
 
-// One token of a program line as the checker reads it: what a program view
-// colours. Words are names and keywords (a keyword is a word the reference's
-// word resolution names); a directive is "'$" and its name ("'$DEVICE"), a
-// keyword and no comment; a comment runs from "'" or REMARK to the line's
-// end.
-struct ProgramToken {
-    enum Kind { Word, Number, String, Symbol, Directive, Comment };
-    Kind kind = Word;
-    int start = 0; // in the line, 0-based
-    int length = 0;
-    bool operator==(const ProgramToken&) const = default;
+// How a program is checked beyond its text.
+struct CheckOptions {
+    // The controller family (2000 or 3000) to assume when the program names
+    // none with '$DEVICE; 0 for none: the family rules stay off.
+    int family = 0;
 };
 
-// The tokens of one line (without its line end), in order.
-QVector<ProgramToken> programLineTokens(QStringView line);
+struct CheckResult {
+    QVector<ProgramFinding> findings;
+    // The family the rules were checked for: the program's '$DEVICE, else
+    // the options'; 0 when none was known and the family rules were off.
+    int family = 0;
+};
 
 // The controller family a program names with '$DEVICE ("MRC2000",
 // "MRC3024", "MR-C3000", any letter case): 2000, 3000, or 0 when it names
@@ -69,17 +87,14 @@ class ProgramChecker {
 public:
     explicit ProgramChecker(const QVector<CheckedCommand>& commands);
 
-    // The findings of one program, by line and column. It reports:
-    // - error: a GOTO, GOSUB or ON...GOTO target that is no label of the
-    //   program; a label defined a second time;
-    // - warning: a command the reference marks as missing from the
-    //   controller family the program names with '$DEVICE; a servo moved
-    //   (MOVE, MOVE24, SERVO, FASTSERVO, MOVEPOS) where some way from the
-    //   program's start, through GOTO, GOSUB and RETURN, reaches it without
-    //   a MOTOR that enables that servo;
-    // - note: a word in command position that names no reference entry and
-    //   is no declared variable or constant and no label.
-    QVector<ProgramFinding> check(QStringView program) const;
+    // The findings of one program, by line and column, each with its
+    // rule's code (the rules are listed with their pages): jump targets
+    // that are no label, labels defined twice, IF blocks and FOR loops that
+    // do not close, servos moved where some way from the start reaches them
+    // without MOTOR (one finding per cause), the controller family's
+    // commands, forms and limits, and words the reference does not know.
+    QVector<ProgramFinding> check(QStringView program) const { return run(program, {}).findings; }
+    CheckResult run(QStringView program, const CheckOptions& options) const;
 
     const WordResolution& words() const { return m_words; }
 

@@ -14,17 +14,20 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace reference {
@@ -117,6 +120,10 @@ QString severityCaption(FindingSeverity severity) {
         return ProgramWindow::tr("注意");
     }
     return {};
+}
+
+QString megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
 }
 
 } // namespace
@@ -238,7 +245,23 @@ ProgramWindow::ProgramWindow(std::shared_ptr<const ProgramReference> reference,
     setCentralWidget(splitter);
 
     buildMenus();
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ProgramWindow::fileChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+        if (path == m_path)
+            m_fileSignalled = true;
+        fileChanged(path);
+    });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProgramWindow::fileChanged);
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(100);
+    connect(&m_changeTimer, &QTimer::timeout, this, &ProgramWindow::changeSettled);
+    m_goneTimer.setInterval(1000);
+    connect(&m_goneTimer, &QTimer::timeout, this, &ProgramWindow::changeSettled);
+    // What became of the file, while it is gone or could not be read again.
+    m_fileNotice = new QLabel(this);
+    m_fileNotice->setObjectName(QStringLiteral("FileNotice"));
+    m_fileNotice->setWordWrap(true);
+    m_fileNotice->hide();
+    statusBar()->addWidget(m_fileNotice, 1);
     resize(640, 600);
 }
 
@@ -253,6 +276,10 @@ void ProgramWindow::buildMenus() {
     // The application opens programs, whichever window asks.
     connect(open, &QAction::triggered, this,
             [] { platform::dispatchMenuCommand(QStringLiteral("FileOpenProgram")); });
+    QAction* reload = file->addAction(tr("再読み込み"));
+    reload->setObjectName(QStringLiteral("FileReloadProgram"));
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(reload, &QAction::triggered, this, [this] { reloadKeepingPlace(true); });
     QAction* close = file->addAction(tr("閉じる"));
     close->setObjectName(QStringLiteral("FileCloseProgram"));
     close->setShortcut(QKeySequence::Close);
@@ -274,24 +301,46 @@ void ProgramWindow::buildMenus() {
     }
 }
 
-bool ProgramWindow::openFile(const QString& path, std::optional<ProgramEncoding> encoding) {
+bool ProgramWindow::openFile(const QString& path, std::optional<ProgramEncoding> encoding,
+                             QString* failure) {
     const bool scroll = path == m_path;
     const int vertical = m_text->verticalScrollBar()->value();
-    if (!load(path, encoding, true))
+    QString why;
+    if (!load(path, encoding, true, &why)) {
+        if (failure)
+            *failure = why;
+        else if (!why.isEmpty())
+            platform::person().message(why);
         return false;
+    }
     if (scroll)
         m_text->verticalScrollBar()->setValue(vertical);
     return true;
 }
 
 bool ProgramWindow::reload() {
+    return reloadKeepingPlace(false);
+}
+
+bool ProgramWindow::reloadKeepingPlace(bool tellPerson) {
     if (m_path.isEmpty())
         return false;
     const int vertical = m_text->verticalScrollBar()->value();
     const int horizontal = m_text->horizontalScrollBar()->value();
     const int position = m_text->textCursor().position();
-    if (!load(m_path, m_encodingForced ? std::optional(m_encoding) : std::nullopt, false))
+    QString why;
+    if (!load(m_path, m_encodingForced ? std::optional(m_encoding) : std::nullopt, tellPerson,
+              &why)) {
+        // Followed by the watch, said in the window, not in a box: the
+        // editor may still be writing it, and the next change reads it
+        // again. Asked for, said to the person.
+        if (tellPerson && !why.isEmpty())
+            platform::person().message(why);
+        if (!why.isEmpty() && !m_gone)
+            showFileNotice(why);
         return false;
+    }
+    showFileNotice(QString());
     QTextCursor cursor(m_text->document());
     cursor.setPosition(qMin(position, m_text->document()->characterCount() - 1));
     m_text->setTextCursor(cursor);
@@ -301,42 +350,101 @@ bool ProgramWindow::reload() {
     return true;
 }
 
+QString ProgramWindow::readFault(const FileRead& read, qint64 limit) {
+    switch (read.fault) {
+    case FileReadFault::None:
+        break;
+    case FileReadFault::Folder:
+        return tr("フォルダーです。");
+    case FileReadFault::NotRegular:
+        return tr("通常のファイルではありません（デバイスやパイプなど）。");
+    case FileReadFault::TooLarge:
+        // Too large as it stood, or grew past the limit while it was read.
+        return tr("プログラムとして読める大きさ（%1 MB）を超えています。").arg(megabytes(limit));
+    case FileReadFault::NoAnswer:
+        return tr("読み終わるのを待ちきれませんでした。ファイルのある場所が応答しません。");
+    case FileReadFault::CannotOpen:
+    case FileReadFault::ReadFailed:
+        return read.error;
+    }
+    return {};
+}
+
+std::optional<FileRead> ProgramWindow::readProgramFile(const QString& path, bool tellPerson) {
+    const bool largeAllowed = path == m_largeAllowedPath;
+    FileRead read =
+        readRegularFileAside(path, largeAllowed ? kProgramHardSizeLimit : kProgramSizeLimit);
+    if (largeAllowed || !tellPerson || read.fault != FileReadFault::TooLarge ||
+        read.size <= kProgramSizeLimit || read.size > kProgramHardSizeLimit)
+        return read;
+    // Larger than any program a robot runs, yet a file the person may mean:
+    // asked, not refused.
+    platform::ConfirmRequest question;
+    question.message = tr("プログラム「%1」は %2 MB あります。開きますか？")
+                           .arg(QFileInfo(path).fileName(), megabytes(read.size));
+    question.explanation =
+        tr("RoboBASIC のプログラムとしては大きなファイルです。開くには時間がかかります。");
+    question.actionCaption = tr("開く");
+    question.cancelCaption = tr("キャンセル");
+    if (platform::person().confirm(question) != platform::Answer::Action)
+        return std::nullopt;
+    m_largeAllowedPath = path;
+    return readRegularFileAside(path, kProgramHardSizeLimit);
+}
+
 bool ProgramWindow::load(const QString& path, std::optional<ProgramEncoding> encoding,
-                         bool tellPerson) {
+                         bool tellPerson, QString* failure) {
     const QString shown = QFileInfo(path).fileName();
-    QFile file(path);
-    QByteArray bytes;
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly) ||
-        (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
-        if (tellPerson) {
-            const QString reason =
-                QFileInfo(path).isDir() ? tr("フォルダーです。") : file.errorString();
-            platform::person().message(
-                tr("プログラム「%1」を読めませんでした。\n%2").arg(shown, reason));
-        }
+    // The read runs aside while this thread's events go on: a change of the
+    // file seen meanwhile is read once this read is done.
+    if (m_loading) {
+        m_reloadPending = true;
         return false;
     }
+    m_loading = true;
+    const QPointer<ProgramWindow> alive(this);
+    const std::optional<FileRead> read = readProgramFile(path, tellPerson);
+    if (!alive)
+        return false;
+    m_loading = false;
+    if (m_reloadPending) {
+        m_reloadPending = false;
+        QTimer::singleShot(0, this, [this] { reload(); });
+    }
+    if (!read)
+        return false; // the person chose not to open it
+    if (!read->ok()) {
+        // Past the first limit, only the last one was in the way.
+        const bool large = path == m_largeAllowedPath || read->size > kProgramSizeLimit;
+        const QString reason = readFault(*read, large ? kProgramHardSizeLimit : kProgramSizeLimit);
+        *failure = tr("プログラム「%1」を読めませんでした。\n%2").arg(shown, reason);
+        return false;
+    }
+    const QByteArray& bytes = read->bytes;
     std::optional<DecodedProgram> program;
     if (encoding)
         program = decodeProgram(bytes, *encoding);
     else
         program = decodeProgram(bytes);
     if (!program) {
-        if (tellPerson) {
-            platform::person().message(
-                tr("プログラム「%1」の文字コードが分かりませんでした。UTF-8、"
-                   "UTF-16、Shift_JIS、CP949 のどれでも読めません。")
-                    .arg(shown));
-        }
+        *failure = tr("プログラム「%1」の文字コードが分かりませんでした。UTF-8、"
+                      "UTF-16、Shift_JIS、CP949 のどれでも読めません。")
+                       .arg(shown);
         return false;
     }
     if (m_path != path) {
-        if (!m_path.isEmpty())
-            m_watcher.removePath(m_path);
+        if (!m_watcher.files().isEmpty())
+            m_watcher.removePaths(m_watcher.files());
+        if (!m_watcher.directories().isEmpty())
+            m_watcher.removePaths(m_watcher.directories());
         m_path = path;
     }
-    if (!m_watcher.files().contains(m_path))
-        m_watcher.addPath(m_path);
+    watch();
+    const QFileInfo info(m_path);
+    m_lastModified = info.lastModified();
+    m_size = info.size();
+    m_gone = false;
+    m_goneTimer.stop();
     m_encodingForced = encoding.has_value();
     showProgram(*program);
     return true;
@@ -346,8 +454,7 @@ void ProgramWindow::showProgram(const DecodedProgram& program) {
     m_encoding = program.encoding;
     m_clean = program.clean;
     m_text->showText(program.text);
-    m_findings = m_reference->checker().check(program.text);
-    showFindings();
+    startCheck(program.text);
     updateTitle();
     if (!m_clean) {
         statusBar()->showMessage(
@@ -357,8 +464,36 @@ void ProgramWindow::showProgram(const DecodedProgram& program) {
     }
 }
 
+// The check runs on a thread of its own: a long program's text shows at
+// once, and the window answers while its findings are found. The thread
+// holds the reference and the text it needs; the findings come back to
+// the window only while it shows that text, and only if it is still there.
+void ProgramWindow::startCheck(const QString& text) {
+    const quint64 generation = ++m_checkGeneration;
+    m_checking = true;
+    m_findings.clear();
+    showFindings();
+    auto found = std::make_shared<QVector<ProgramFinding>>();
+    QThread* thread = QThread::create(
+        [reference = m_reference, text, found] { *found = reference->checker().check(text); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, generation, found] {
+        if (generation != m_checkGeneration)
+            return;
+        m_findings = std::move(*found);
+        m_checking = false;
+        showFindings();
+        emit checked();
+    });
+    thread->start(QThread::LowPriority);
+}
+
 void ProgramWindow::showFindings() {
     m_findingsView->clear();
+    if (m_checking) {
+        m_count->setText(tr("チェック中..."));
+        return;
+    }
     int errors = 0;
     int warnings = 0;
     int notes = 0;
@@ -407,23 +542,56 @@ void ProgramWindow::updateTitle() {
         item->setChecked(item->data().toInt() == int(m_encoding));
 }
 
+void ProgramWindow::watch() {
+    // The file and its folder: an editor that saves by writing a new file
+    // and renaming it over the old one (or a checkout that deletes and
+    // writes it again) ends the file's watch; the folder's says when a file
+    // of that name is there again.
+    if (QFileInfo::exists(m_path) && !m_watcher.files().contains(m_path))
+        m_watcher.addPath(m_path);
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!m_watcher.directories().contains(folder))
+        m_watcher.addPath(folder);
+}
+
 void ProgramWindow::fileChanged(const QString& path) {
-    if (path != m_path)
+    if (path != m_path && path != QFileInfo(m_path).absolutePath())
         return;
-    // Editors often write a new file and rename it over the old one: the
-    // watch then ends with the old file, and the new one is watched again
-    // once it is there.
-    QTimer::singleShot(100, this, [this] {
-        if (!QFileInfo::exists(m_path)) {
-            if (++m_reloadRetries < 20)
-                fileChanged(m_path);
-            return;
-        }
-        m_reloadRetries = 0;
-        if (!m_watcher.files().contains(m_path))
-            m_watcher.addPath(m_path);
-        reload();
-    });
+    // Several changes at once (a write, then a rename) are read once.
+    m_changeTimer.start();
+}
+
+void ProgramWindow::changeSettled() {
+    if (m_path.isEmpty())
+        return;
+    if (!QFileInfo::exists(m_path)) {
+        m_gone = true;
+        showFileNotice(tr("「%1」が見つかりません（削除されたか、名前が変わりました）。"
+                          "同じ名前のファイルができれば読み直します。")
+                           .arg(QFileInfo(m_path).fileName()));
+        // The folder's watch says when it is back; a look now and then
+        // covers a folder that was itself replaced.
+        m_goneTimer.start();
+        watch();
+        return;
+    }
+    m_goneTimer.stop();
+    const bool wasGone = std::exchange(m_gone, false);
+    const bool watched = m_watcher.files().contains(m_path);
+    watch();
+    // A change in the folder that leaves the file as it was is not one of
+    // the file.
+    const QFileInfo info(m_path);
+    const bool fileSignalled = std::exchange(m_fileSignalled, false);
+    if (!wasGone && watched && !fileSignalled && info.lastModified() == m_lastModified &&
+        info.size() == m_size)
+        return;
+    reload();
+}
+
+void ProgramWindow::showFileNotice(const QString& text) {
+    m_fileNotice->setText(text);
+    m_fileNotice->setVisible(!text.isEmpty());
 }
 
 std::optional<ProgramWindow::Link> ProgramWindow::linkAt(int position) const {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "boundedfile.h"
 #include "programcheck.h"
 #include "programreference.h"
 #include "programtext.h"
 
+#include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -65,11 +68,18 @@ public:
     // Reads the file, in the encoding its bytes say or the one named. False,
     // told to the person, when it cannot be read or no encoding reads it;
     // the window then keeps what it showed.
-    bool openFile(const QString& path, std::optional<ProgramEncoding> encoding = std::nullopt);
+    // With `failure`, what would have been told is put there instead (empty
+    // when the person chose not to open a large file).
+    bool openFile(const QString& path, std::optional<ProgramEncoding> encoding = std::nullopt,
+                  QString* failure = nullptr);
     // Reads the file again in the encoding shown, keeping the place in it.
-    // Silent: a file the editor is still writing is read at its next
-    // change. False when it could not be read.
+    // No box: a file the editor is still writing is read at its next
+    // change; meanwhile the window says why it was not read. False when it
+    // could not be read. ファイル ▸ 再読み込み (F5) does the same and tells
+    // the person when it fails.
     bool reload();
+    // Says what became of the file (gone, not readable); hidden when empty.
+    QLabel* fileNotice() const { return m_fileNotice; }
 
     QString filePath() const { return m_path; }
     ProgramEncoding encoding() const { return m_encoding; }
@@ -79,6 +89,9 @@ public:
     QLabel* findingsCount() const { return m_count; }
     QMenu* encodingMenu() const { return m_encodingMenu; }
     const QVector<ProgramFinding>& findings() const { return m_findings; }
+    // Whether the check of the text on show is still running (off the
+    // window's thread): the text shows at once, its findings follow.
+    bool checking() const { return m_checking; }
 
     // A word of the text that leads to a reference entry.
     struct Link {
@@ -104,14 +117,26 @@ public:
 signals:
     // The text was read again after the file changed.
     void reloaded();
+    // The findings of the text on show are listed.
+    void checked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
-    bool load(const QString& path, std::optional<ProgramEncoding> encoding, bool tellPerson);
+    bool load(const QString& path, std::optional<ProgramEncoding> encoding, bool tellPerson,
+              QString* failure);
+    bool reloadKeepingPlace(bool tellPerson);
+    void watch();
+    void changeSettled();
+    void showFileNotice(const QString& text);
+    // The file's bytes, read aside; nothing when the person, asked about a
+    // large file, chose not to open it.
+    std::optional<FileRead> readProgramFile(const QString& path, bool tellPerson);
+    static QString readFault(const FileRead& read, qint64 limit);
     void showProgram(const DecodedProgram& program);
+    void startCheck(const QString& text);
     void showFindings();
     void updateTitle();
     void fileChanged(const QString& path);
@@ -130,8 +155,23 @@ private:
     bool m_encodingForced = false;
     bool m_clean = true;
     QVector<ProgramFinding> m_findings;
+    bool m_checking = false;
+    // Counts the checks started: a check's findings are shown only while
+    // its text is.
+    quint64 m_checkGeneration = 0;
     std::optional<Link> m_pressed;
-    int m_reloadRetries = 0;
+    QTimer m_changeTimer;
+    QTimer m_goneTimer;
+    QLabel* m_fileNotice = nullptr;
+    bool m_gone = false;
+    bool m_fileSignalled = false;
+    QDateTime m_lastModified;
+    qint64 m_size = -1;
+    bool m_loading = false;
+    bool m_reloadPending = false;
+    // A file larger than a program should be, opened because the person
+    // said so: read again without asking.
+    QString m_largeAllowedPath;
 };
 
 } // namespace reference

@@ -10,6 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+
+#include <unistd.h>
 
 namespace RbDB {
 
@@ -71,6 +77,43 @@ bool fileChecksClean(store::Database& database) {
         database.restoreErrorState(
             {store::ResultCode::Corrupt, QStringLiteral("database disk image is malformed")});
     return clean;
+}
+// A name of this start's own beside the file: two starts at the same moment
+// never write to, or remove, each other's partial file.
+QString partialName(const QString& file) {
+    return QStringLiteral("%1.new-%2-%3")
+        .arg(file)
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+// Partial files of starts cut short: those of this name whose start no
+// longer runs (and the single name older versions used).
+void removeLeftovers(const QString& file) {
+    const QFileInfo info(file);
+    const QString prefix = info.fileName() + QStringLiteral(".new");
+    const QDir folder = info.dir();
+    for (const QString& name : folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden)) {
+        const QStringList parts = name.mid(prefix.size()).split(u'-');
+        bool leftover = name == prefix;
+        if (parts.size() == 3 && parts.at(0).isEmpty()) {
+            bool number = false;
+            const qint64 pid = parts.at(1).toLongLong(&number);
+            leftover = number && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        }
+        if (leftover)
+            QFile::remove(folder.filePath(name));
+    }
+}
+// Puts the partial file in place unless a database is there already (made
+// by another start meanwhile, which is then the one kept: it is as good as
+// ours). Never replaces a file; the partial one is gone either way.
+bool putInPlace(const QString& partial, const QString& file) {
+    const QByteArray from = QFile::encodeName(partial);
+    const QByteArray to = QFile::encodeName(file);
+    const bool linked = ::link(from.constData(), to.constData()) == 0;
+    const bool there = linked || (errno == EEXIST && QFileInfo(file).isFile());
+    ::unlink(from.constData());
+    return there;
 }
 void reportCreateFailure() {
     platform::person().message(
@@ -177,8 +220,8 @@ bool CreateDatabaseFile() {
     // the file and creating the table never leaves an empty file behind,
     // which every later start would have to refuse.
     const QString file = gRbDB->databaseFile();
-    const QString partial = file + QStringLiteral(".new");
-    QFile::remove(partial); // only ever a leftover of such a cut-short start
+    removeLeftovers(file);
+    const QString partial = partialName(file);
     gRbDB->setDatabaseFile(partial);
     bool created = gRbDB->createDatabaseFile();
     if (created) {
@@ -187,8 +230,7 @@ bool CreateDatabaseFile() {
         // the file would be refused by every later start.
         created = gRbDB->sqlExecute(kCreateTableStatement);
         gRbDB->close();
-        // QFile::rename never replaces an existing file.
-        created = created && QFile::rename(partial, file);
+        created = created && putInPlace(partial, file);
         if (!created)
             QFile::remove(partial);
     }
@@ -203,8 +245,8 @@ bool CreateDatabaseFile() {
 bool CopyTemplate(const QString& templateFile, const QString& file) {
     // Copied under a name of its own and put in place only whole: a copy cut
     // short never stands where the database belongs.
-    const QString partial = file + QStringLiteral(".new");
-    QFile::remove(partial); // only ever a leftover of a cut-short start
+    removeLeftovers(file);
+    const QString partial = partialName(file);
     const qint64 size = QFileInfo(templateFile).size();
     bool copied = QFile::copy(templateFile, partial) && QFileInfo(partial).size() == size;
     if (copied) {
@@ -212,8 +254,7 @@ bool CopyTemplate(const QString& templateFile, const QString& file) {
         // their edits.
         QFile::setPermissions(partial,
                               QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
-        // QFile::rename never replaces an existing file.
-        copied = QFile::rename(partial, file);
+        copied = putInPlace(partial, file);
     }
     if (!copied)
         QFile::remove(partial);

@@ -15,6 +15,14 @@
 //                                          program does and tries one save
 //   start-on-full-disk <resources>         starts as the program does with
 //                                          no room for a single byte written
+//   listen-as-user <uid> <socket>          drops to <uid>, listens there and
+//                                          says how many bytes the first
+//                                          connection sent before it closed
+//   send-as-user <uid> <socket>            drops to <uid>, sends a request
+//                                          for MOVE there, says the answer
+//   initialize <resources>                 runs the database module's start
+//                                          (the template copied on a fresh
+//                                          home) and says how it ended
 //   pose <resources> page|edit <name>      starts as the program does, shows
 //                                          the command of that name (edit: in
 //                                          edit mode at the smallest window)
@@ -35,9 +43,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <QDataStream>
+
 #include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -135,6 +148,83 @@ int importFile(int argc, char** argv, const char* path, const char* file) {
     return 0;
 }
 
+bool dropTo(const char* uidText) {
+    const uid_t uid = uid_t(std::strtoul(uidText, nullptr, 10));
+    if (getuid() != uid && (setgroups(0, nullptr) != 0 || setgid(gid_t(uid)) != 0 ||
+                            setuid(uid) != 0 || getuid() != uid)) {
+        say(QStringLiteral("cannot drop privileges: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    return true;
+}
+
+sockaddr_un socketAddress(const char* path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    return address;
+}
+
+// Another user's program at the instance's socket name: all it ever gets is
+// counted.
+int listenAsUser(const char* uidText, const char* path) {
+    if (!dropTo(uidText))
+        return kCannotDropPrivileges;
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = socketAddress(path);
+    ::unlink(path);
+    if (::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(server, 4) != 0) {
+        say(QStringLiteral("cannot listen: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
+    }
+    ::chmod(path, 0777);
+    say(QStringLiteral("listening"));
+    const int connection = ::accept(server, nullptr, nullptr);
+    qint64 received = 0;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(connection, buffer, sizeof buffer)) > 0;)
+        received += n;
+    say(QStringLiteral("received %1").arg(received));
+    ::close(connection);
+    ::close(server);
+    return 0;
+}
+
+int sendAsUser(const char* uidText, const char* path) {
+    if (!dropTo(uidText))
+        return kCannotDropPrivileges;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = socketAddress(path);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        say(QStringLiteral("cannot connect: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return 1;
+    }
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(0x54524c31) << QStringLiteral("MOVE");
+    }
+    // Refused at once, the write may find the connection gone.
+    (void)::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    char answer = 0;
+    say(::read(fd, &answer, 1) == 1 ? QStringLiteral("answer %1").arg(QLatin1Char(answer))
+                                    : QStringLiteral("answer none"));
+    ::close(fd);
+    return 0;
+}
+
+int initialize(int argc, char** argv, const char* resources) {
+    App app(argc, argv);
+    platform::setResourceFolderOverride(QString::fromLocal8Bit(resources));
+    platform::ScriptedPersonGuard person;
+    say(RbDB::Initialize() ? QStringLiteral("initialized") : QStringLiteral("failed"));
+    sayLog(*person);
+    return 0;
+}
+
 int startAsUser(int argc, char** argv, const char* uidText, const char* resources) {
     const uid_t uid = uid_t(std::strtoul(uidText, nullptr, 10));
     if (getuid() != uid && (setgroups(0, nullptr) != 0 || setgid(gid_t(uid)) != 0 ||
@@ -222,10 +312,17 @@ int main(int argc, char** argv) {
         return startAsUser(argc, argv, argv[2], argv[3]);
     if (command == "start-on-full-disk" && argc == 3)
         return startOnFullDisk(argc, argv, argv[2]);
+    if (command == "listen-as-user" && argc == 4)
+        return listenAsUser(argv[2], argv[3]);
+    if (command == "send-as-user" && argc == 4)
+        return sendAsUser(argv[2], argv[3]);
+    if (command == "initialize" && argc == 3)
+        return initialize(argc, argv, argv[2]);
     if (command == "pose" && argc == 5)
         return pose(argc, argv, argv[2], argv[3], argv[4]);
     std::fprintf(stderr,
-                 "usage: %s hold-lock|saves|import|start-as-user|start-on-full-disk|pose ...\n",
+                 "usage: %s hold-lock|saves|import|start-as-user|start-on-full-disk|listen-as-user|"
+                 "send-as-user|initialize|pose ...\n",
                  argv[0]);
     return kUsage;
 }

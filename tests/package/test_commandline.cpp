@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -37,6 +39,9 @@ QProcessEnvironment programEnvironment(const QString& home, const QString& platf
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QDir(home).mkpath(QStringLiteral("tmp"));
     environment.insert(QStringLiteral("TMPDIR"), QDir(home).filePath(QStringLiteral("tmp")));
+    // Without a runtime folder, the socket goes to a folder of the user's
+    // own in TMPDIR.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     return environment;
 }
 
@@ -64,7 +69,7 @@ Run runProgram(const QString& home, const QStringList& arguments, const QString&
 // The socket the running program listens on, in the home's temporary
 // folder; empty while there is none.
 QString socketFile(const QString& home) {
-    const QDir tmp(QDir(home).filePath(QStringLiteral("tmp")));
+    const QDir tmp(QDir(home).filePath(QStringLiteral("tmp/tamsareferences-%1").arg(::getuid())));
     const QStringList sockets =
         tmp.entryList({QStringLiteral("tamsareferences-*")}, QDir::System | QDir::Files);
     return sockets.isEmpty() ? QString() : tmp.filePath(sockets.first());

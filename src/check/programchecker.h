@@ -1,0 +1,244 @@
+#pragma once
+
+#include "programflow.h"
+#include "programlexer.h"
+#include "programmodel.h"
+#include "programrules.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <QVarLengthArray>
+
+#include <optional>
+
+// The rules' checker, shared by its two halves: reading the statements
+// into the flow graph with the rules a statement alone decides
+// (programstatements.cpp), and the rules over the whole program and its
+// flow (programrules.cpp). Inside the check library only.
+namespace reference::rules::detail {
+
+using flow::kAllServos;
+using flow::ServoMask;
+using lexer::Span;
+using lexer::Token;
+
+using Args = QVarLengthArray<Span, 32>;
+
+// The arguments of a statement: its tokens after the first, split at the
+// commas. A blank position between commas is an empty argument.
+inline Args arguments(Span statement) {
+    Args args;
+    if (statement.size() < 2)
+        return args;
+    std::size_t start = 1;
+    for (std::size_t i = 1; i <= statement.size(); ++i) {
+        if (i == statement.size() || statement[i].isSymbol(u',')) {
+            args.push_back(statement.subspan(start, i - start));
+            start = i + 1;
+        }
+    }
+    return args;
+}
+
+template <std::size_t N> std::size_t findWord(Span s, std::size_t from, const char (&word)[N]) {
+    while (from < s.size() && !s[from].is(word))
+        ++from;
+    return from;
+}
+
+// ---- Servos ----------------------------------------------------------------
+
+inline ServoMask servoBit(int servo) {
+    return servo >= 0 && servo < 32 ? ServoMask(1) << servo : 0;
+}
+
+struct Group {
+    QLatin1StringView name;
+    int first;
+    int count;
+};
+// The servo groups of the MR-C3000 family and the servos each covers.
+constexpr Group kGroups[] = {
+    {QLatin1StringView("G6A"), 0, 6},  {QLatin1StringView("G6B"), 6, 6},
+    {QLatin1StringView("G6C"), 12, 6}, {QLatin1StringView("G6D"), 18, 6},
+    {QLatin1StringView("G6E"), 24, 6}, {QLatin1StringView("G8A"), 0, 8},
+    {QLatin1StringView("G8B"), 8, 8},  {QLatin1StringView("G8C"), 16, 8},
+    {QLatin1StringView("G8D"), 24, 8}, {QLatin1StringView("G12"), 0, 12},
+    {QLatin1StringView("G16"), 0, 16}, {QLatin1StringView("G24"), 0, 24},
+    {QLatin1StringView("G32"), 0, 32},
+};
+
+inline const Group* groupArg(Span arg) {
+    if (arg.size() != 1 || arg[0].kind != Token::Word)
+        return nullptr;
+    for (const Group& group : kGroups) {
+        if (arg[0].upper == group.name)
+            return &group;
+    }
+    return nullptr;
+}
+
+inline ServoMask groupMask(const Group& group) {
+    ServoMask mask = 0;
+    for (int i = 0; i < group.count; ++i)
+        mask |= servoBit(group.first + i);
+    return mask;
+}
+
+// A plain decimal number, nothing for anything else.
+inline std::optional<int> decimal(Span arg) {
+    if (arg.size() != 1 || arg[0].kind != Token::Number || !arg[0].text[0].isDigit())
+        return std::nullopt;
+    bool ok = false;
+    const int value = arg[0].text.toInt(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+constexpr ServoMask kFirstSix = 0x3F;
+
+// The servos that positions of a list move: those whose position is not
+// blank, counting from `first`.
+inline ServoMask positionsMask(const Args& args, qsizetype from, int first, int count) {
+    ServoMask mask = 0;
+    for (qsizetype i = from; i < args.size() && i - from < count; ++i) {
+        if (!args[i].empty())
+            mask |= servoBit(first + int(i - from));
+    }
+    return mask;
+}
+
+// ---- The statements as a flow graph ------------------------------------------
+
+struct Node {
+    enum Kind {
+        Plain,
+        Stop,    // the way ends, or cannot be followed from here
+        Jump,    // GOTO, ON...GOTO, a receive that jumps when nothing came
+        Call,    // GOSUB
+        Return,  // RETURN
+        Branch,  // a one-line IF: its THEN part next, `alt` otherwise
+        IfBlock, // IF ... THEN opening a block
+        ElseIf,  // ELSEIF ... THEN of a block
+        Else,    // ELSE of a block
+        EndIf,
+        For,
+        Next,
+        Enable,  // MOTOR
+        Disable, // MOTOROFF
+        Move     // a statement that moves servos
+    };
+    Kind kind = Plain;
+    int line = 0;
+    int column = 0;
+    int length = 0;
+    QStringView word; // into the program's text
+    // Jump and Call: per target, the model's label index; -1 for a target
+    // that cannot be followed.
+    QVarLengthArray<int, 1> targets;
+    bool fallsThrough = false; // a jump that may also run on
+    ServoMask mask = 0;
+    int next = -1;  // where the end of a one-line IF's THEN part runs on
+    int alt = -1;   // where a one-line IF goes when its condition fails
+    int block = -1; // the IF block of IfBlock, ElseIf, Else, EndIf
+    int loop = -1;  // Next: its FOR; others: the innermost FOR open
+    ServoMask trueEnables = 0;
+    ServoMask falseEnables = 0;
+};
+
+struct Block {
+    QVector<int> branches; // its ELSEIF and ELSE nodes, in order
+    int endIf = -1;
+};
+
+struct Loop {
+    int forNode = -1;
+    int nextNode = -1;
+    int parent = -1; // the loop around it
+    QString variable;
+    // Crossed with the loop it encloses (NEXT I before NEXT J): its own NEXT
+    // names that loop's variable, which is the same fault, told once.
+    QString crossed;
+};
+
+// A variable set to a number: what a MOTOR flag is made of.
+struct Assignment {
+    int node;
+    QString variable;
+    std::optional<int> value; // none for anything but a number
+};
+
+// A condition "V = n" or "V <> n".
+struct Condition {
+    QString variable;
+    int value = 0;
+    bool equal = true;
+};
+
+class Checker {
+public:
+    Checker(QStringView program, const Families& families, const CheckOptions& options)
+        : m_program(program), m_families(families), m_options(options) {}
+
+    CheckResult run();
+
+private:
+    void readLines();
+    void line(int number, Span tokens);
+    void segment(Span s, int line, bool ifPart);
+    void statement(Span s, int line, bool ifPart);
+    void jumpTarget(const Token& token, Node& node);
+    void checkController(Span s);
+    void checkMove(Span s, const QString& command);
+    void add(const Token& at, const char* code, const QString& message, int line = 0,
+             int length = -1);
+    int addNode(Node::Kind kind, const Token& at, int line);
+    std::optional<ServoMask> moveMask(const QString& command, Span s) const;
+    ServoMask motorMask(Span s) const;
+    ServoMask motorOffMask(Span s) const;
+    std::optional<Condition> condition(Span s) const;
+    void closeStructures();
+    void motorFlags();
+    void jumpsIntoLoops();
+    void followServos();
+    void controllerLimits();
+    void silence();
+    int land(int index) const;
+    int fallFrom(int index) const;
+    int falseEdge(int index) const;
+    int labelNode(int label) const;
+    bool isDeclaredOrLabel(const QString& key) const {
+        return m_model.nameIndex(key) >= 0 || m_model.labelIndex(key) >= 0;
+    }
+
+    QStringView m_program;
+    const Families& m_families;
+    CheckOptions m_options;
+    ProgramModel m_model;
+    int m_family = 0;
+    QSet<QString> m_twice;
+    QHash<QString, ServoMask> m_poses;
+    QHash<QString, int> m_familyFindings; // word -> its RB301 finding
+    QVector<std::pair<int, QString>> m_pendingPoses;
+    QString m_lineLabel;
+    QVector<int> m_labelNodes; // per model label
+    QVector<Node> m_nodes;
+    QVector<Block> m_blocks;
+    QVector<int> m_openBlocks;
+    QVector<Loop> m_loops;
+    QVector<int> m_openLoops;
+    QVector<Assignment> m_assignments;
+    QHash<int, Condition> m_conditions; // per IF node
+    QSet<QString> m_disabledEverywhere;
+    QHash<int, QSet<QString>> m_disabledAt;
+    int m_computedJumps = 0;
+    int m_firstComputed = -1;
+    QVector<ProgramFinding> m_findings;
+    int m_line = 0;
+};
+
+// The codes to silence that a comment "' tamsa: disable=RB101,RB202" names;
+// nothing for any other comment.
+QStringList disabledCodes(QStringView comment);
+
+} // namespace reference::rules::detail

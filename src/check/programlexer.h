@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QVector>
+
+#include <limits>
+#include <span>
+
+// Reading a RoboBASIC program's lines as tokens: the one lexer of the
+// checker, the program model, the program view's colours and the language
+// server. A line is read on its own, into tokens that point into it; nothing
+// is kept per character, and a line yields at most kMaxLineTokens tokens, so
+// the work and the memory follow the text's size whatever it holds.
+namespace reference {
+
+// One token of a program line as the checker reads it: what a program view
+// colours. Words are names and keywords (a keyword is a word the reference's
+// word resolution names); a directive is "'$" and its name ("'$DEVICE"), a
+// keyword and no comment; a comment runs from "'" or REMARK to the line's
+// end.
+struct ProgramToken {
+    enum Kind { Word, Number, String, Symbol, Directive, Comment };
+    Kind kind = Word;
+    int start = 0; // in the line, 0-based
+    int length = 0;
+    bool operator==(const ProgramToken&) const = default;
+};
+
+// The tokens of one line (without its line end), in order.
+QVector<ProgramToken> programLineTokens(QStringView line);
+
+// No real line comes near this many tokens (a MOVE24 line has about fifty);
+// the rest of a longer line is not read, and the checker says so.
+constexpr qsizetype kMaxLineTokens = 1 << 16;
+
+namespace lexer {
+
+struct Token {
+    // In the order of ProgramToken::Kind.
+    enum Kind { Word, Number, String, Symbol, Directive };
+    Kind kind = Symbol;
+    QStringView text;
+    // Words and directives only: the text in upper case, a view into the
+    // line's upper-cased copy, valid while the line is read.
+    QStringView upper;
+    int column = 0; // 1-based
+    // The upper-case text as a key for a look-up, without a copy: valid as
+    // long as the line.
+    QString key() const { return QString::fromRawData(upper.data(), upper.size()); }
+    template <std::size_t N> bool is(const char (&upperWord)[N]) const {
+        return (kind == Word || kind == Directive) &&
+               upper == QLatin1StringView(upperWord, qsizetype(N - 1));
+    }
+    bool isSymbol(char16_t c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
+    int endColumn() const { return column + int(text.size()); }
+};
+
+using Span = std::span<const Token>;
+
+// The tokens of one line up to its comment. A "'" starts a comment, except
+// "'$" and a letter at a statement's start, which is a compiler directive;
+// REMARK at a statement's start makes the rest of the line a comment. Runs
+// of symbols that mean nothing apart (operators, stray control characters)
+// are one token. At most `most` tokens are read.
+class LineReader {
+public:
+    // Reads a line; the tokens are valid until the next read.
+    Span read(QStringView line, qsizetype most = kMaxLineTokens);
+    // Where the line's comment starts, -1 for none (or not reached).
+    qsizetype commentStart() const { return m_comment; }
+    // Whether the line had more tokens than were read.
+    bool truncated() const { return m_truncated; }
+
+private:
+    QString m_upper;
+    QVector<Token> m_tokens;
+    qsizetype m_comment = -1;
+    bool m_truncated = false;
+};
+
+// The first token after a line's label: 2 after "LABEL:" (or "100:"), 1
+// after a line number, 0 without a label.
+int statementStart(Span tokens);
+// A label's key: upper case for a name, the digits for a line number.
+QString labelKey(const Token& token);
+
+// Statements split at ":" (a label's colon excluded: pass the tokens from
+// statementStart on). Calls `each(span)` for each, empty ones included.
+template <typename F> void forEachStatement(Span tokens, F each) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= tokens.size(); ++i) {
+        if (i == tokens.size() || tokens[i].isSymbol(u':')) {
+            each(tokens.subspan(from, i - from));
+            from = i + 1;
+        }
+    }
+}
+
+// A program's lines (LF, CR LF and a lone CR end a line).
+class ProgramLines {
+public:
+    explicit ProgramLines(QStringView text) : m_text(text) {}
+    bool atEnd() const { return m_next >= m_text.size(); }
+    QStringView next();
+    // How many lines have been taken.
+    int count() const { return m_count; }
+
+private:
+    QStringView m_text;
+    qsizetype m_next = 0;
+    int m_count = 0;
+};
+
+bool isNameStart(QChar c);
+bool isNameChar(QChar c);
+
+} // namespace lexer
+
+} // namespace reference

@@ -1,0 +1,26 @@
+'$DEVICE MRC3024
+' 歩行のテスト: リモコンの 1 で前へ歩く
+DIM 歩数 AS BYTE
+DIM キー AS BYTE
+PTP SETON
+PTP ALLON
+GOSUB 起動
+メイン:
+	キー = REMOCON(1)
+	IF キー = 1 THEN GOSUB 前進
+	GOTO メイン
+起動:
+	SPEED 5
+	MOTOR G24
+	MOVE G6A, 100,  76, 145,  93, 100, 100
+	MOVE G6D, 100,  76, 145,  93, 100, 100
+	WAIT
+	RETURN
+前進:
+	FOR 歩数 = 1 TO 4
+		MOVE G6A,  95,  90, 125, 100, 104,
+		MOVE G6D, 104,  77, 146,  91, 102,
+		WAIT
+	NEXT 歩数
+	GOTO 後進
+	RETURN
