@@ -35,8 +35,10 @@ QSet<QString> referenceWords() {
             if (lines[i].trimmed() != u"<COMMAND>")
                 continue;
             const QString name = lines[i + 1].trimmed();
-            if (name.contains(u' '))
-                continue; // a topic, not a command
+            // A topic ("Program structure") or a notation ("./bit"), not a
+            // command word.
+            if (name.contains(u' ') || name.startsWith(u'.'))
+                continue;
             auto it = word.globalMatch(name);
             while (it.hasNext())
                 words.insert(it.next().captured().toUpper());
