@@ -325,7 +325,7 @@ void TestShippedEntryRestore::deletedEntryReturnsToItsPlace() {
     testsupport::createImportedDatabase(path, *shipped);
     const QList<Command> taken = testsupport::commandsOf(path);
     QCOMPARE(taken.size(), shipped->size());
-    const Command deleted = taken.at(5);
+    const Command& deleted = taken.at(5);
     QCOMPARE(deleted.commandId, shipped->at(5).commandId);
 
     store::Database database;
