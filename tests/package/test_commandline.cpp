@@ -70,8 +70,11 @@ Run runProgram(const QString& home, const QStringList& arguments, const QString&
 // folder; empty while there is none.
 QString socketFile(const QString& home) {
     const QDir tmp(QDir(home).filePath(QStringLiteral("tmp/tamsareferences-%1").arg(::getuid())));
-    const QStringList sockets =
+    // The instance's lock file beside it is made first: a slow start (under
+    // the sanitizers) shows it alone for a while, and it is no socket.
+    QStringList sockets =
         tmp.entryList({QStringLiteral("tamsareferences-*")}, QDir::System | QDir::Files);
+    sockets.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".lock")); });
     return sockets.isEmpty() ? QString() : tmp.filePath(sockets.first());
 }
 
