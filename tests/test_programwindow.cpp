@@ -201,7 +201,10 @@ private slots:
             << "link-to-zero" << QStringLiteral("message:*通常のファイルではありません");
         QTest::newRow("larger than a program") << "large" << QStringLiteral("confirm:*MB あります");
         QTest::newRow("larger than anything read") << "huge" << QStringLiteral("message:*64.0 MB");
-        QTest::newRow("growing") << "growing" << QStringLiteral("confirm:*MB あります");
+        // Asked about as a large file, or, when the writer was quicker than
+        // the look, refused as past anything read: never read without end.
+        QTest::newRow("growing") << "growing"
+                                 << QStringLiteral("confirm:*MB あります|message:*64.0 MB");
     }
     void reportsWhatCannotBeOpened() {
         QFETCH(QString, kind);
@@ -235,11 +238,14 @@ private slots:
         writer.kill();
         writer.waitForFinished();
         QCOMPARE(person->log.size(), 1);
-        const QRegularExpression expected(QRegularExpression::wildcardToRegularExpression(
-            said + u'*', QRegularExpression::UnanchoredWildcardConversion));
-        QVERIFY2(expected.match(person->log.constFirst()).hasMatch() &&
-                     person->log.constFirst().startsWith(said.section(u'*', 0, 0)),
-                 qPrintable(person->log.constFirst()));
+        bool matched = false;
+        for (const QString& one : said.split(u'|')) {
+            const QRegularExpression expected(QRegularExpression::wildcardToRegularExpression(
+                one + u'*', QRegularExpression::UnanchoredWildcardConversion));
+            matched = matched || (expected.match(person->log.constFirst()).hasMatch() &&
+                                  person->log.constFirst().startsWith(one.section(u'*', 0, 0)));
+        }
+        QVERIFY2(matched, qPrintable(person->log.constFirst()));
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<ProgramWindow*>(top) || !top->isVisible());
     }
