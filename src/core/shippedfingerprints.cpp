@@ -23,15 +23,28 @@ QByteArray commandFingerprint(const Command& command) {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
 }
 
-std::optional<QList<ShippedFingerprint>> parseShippedFingerprints(QByteArrayView text) {
-    QList<ShippedFingerprint> fingerprints;
+namespace {
+
+// The tab-separated fields of each line that is neither empty nor a
+// comment ("#"), as the shipped lists are written.
+QList<QList<QByteArray>> tabSeparatedRows(QByteArrayView text) {
+    QList<QList<QByteArray>> rows;
     const QList<QByteArray> lines = text.toByteArray().split('\n');
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        const QList<QByteArray> fields = line.split('\t');
+        rows.append(line.split('\t'));
+    }
+    return rows;
+}
+
+} // namespace
+
+std::optional<QList<ShippedFingerprint>> parseShippedFingerprints(QByteArrayView text) {
+    QList<ShippedFingerprint> fingerprints;
+    for (const QList<QByteArray>& fields : tabSeparatedRows(text)) {
         if (fields.size() != 3 || fields[0].isEmpty() || fields[1].isEmpty() ||
             fields[2].size() != 64)
             return std::nullopt;
@@ -69,13 +82,7 @@ QStringList shippedVersions(const QList<ShippedFingerprint>& fingerprints) {
 
 std::optional<QList<ShippedRename>> parseShippedRenames(QByteArrayView text) {
     QList<ShippedRename> renames;
-    const QList<QByteArray> lines = text.toByteArray().split('\n');
-    for (QByteArray line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QList<QByteArray> fields = line.split('\t');
+    for (const QList<QByteArray>& fields : tabSeparatedRows(text)) {
         if (fields.size() != 3 || fields[0].isEmpty() || fields[1].isEmpty() ||
             fields[2].isEmpty() || fields[1] == fields[2])
             return std::nullopt;
