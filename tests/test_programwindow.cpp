@@ -2,6 +2,7 @@
 // linked to the reference window, the checker's findings below it, and the
 // view following the file as an editor saves it.
 #include "app.h"
+#include "layoutfont.h"
 #include "menubar1.h"
 #include "programopen.h"
 #include "programtext.h"
@@ -133,8 +134,7 @@ private slots:
         QVERIFY(lineOf(window, shown) > 0);
         QCOMPARE(window->windowTitle(), QStringLiteral("%1 — %2").arg(file, encoding));
         QVERIFY(window->textView()->isReadOnly());
-        QCOMPARE(window->textView()->font().family(),
-                 QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        QCOMPARE(window->textView()->font().family(), platform::codeFontFamilies().first());
         QVERIFY(person->log.isEmpty());
 
         // The first screen in the page's colours: the directive blue, the

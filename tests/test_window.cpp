@@ -11,6 +11,7 @@
 #include <QChildEvent>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -307,10 +309,23 @@ private slots:
 
     void codeFieldsAreFixedWidth() {
         // The syntax and the example are edited in the fixed-width type the
-        // page shows them in; the prose fields keep the layout's type.
-        for (QPlainTextEdit* code : {StructureEF(m_window), ExsampleEF(m_window)})
-            QVERIFY2(QFontInfo(code->font()).fixedPitch(), qPrintable(code->objectName()));
-        QVERIFY(!QFontInfo(ExplanationEF(m_window)->font()).fixedPitch());
+        // page shows them in: every Latin letter, digit and sign takes one
+        // width, so the columns of an example's comments line up. (A CJK
+        // mono font, which a Japanese desktop may resolve "monospace" to,
+        // counts: its Latin letters share one width and its kana take two.)
+        // The prose fields keep the layout's type.
+        auto widths = [](const QFont& font) {
+            const QFontMetricsF metrics(font);
+            QSet<int> seen;
+            for (char c = ' '; c <= '~'; ++c)
+                seen.insert(qRound(metrics.horizontalAdvance(QLatin1Char(c)) * 64));
+            return seen.size();
+        };
+        for (QPlainTextEdit* code : {StructureEF(m_window), ExsampleEF(m_window)}) {
+            QVERIFY2(widths(code->font()) == 1, qPrintable(code->objectName() + QLatin1Char(' ') +
+                                                           QFontInfo(code->font()).family()));
+        }
+        QVERIFY(widths(ExplanationEF(m_window)->font()) > 1);
         // The one-line summary never wraps a second line into view.
         QCOMPARE(AbstractEF(m_window)->lineWrapMode(), QPlainTextEdit::NoWrap);
     }

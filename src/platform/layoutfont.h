@@ -19,4 +19,16 @@ QFont layoutFont(const QFont& base, int points, bool bold = false);
 // The system's default text size in points: the application font's.
 int defaultTextSize();
 
+// The families for code (a command's syntax and example, a program's text):
+// the desktop's fixed-width font where its Latin letters really share one
+// width, else the first installed family whose letters do. Some desktops
+// name a font as their fixed-width one whose Latin letters differ in width
+// (or fontconfig resolves "monospace" to one), and then an example's
+// comment columns would not line up. A CJK "mono" font whose kana and kanji
+// take two columns is kept: it lines up Japanese comments too.
+QStringList codeFontFamilies();
+
+// Whether every printable ASCII character of `font` has the same advance.
+bool latinColumnsAlign(const QFont& font);
+
 } // namespace platform

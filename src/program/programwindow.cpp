@@ -1,6 +1,7 @@
 #include "programwindow.h"
 
 #include "commandpage.h"
+#include "layoutfont.h"
 #include "menucommands.h"
 #include "person.h"
 
@@ -136,7 +137,9 @@ ProgramTextView::ProgramTextView(const WordResolution& words, QWidget* parent)
     setReadOnly(true);
     // Long motion lines are read across, not folded.
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    code.setFamilies(platform::codeFontFamilies());
+    setFont(code);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { updateMargin(); });
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {

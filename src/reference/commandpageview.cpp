@@ -1,6 +1,7 @@
 #include "commandpageview.h"
 
-#include <QFontDatabase>
+#include "layoutfont.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -162,7 +163,7 @@ void colourBlocks(QTextDocument* document, const QVector<PageSpan>& spans) {
 // font. Only the family changes; size, weight and colour stay the runs'.
 void setCodeFont(QTextCursor& cursor, const QVector<TextRange>& ranges) {
     QTextCharFormat code;
-    code.setFontFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
+    code.setFontFamilies(platform::codeFontFamilies());
     code.setFontFixedPitch(true);
     for (const TextRange& range : ranges) {
         if (range.length <= 0)

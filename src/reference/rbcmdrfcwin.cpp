@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -311,7 +310,7 @@ void RbCmdRfcWin::CreateControls0() {
     // the columns of an example's comments stay aligned while it is edited.
     for (QPlainTextEdit* code : {StructureEF, ExsampleEF}) {
         QFont font = code->font();
-        font.setFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
+        font.setFamilies(platform::codeFontFamilies());
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
         code->setFont(font);
