@@ -153,6 +153,8 @@ private slots:
     void codeWords_data();
     void codeWords();
     void codePageFormat();
+    void disableCommentSilencesItsFinding_data();
+    void disableCommentSilencesItsFinding();
 };
 
 void TestProgramCheck::findings_data() {
@@ -738,6 +740,59 @@ void TestProgramCheck::codePageFormat() {
     reference::lexer::LineReader reader;
     reader.read(lines[1]);
     QVERIFY(reader.truncated());
+}
+
+void TestProgramCheck::disableCommentSilencesItsFinding_data() {
+    QTest::addColumn<QString>("program");
+    QTest::newRow("faults, Japanese labels") << fixture("faults_ja.bas");
+    QTest::newRow("servos without MOTOR, Korean labels") << fixture("faults_motor_cp949.bas");
+    QTest::newRow("the first statement, indented")
+        << program({"' a robot's program", "", "\tMOVE G6A,100,,,,,", "\tGOTO NOWHERE",
+                    "\tMOVE G6B,100,,,,,", "\tGOTO ELSEWHERE"});
+}
+
+// The comment made for a finding, put before its line, silences that
+// finding (and the same code on its line) and nothing else; before the
+// first statement it silences the code in the whole file, and says so.
+void TestProgramCheck::disableCommentSilencesItsFinding() {
+    QFETCH(QString, program);
+    const QString lineEnd = program.contains(u'\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QStringList lines = program.split(lineEnd);
+    const QVector<ProgramFinding> before = shippedChecker().check(program);
+    QVERIFY(!before.isEmpty());
+    for (const ProgramFinding& finding : before) {
+        const reference::DisableComment comment =
+            reference::disableComment(program, finding.line, finding.code);
+        QCOMPARE(comment.beforeLine, finding.line);
+        const QString line = lines.at(finding.line - 1);
+        qsizetype indent = 0;
+        while (indent < line.size() && (line[indent] == u' ' || line[indent] == u'\t'))
+            ++indent;
+        QCOMPARE(comment.text,
+                 line.left(indent) + QStringLiteral("' tamsa: disable=") + finding.code);
+        QStringList edited = lines;
+        edited.insert(finding.line - 1, comment.text);
+        QVector<ProgramFinding> expected;
+        for (ProgramFinding other : before) {
+            if (other.code == finding.code && (comment.wholeFile || other.line == finding.line))
+                continue;
+            if (other.line >= finding.line)
+                ++other.line;
+            expected << other;
+        }
+        const QStringList after = coded(shippedChecker().check(edited.join(lineEnd)));
+        QCOMPARE(after, coded(expected));
+        QVERIFY(after.size() < before.size());
+    }
+    // Only a statement before it makes the comment one line's.
+    const ProgramFinding& first = before.constFirst();
+    bool statementBefore = false;
+    for (int i = 0; i + 1 < first.line; ++i) {
+        for (const reference::ProgramToken& token : reference::programLineTokens(lines.at(i)))
+            statementBefore = statementBefore || token.kind != reference::ProgramToken::Comment;
+    }
+    QCOMPARE(reference::disableComment(program, first.line, first.code).wholeFile,
+             !statementBefore);
 }
 
 QTEST_GUILESS_MAIN(TestProgramCheck)

@@ -118,6 +118,28 @@ QVector<FindingCodePage> parseFindingCodePages(QStringView text) {
     return pages;
 }
 
+DisableComment disableComment(QStringView program, int line, QStringView code) {
+    DisableComment comment;
+    comment.beforeLine = line;
+    comment.wholeFile = true;
+    lexer::ProgramLines lines(program);
+    lexer::LineReader reader;
+    QStringView indent;
+    for (int number = 1; !lines.atEnd() && number <= line; ++number) {
+        const QStringView text = lines.next();
+        if (number == line) {
+            qsizetype spaces = 0;
+            while (spaces < text.size() && (text[spaces] == u' ' || text[spaces] == u'\t'))
+                ++spaces;
+            indent = text.first(spaces);
+        } else if (comment.wholeFile && !reader.read(text).empty()) {
+            comment.wholeFile = false;
+        }
+    }
+    comment.text = indent.toString() + QStringLiteral("' tamsa: disable=") + code.toString();
+    return comment;
+}
+
 QString findingCodeExample(QStringView example) {
     QStringList lines;
     for (const QStringView line : example.split(u'\n')) {

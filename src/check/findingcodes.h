@@ -43,6 +43,16 @@ std::optional<FindingCodePage> findingCodePage(QStringView code, QStringView lan
 // "#" outside a block are comments.
 QVector<FindingCodePage> parseFindingCodePages(QStringView text);
 
+// The comment that silences a code on one line of a program: the line to
+// put before it, indented as it is, and whether it comes before the
+// program's first statement, where it silences the code in the whole file.
+struct DisableComment {
+    QString text;       // "\t' tamsa: disable=RB201"
+    int beforeLine = 0; // 1-based
+    bool wholeFile = false;
+};
+DisableComment disableComment(QStringView program, int line, QStringView code);
+
 // An example as the checker is to read it. A line too long to print is
 // written with its start and ", ...": the last item before the dots stands
 // for itself repeated until the line is longer than the checker reads.
