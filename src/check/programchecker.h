@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <limits>
 #include <optional>
 
 // The rules' checker, shared by its two halves: reading the statements
@@ -24,6 +25,12 @@ using lexer::Span;
 using lexer::Token;
 
 using Args = QVarLengthArray<Span, 32>;
+
+// Whether an upper-case word is this one: the sizes first, inline, as most
+// words a statement is compared with differ in size.
+template <std::size_t N> bool isWord(QStringView upper, const char (&word)[N]) {
+    return upper.size() == qsizetype(N - 1) && upper == QLatin1StringView(word, qsizetype(N - 1));
+}
 
 // The arguments of a statement: its tokens after the first, split at the
 // commas. A blank position between commas is an empty argument.
@@ -88,11 +95,21 @@ inline ServoMask groupMask(const Group& group) {
 
 // A plain decimal number, nothing for anything else.
 inline std::optional<int> decimal(Span arg) {
-    if (arg.size() != 1 || arg[0].kind != Token::Number || !arg[0].text[0].isDigit())
+    if (arg.size() != 1 || arg[0].kind != Token::Number)
         return std::nullopt;
-    bool ok = false;
-    const int value = arg[0].text.toInt(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    // Read here rather than by QString::toInt, which goes through a copy
+    // in Latin-1 for every number of every MOVE line. Digits of other
+    // scripts (the lexer takes them as digits too) are no number, as for
+    // toInt; so is one past int's range.
+    qint64 value = 0;
+    for (const QChar c : arg[0].text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    return int(value);
 }
 
 constexpr ServoMask kFirstSix = 0x3F;
@@ -189,11 +206,11 @@ private:
     void statement(Span s, int line, bool ifPart);
     void jumpTarget(const Token& token, Node& node);
     void checkController(Span s);
-    void checkMove(Span s, const QString& command);
+    void checkMove(Span s, QStringView command);
     void add(const Token& at, const char* code, const QString& message, int line = 0,
              int length = -1);
     int addNode(Node::Kind kind, const Token& at, int line);
-    std::optional<ServoMask> moveMask(const QString& command, Span s) const;
+    std::optional<ServoMask> moveMask(QStringView command, Span s) const;
     ServoMask motorMask(Span s) const;
     ServoMask motorOffMask(Span s) const;
     std::optional<Condition> condition(Span s) const;

@@ -6,10 +6,6 @@ namespace lexer {
 
 namespace {
 
-bool isAsciiLetter(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
 // Symbols that mean something alone: statement and argument separators,
 // the assignment and comparison sign, the bit selector, brackets, and the
 // starts of strings, comments and prefixed numbers. Any other symbol runs
@@ -33,15 +29,11 @@ bool standsAlone(QChar c) {
 
 } // namespace
 
-bool isNameStart(QChar c) {
-    if (c.unicode() < 0x80)
-        return isAsciiLetter(c.unicode()) || c == u'_';
+bool isNameStartBeyondAscii(QChar c) {
     return c.isLetter();
 }
 
-bool isNameChar(QChar c) {
-    if (c.unicode() < 0x80)
-        return isAsciiLetter(c.unicode()) || (c >= u'0' && c <= u'9') || c == u'_';
+bool isNameCharBeyondAscii(QChar c) {
     return c.isLetterOrNumber() || c.isMark();
 }
 
@@ -56,7 +48,7 @@ Span LineReader::read(QStringView line, qsizetype most) {
     // Whether the next token starts a statement: at the line's start, after
     // a label's colon, after a ":" between statements.
     const auto atStatementStart = [this] {
-        return m_tokens.isEmpty() || m_tokens.constLast().isSymbol(u':');
+        return m_tokens.empty() || m_tokens.back().isSymbol(u':');
     };
     while (i < size) {
         const QChar c = line[i];
@@ -64,7 +56,7 @@ Span LineReader::read(QStringView line, qsizetype most) {
             ++i;
             continue;
         }
-        if (m_tokens.size() >= most) {
+        if (qsizetype(m_tokens.size()) >= most) {
             m_truncated = true;
             break;
         }
