@@ -108,6 +108,10 @@ int Solver::procedureFor(int entry) {
     m_procedures.push_back({});
     m_procedures.back().entry = entry;
     m_byEntry.insert(entry, index);
+    // The main program reaches most statements: its table is made as large
+    // once rather than grown step by step.
+    if (index == 0)
+        m_procedures.back().effects.reserve(m_nodes.size());
     // The main program starts with every servo off; a subroutine with what
     // its callers leave, which may be anything.
     Effect start;

@@ -1,5 +1,7 @@
 #include "programlexer.h"
 
+#include <algorithm>
+
 namespace reference {
 
 namespace lexer {
@@ -112,8 +114,7 @@ Span LineReader::read(QStringView line, qsizetype most) {
             }
             token.upper = QStringView(upperLine + start, i - start);
         }
-        if (token.kind == Token::Word && token.upper == QLatin1StringView("REMARK") &&
-            atStatementStart()) {
+        if (token.kind == Token::Word && token.is("REMARK") && atStatementStart()) {
             m_comment = start;
             break;
         }
@@ -143,9 +144,17 @@ QStringView ProgramLines::next() {
     const qsizetype start = m_next;
     const char16_t* data = m_text.utf16();
     const qsizetype size = m_text.size();
-    qsizetype end = start;
-    while (end < size && data[end] != u'\n' && data[end] != u'\r')
-        ++end;
+    // Qt's character search is vectorised. The next line feed and carriage
+    // return are each looked for once and kept until passed, so a file
+    // without one of them is not searched again for every line.
+    const auto nextOf = [this, start, size](char16_t c, qsizetype& cached) {
+        if (cached < start) {
+            const qsizetype found = m_text.sliced(start).indexOf(QChar(c));
+            cached = found < 0 ? size : start + found;
+        }
+        return cached;
+    };
+    const qsizetype end = std::min(nextOf(u'\n', m_lineFeed), nextOf(u'\r', m_return));
     m_next = end + 1;
     if (end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n')
         ++m_next;

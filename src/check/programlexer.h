@@ -110,6 +110,10 @@ public:
 private:
     QStringView m_text;
     qsizetype m_next = 0;
+    // Where the next line feed and carriage return are (the text's size
+    // for none); -1 before the first look.
+    qsizetype m_lineFeed = -1;
+    qsizetype m_return = -1;
     int m_count = 0;
 };
 

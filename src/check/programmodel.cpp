@@ -237,13 +237,15 @@ void Parser::readLine(int line, Span tokens) {
 
 } // namespace
 
-ProgramModel parseProgram(QStringView text) {
+namespace {
+
+ProgramModel parse(QStringView text, int passes) {
     ProgramModel model;
     Parser parser(model);
     lexer::LineReader reader;
     // Twice over the lines: labels and declarations count wherever they
     // are, then the statements and what they use.
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         lexer::ProgramLines lines(text);
         int number = 0;
         while (!lines.atEnd()) {
@@ -262,10 +264,20 @@ ProgramModel parseProgram(QStringView text) {
         }
         model.lineCount = number;
         // About a statement a line.
-        if (pass == 0)
+        if (pass == 0 && passes > 1)
             model.statements.reserve(number);
     }
     return model;
+}
+
+} // namespace
+
+ProgramModel parseProgram(QStringView text) {
+    return parse(text, 2);
+}
+
+ProgramModel parseDeclarations(QStringView text) {
+    return parse(text, 1);
 }
 
 } // namespace reference

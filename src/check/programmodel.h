@@ -106,4 +106,10 @@ struct ProgramModel {
 // Reads the program. Bounded work: linear in the text, no recursion.
 ProgramModel parseProgram(QStringView text);
 
+// Only what is known before the statements are read: the labels, the
+// declarations (without their uses), the directives and the lines past the
+// tokens read; no statements, no label uses. All the checker needs of the
+// model, for half the reading.
+ProgramModel parseDeclarations(QStringView text);
+
 } // namespace reference
