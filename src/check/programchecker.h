@@ -26,10 +26,8 @@ using lexer::Token;
 
 using Args = QVarLengthArray<Span, 32>;
 
-// Whether an upper-case word is this one: the sizes first, inline, as most
-// words a statement is compared with differ in size.
 template <std::size_t N> bool isWord(QStringView upper, const char (&word)[N]) {
-    return upper.size() == qsizetype(N - 1) && upper == QLatin1StringView(word, qsizetype(N - 1));
+    return lexer::sameWord(upper, word);
 }
 
 // The arguments of a statement: its tokens after the first, split at the
@@ -206,11 +204,11 @@ private:
     void statement(Span s, int line, bool ifPart);
     void jumpTarget(const Token& token, Node& node);
     void checkController(Span s);
-    void checkMove(Span s, QStringView command);
+    void checkMove(Span s, const Args& args, QStringView command);
     void add(const Token& at, const char* code, const QString& message, int line = 0,
              int length = -1);
     int addNode(Node::Kind kind, const Token& at, int line);
-    std::optional<ServoMask> moveMask(QStringView command, Span s) const;
+    std::optional<ServoMask> moveMask(QStringView command, const Args& args) const;
     ServoMask motorMask(Span s) const;
     ServoMask motorOffMask(Span s) const;
     std::optional<Condition> condition(Span s) const;

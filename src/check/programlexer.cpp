@@ -1,7 +1,5 @@
 #include "programlexer.h"
 
-#include <algorithm>
-
 namespace reference {
 
 namespace lexer {
@@ -144,17 +142,10 @@ QStringView ProgramLines::next() {
     const qsizetype start = m_next;
     const char16_t* data = m_text.utf16();
     const qsizetype size = m_text.size();
-    // Qt's character search is vectorised. The next line feed and carriage
-    // return are each looked for once and kept until passed, so a file
-    // without one of them is not searched again for every line.
-    const auto nextOf = [this, start, size](char16_t c, qsizetype& cached) {
-        if (cached < start) {
-            const qsizetype found = m_text.sliced(start).indexOf(QChar(c));
-            cached = found < 0 ? size : start + found;
-        }
-        return cached;
-    };
-    const qsizetype end = std::min(nextOf(u'\n', m_lineFeed), nextOf(u'\r', m_return));
+    // Most characters are past the carriage return: one comparison each.
+    qsizetype end = start;
+    while (end < size && (data[end] > u'\r' || (data[end] != u'\n' && data[end] != u'\r')))
+        ++end;
     m_next = end + 1;
     if (end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n')
         ++m_next;

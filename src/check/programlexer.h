@@ -37,6 +37,19 @@ constexpr qsizetype kMaxLineTokens = 1 << 16;
 
 namespace lexer {
 
+// Whether an upper-case text is this word (ASCII, upper case), compared
+// here rather than by a call: statements are compared with many words,
+// and the size alone tells most of them apart.
+template <std::size_t N> bool sameWord(QStringView upper, const char (&word)[N]) {
+    if (upper.size() != qsizetype(N - 1))
+        return false;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        if (upper[qsizetype(i)] != char16_t(word[i]))
+            return false;
+    }
+    return true;
+}
+
 struct Token {
     // In the order of ProgramToken::Kind.
     enum Kind { Word, Number, String, Symbol, Directive };
@@ -50,8 +63,7 @@ struct Token {
     // long as the line.
     QString key() const { return QString::fromRawData(upper.data(), upper.size()); }
     template <std::size_t N> bool is(const char (&upperWord)[N]) const {
-        return (kind == Word || kind == Directive) && upper.size() == qsizetype(N - 1) &&
-               upper == QLatin1StringView(upperWord, qsizetype(N - 1));
+        return (kind == Word || kind == Directive) && sameWord(upper, upperWord);
     }
     bool isSymbol(char16_t c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
     int endColumn() const { return column + int(text.size()); }
@@ -110,10 +122,6 @@ public:
 private:
     QStringView m_text;
     qsizetype m_next = 0;
-    // Where the next line feed and carriage return are (the text's size
-    // for none); -1 before the first look.
-    qsizetype m_lineFeed = -1;
-    qsizetype m_return = -1;
     int m_count = 0;
 };
 

@@ -88,8 +88,7 @@ void Checker::jumpTarget(const Token& token, Node& node) {
             .arg(token.text.toString()));
 }
 
-std::optional<ServoMask> Checker::moveMask(QStringView command, Span s) const {
-    const Args args = arguments(s);
+std::optional<ServoMask> Checker::moveMask(QStringView command, const Args& args) const {
     if (args.isEmpty())
         return std::nullopt;
     if (isWord(command, "MOVE")) {
@@ -152,8 +151,7 @@ ServoMask Checker::motorOffMask(Span s) const {
 }
 
 // A literal angle outside 10-190, and more positions than the group has.
-void Checker::checkMove(Span s, QStringView command) {
-    const Args args = arguments(s);
+void Checker::checkMove(Span s, const Args& args, QStringView command) {
     if (args.isEmpty())
         return;
     qsizetype first = 0;
@@ -447,8 +445,10 @@ void Checker::statement(Span s, int line, bool ifPart) {
         m_pendingPoses.push_back({index, s[1].upper.toString()});
         return;
     }
-    checkMove(s, word);
-    if (const std::optional<ServoMask> moved = moveMask(word, s); moved && *moved != 0) {
+    // The arguments once, for the limits and the servos moved.
+    const Args args = arguments(s);
+    checkMove(s, args, word);
+    if (const std::optional<ServoMask> moved = moveMask(word, args); moved && *moved != 0) {
         const int index = addNode(Node::Move, first, line);
         m_nodes[index].mask = *moved;
         return;
