@@ -239,6 +239,36 @@ void Parser::readLine(int line, Span tokens) {
 
 namespace {
 
+// Whether a line may hold a declaration or a directive: it has "'$", or
+// the letters of DIM or CONST in any case (in a comment or a string too:
+// a line read whole for nothing costs only time). Far cheaper than reading
+// the line's tokens.
+bool mayDeclare(QStringView line) {
+    const char16_t* c = line.utf16();
+    const qsizetype size = line.size();
+    const auto lower = [c](qsizetype i) { return char16_t(c[i] | 0x20); };
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (lower(i)) {
+        case u'd':
+            if (i + 2 < size && lower(i + 1) == u'i' && lower(i + 2) == u'm')
+                return true;
+            break;
+        case u'c':
+            if (i + 4 < size && lower(i + 1) == u'o' && lower(i + 2) == u'n' &&
+                lower(i + 3) == u's' && lower(i + 4) == u't')
+                return true;
+            break;
+        case u'\'':
+            if (i + 1 < size && c[i + 1] == u'$')
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 ProgramModel parse(QStringView text, int passes) {
     ProgramModel model;
     Parser parser(model);
@@ -251,9 +281,12 @@ ProgramModel parse(QStringView text, int passes) {
         while (!lines.atEnd()) {
             const QStringView line = lines.next();
             ++number;
-            const Span tokens = reader.read(line);
+            // Declarations alone: a line that declares nothing is read no
+            // further than a label at its start.
+            const bool whole = passes > 1 || mayDeclare(line);
+            const Span tokens = reader.read(line, whole ? kMaxLineTokens : 2);
             parser.setLine(line);
-            if (pass == 0 && reader.truncated())
+            if (pass == 0 && whole && reader.truncated())
                 model.truncatedLines.push_back(number);
             if (tokens.empty())
                 continue;
