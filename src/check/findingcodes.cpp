@@ -17,8 +17,8 @@ Pages readPages(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return pages;
-    for (FindingCodePage& page : parseFindingCodePages(QString::fromUtf8(file.readAll())))
-        pages.insert(page.code, std::move(page));
+    for (const FindingCodePage& page : parseFindingCodePages(QString::fromUtf8(file.readAll())))
+        pages.insert(page.code, page);
     return pages;
 }
 
