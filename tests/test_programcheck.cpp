@@ -764,7 +764,7 @@ void TestProgramCheck::disableCommentSilencesItsFinding() {
         const reference::DisableComment comment =
             reference::disableComment(program, finding.line, finding.code);
         QCOMPARE(comment.beforeLine, finding.line);
-        const QString line = lines.at(finding.line - 1);
+        const QString& line = lines.at(finding.line - 1);
         qsizetype indent = 0;
         while (indent < line.size() && (line[indent] == u' ' || line[indent] == u'\t'))
             ++indent;
