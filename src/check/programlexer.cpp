@@ -41,7 +41,9 @@ Span LineReader::read(QStringView line, qsizetype most) {
     m_tokens.clear();
     m_comment = -1;
     m_truncated = false;
-    m_upper.resize(line.size());
+    // Grown, never shrunk: most lines fit in what an earlier one needed.
+    if (m_upper.size() < line.size())
+        m_upper.resize(line.size());
     QChar* upperLine = m_upper.data();
     const qsizetype size = line.size();
     qsizetype i = 0;
@@ -82,9 +84,18 @@ Span LineReader::read(QStringView line, qsizetype most) {
                 ++i;
             token.kind = Token::String;
         } else if (isNameStart(c)) {
-            while (i < size && isNameChar(line[i]))
+            // ASCII letters are put in upper case as they are read; the
+            // rest below, with Qt's case mapping.
+            bool ascii = true;
+            while (i < size && isNameChar(line[i])) {
+                const char16_t u = line[i].unicode();
+                ascii = ascii && u < 0x80;
+                upperLine[i] = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
                 ++i;
+            }
             token.kind = Token::Word;
+            if (ascii)
+                token.upper = QStringView(upperLine + start, i - start);
         } else if (c.isDigit()) {
             while (i < size && line[i].isDigit())
                 ++i;
@@ -104,7 +115,7 @@ Span LineReader::read(QStringView line, qsizetype most) {
             token.kind = Token::Symbol;
         }
         token.text = line.sliced(start, i - start);
-        if (token.kind == Token::Word || token.kind == Token::Directive) {
+        if ((token.kind == Token::Word && token.upper.isNull()) || token.kind == Token::Directive) {
             for (qsizetype k = start; k < i; ++k) {
                 const char16_t u = line[k].unicode();
                 upperLine[k] = u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u)
