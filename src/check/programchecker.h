@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -222,12 +223,22 @@ private:
     int fallFrom(int index) const;
     int falseEdge(int index) const;
     int labelNode(int label) const;
+    // The families the reference names a word (upper case) for, as in
+    // Families; -1 for a word it does not name.
+    int familiesOf(QStringView upper);
     bool isDeclaredOrLabel(const QString& key) const {
         return m_model.nameIndex(key) >= 0 || m_model.labelIndex(key) >= 0;
     }
 
     QStringView m_program;
     const Families& m_families;
+    // The words looked up last, by a cheap hash of their letters: a program
+    // uses a few dozen words over and over.
+    struct CachedWord {
+        QString word;
+        int families = -1;
+    };
+    std::array<CachedWord, 64> m_wordCache;
     CheckOptions m_options;
     ProgramModel m_model;
     int m_family = 0;

@@ -40,7 +40,7 @@ namespace lexer {
 // Whether an upper-case text is this word (ASCII, upper case), compared
 // here rather than by a call: statements are compared with many words,
 // and the size alone tells most of them apart.
-template <std::size_t N> bool sameWord(QStringView upper, const char (&word)[N]) {
+template <std::size_t N> Q_ALWAYS_INLINE bool sameWord(QStringView upper, const char (&word)[N]) {
     if (upper.size() != qsizetype(N - 1))
         return false;
     for (std::size_t i = 0; i + 1 < N; ++i) {

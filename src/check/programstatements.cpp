@@ -28,6 +28,21 @@ int Checker::addNode(Node::Kind kind, const Token& at, int line) {
     return int(m_nodes.size()) - 1;
 }
 
+int Checker::familiesOf(QStringView upper) {
+    if (upper.isEmpty())
+        return -1;
+    const std::size_t slot =
+        (std::size_t(upper.size()) * 31 + upper.front().unicode() * 7 + upper.back().unicode()) %
+        m_wordCache.size();
+    CachedWord& cached = m_wordCache[slot];
+    if (cached.word.size() == upper.size() && QStringView(cached.word) == upper)
+        return cached.families;
+    cached.word = upper.toString();
+    const auto found = m_families.constFind(cached.word);
+    cached.families = found == m_families.constEnd() ? -1 : *found;
+    return cached.families;
+}
+
 void Checker::checkController(Span s) {
     if (m_family == 0)
         return;
@@ -35,8 +50,8 @@ void Checker::checkController(Span s) {
         if (token.kind != Token::Word && token.kind != Token::Directive)
             continue;
         const QString key = token.key();
-        const auto found = m_families.constFind(key);
-        if (found == m_families.constEnd() || (*found & (m_family == 2000 ? 1 : 2)))
+        const int families = familiesOf(token.upper);
+        if (families < 0 || (families & (m_family == 2000 ? 1 : 2)))
             continue;
         // A variable or a label of the program's own is no command.
         if (isDeclaredOrLabel(key))
@@ -232,7 +247,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
     // "THEN label" and "ELSE label" jump there.
     if (ifPart && s.size() == 1 &&
         (first.kind == Token::Number || m_model.labelIndex(first.key()) >= 0 ||
-         (first.kind == Token::Word && !m_families.contains(first.key()) &&
+         (first.kind == Token::Word && familiesOf(first.upper) < 0 &&
           m_model.nameIndex(first.key()) < 0))) {
         const int index = addNode(Node::Jump, first, line);
         jumpTarget(first, m_nodes[index]);
@@ -254,7 +269,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
             m_assignments.push_back({index, first.upper.toString(), decimal(s.subspan(2))});
         return;
     }
-    if (!m_families.contains(word)) {
+    if (familiesOf(first.upper) < 0) {
         if (!isDeclaredOrLabel(word)) {
             add(first, "RB401",
                 QCoreApplication::translate(
