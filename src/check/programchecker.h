@@ -76,10 +76,14 @@ constexpr Group kGroups[] = {
 };
 
 inline const Group* groupArg(Span arg) {
-    if (arg.size() != 1 || arg[0].kind != Token::Word)
+    // Every group's name is G and two more characters: anything else is
+    // told apart without comparing it with each.
+    if (arg.size() != 1 || arg[0].kind != Token::Word || arg[0].upper.size() != 3 ||
+        arg[0].upper[0] != u'G')
         return nullptr;
+    const QStringView name = arg[0].upper;
     for (const Group& group : kGroups) {
-        if (arg[0].upper == group.name)
+        if (name[1] == QLatin1Char(group.name[1]) && name[2] == QLatin1Char(group.name[2]))
             return &group;
     }
     return nullptr;
