@@ -269,6 +269,24 @@ bool mayDeclare(QStringView line) {
     return false;
 }
 
+// Whether a line may start with a label: a name right before a colon, or a
+// number, after the spaces at its start. Cheaper than reading its tokens;
+// the reader decides when it may (REMARK: is a comment, for one).
+bool mayStartWithLabel(QStringView line) {
+    qsizetype i = 0;
+    while (i < line.size() && line[i].isSpace())
+        ++i;
+    if (i == line.size())
+        return false;
+    if (line[i].isDigit())
+        return true;
+    if (!lexer::isNameStart(line[i]))
+        return false;
+    while (i < line.size() && lexer::isNameChar(line[i]))
+        ++i;
+    return i < line.size() && line[i] == u':';
+}
+
 ProgramModel parse(QStringView text, int passes) {
     ProgramModel model;
     Parser parser(model);
@@ -284,6 +302,8 @@ ProgramModel parse(QStringView text, int passes) {
             // Declarations alone: a line that declares nothing is read no
             // further than a label at its start.
             const bool whole = passes > 1 || mayDeclare(line);
+            if (!whole && !mayStartWithLabel(line))
+                continue;
             const Span tokens = reader.read(line, whole ? kMaxLineTokens : 2);
             parser.setLine(line);
             if (pass == 0 && whole && reader.truncated())
