@@ -1,5 +1,7 @@
 #include "programchecker.h"
 
+#include <algorithm>
+
 namespace reference::rules::detail {
 
 void Checker::add(const Token& at, const char* code, const QString& message, int line, int length) {
@@ -35,7 +37,8 @@ int Checker::familiesOf(QStringView upper) {
         (std::size_t(upper.size()) * 31 + upper.front().unicode() * 7 + upper.back().unicode()) %
         m_wordCache.size();
     CachedWord& cached = m_wordCache[slot];
-    if (cached.word.size() == upper.size() && QStringView(cached.word) == upper)
+    if (cached.word.size() == upper.size() &&
+        std::equal(upper.begin(), upper.end(), cached.word.cbegin()))
         return cached.families;
     cached.word = upper.toString();
     const auto found = m_families.constFind(cached.word);
@@ -49,10 +52,10 @@ void Checker::checkController(Span s) {
     for (const Token& token : s) {
         if (token.kind != Token::Word && token.kind != Token::Directive)
             continue;
-        const QString key = token.key();
         const int families = familiesOf(token.upper);
         if (families < 0 || (families & (m_family == 2000 ? 1 : 2)))
             continue;
+        const QString key = token.key();
         // A variable or a label of the program's own is no command.
         if (isDeclaredOrLabel(key))
             continue;
