@@ -1,9 +1,16 @@
+#include "findingcodes.h"
 #include "programcheck.h"
+#include "programrules.h"
 #include "programtext.h"
 #include "taggedtextparser.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 using reference::FindingSeverity;
 using reference::ProgramChecker;
@@ -20,6 +27,20 @@ const ProgramChecker& shippedChecker() {
             reference::checkedCommands(reference::parseTaggedText(file.readAll())));
     }();
     return checker;
+}
+
+// The shipped reference in a language: "jp" or "en".
+const QList<reference::Command>& shippedCommands(const char* language) {
+    static QHash<QByteArray, QList<reference::Command>> commands;
+    auto it = commands.find(language);
+    if (it == commands.end()) {
+        QFile file(QStringLiteral(TAMSA_SOURCE_DIR "/resources/robobasic_reference_%1.txt")
+                       .arg(QLatin1String(language)));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("the shipped reference %s cannot be read", language);
+        it = commands.insert(language, reference::parseTaggedText(file.readAll()));
+    }
+    return *it;
 }
 
 // A finding as "LINE:COLUMN: severity: word", what the cases compare.
@@ -125,6 +146,15 @@ private slots:
     void disableComments_data();
     void disableComments();
     void motorFlagAndSleepRoutine();
+    void codePages_data();
+    void codePages();
+    void codePageFiles_data();
+    void codePageFiles();
+    void codeWords_data();
+    void codeWords();
+    void codePageFormat();
+    void disableCommentSilencesItsFinding_data();
+    void disableCommentSilencesItsFinding();
 };
 
 void TestProgramCheck::findings_data() {
@@ -578,6 +608,191 @@ void TestProgramCheck::motorFlagAndSleepRoutine() {
     QVERIFY2(findings[0].covered > 50, qPrintable(findings[0].message));
     QVERIFY2(findings[0].message.contains(QString::number(motorOff)),
              qPrintable(findings[0].message));
+}
+
+void TestProgramCheck::codePages_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("Japanese") << QStringLiteral("ja") << QStringLiteral("jp");
+    QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("en");
+}
+
+// Every code the checker can give has its page in both languages, naming
+// entries its reference has, with a wrong example that really gives the
+// finding and a right one the checker finds nothing in.
+void TestProgramCheck::codePages() {
+    QFETCH(QString, language);
+    QFETCH(QString, reference);
+    const QList<reference::Command>& commands = shippedCommands(qPrintable(reference));
+    QSet<QString> names;
+    for (const reference::Command& command : commands)
+        names.insert(command.name);
+    const ProgramChecker checker(reference::checkedCommands(commands));
+
+    QStringList codes;
+    for (const reference::rules::Rule& rule : reference::rules::allRules())
+        codes << QLatin1String(rule.code);
+    QCOMPARE(reference::findingCodes(), codes);
+    for (const QString& code : codes) {
+        const std::optional<reference::FindingCodePage> page =
+            reference::findingCodePage(code, language);
+        QVERIFY2(page, qPrintable(code));
+        QCOMPARE(page->code, code);
+        QVERIFY2(!page->title.isEmpty() && !page->text.isEmpty(), qPrintable(code));
+        QVERIFY2(!page->entries.isEmpty(), qPrintable(code));
+        for (const QString& entry : page->entries)
+            QVERIFY2(names.contains(entry), qPrintable(code + QStringLiteral(": ") + entry));
+
+        const QString wrong = reference::findingCodeExample(page->wrong);
+        const QVector<ProgramFinding> found = checker.check(wrong);
+        const bool given = std::any_of(found.cbegin(), found.cend(),
+                                       [&code](const ProgramFinding& f) { return f.code == code; });
+        QVERIFY2(given, qPrintable(code + QStringLiteral(" wrong: ") + coded(found).join(u';')));
+        const QStringList right = coded(checker.check(reference::findingCodeExample(page->right)));
+        QVERIFY2(right.isEmpty(), qPrintable(code + QStringLiteral(" right: ") + right.join(u';')));
+    }
+    // The language's own page, not the other's.
+    QCOMPARE(reference::findingCodePage(u"RB101", language)
+                 ->entries.contains(QStringLiteral("Writing names and comments")),
+             language == u"en");
+}
+
+void TestProgramCheck::codePageFiles_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Japanese") << QStringLiteral("finding-codes-ja.txt");
+    QTest::newRow("English") << QStringLiteral("finding-codes-en.txt");
+}
+
+// A page file holds each code once, and no page for a code the checker
+// does not give.
+void TestProgramCheck::codePageFiles() {
+    QFETCH(QString, file);
+    QFile source(QStringLiteral(TAMSA_SOURCE_DIR "/resources/") + file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(source.readAll());
+    QStringList codes;
+    for (const reference::FindingCodePage& page : reference::parseFindingCodePages(text))
+        codes << page.code;
+    QCOMPARE(codes, reference::findingCodes());
+    // Every bracketed code line made a page: none was skipped unread.
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("^\\[RB\\d+\\]$"),
+                                           QRegularExpression::MultilineOption)),
+             codes.size());
+}
+
+void TestProgramCheck::codeWords_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("code");
+    QTest::newRow("a code") << QStringLiteral("RB101") << true;
+    QTest::newRow("lower case") << QStringLiteral("rb404") << true;
+    QTest::newRow("the last code") << QStringLiteral("RB404") << true;
+    QTest::newRow("no such code") << QStringLiteral("RB999") << false;
+    QTest::newRow("too short") << QStringLiteral("RB10") << false;
+    QTest::newRow("longer") << QStringLiteral("RB1011") << false;
+    QTest::newRow("a command") << QStringLiteral("MOVE") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestProgramCheck::codeWords() {
+    QFETCH(QString, word);
+    QFETCH(bool, code);
+    QCOMPARE(reference::isFindingCode(word), code);
+    QCOMPARE(reference::findingCodePage(word, u"ja").has_value(), code);
+}
+
+// The page format: blocks run to the next block or page, their blank lines
+// at the end dropped, "#" lines outside blocks skipped; a line too long to
+// print is written out past what the checker reads.
+void TestProgramCheck::codePageFormat() {
+    const QVector<reference::FindingCodePage> pages =
+        reference::parseFindingCodePages(QStringLiteral("# a comment\n"
+                                                        "[RB101]\n"
+                                                        "title:  A title \n"
+                                                        "entries: GOTO| ON...GOTO |\n"
+                                                        "text:\n"
+                                                        "One.\n"
+                                                        "\n"
+                                                        "Two.\n"
+                                                        "\n"
+                                                        "wrong:\n"
+                                                        "# kept: a comment of the program\n"
+                                                        "GOTO X\n"
+                                                        "right:\n"
+                                                        "END\n"
+                                                        "[rb102]\r\n"
+                                                        "title: Second\r\n"));
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[0].code, QStringLiteral("RB101"));
+    QCOMPARE(pages[0].title, QStringLiteral("A title"));
+    QCOMPARE(pages[0].entries, (QStringList{QStringLiteral("GOTO"), QStringLiteral("ON...GOTO")}));
+    QCOMPARE(pages[0].text, QStringLiteral("One.\n\nTwo."));
+    QCOMPARE(pages[0].wrong, QStringLiteral("# kept: a comment of the program\nGOTO X"));
+    QCOMPARE(pages[0].right, QStringLiteral("END"));
+    QCOMPARE(pages[1].code, QStringLiteral("RB102"));
+    QCOMPARE(pages[1].title, QStringLiteral("Second"));
+
+    const QString example = reference::findingCodeExample(u"END\nSOUND 60, 10, ...");
+    const QStringList lines = example.split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("END"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("SOUND 60, 10, 10, 10")));
+    QVERIFY(!lines[1].contains(u'.'));
+    reference::lexer::LineReader reader;
+    reader.read(lines[1]);
+    QVERIFY(reader.truncated());
+}
+
+void TestProgramCheck::disableCommentSilencesItsFinding_data() {
+    QTest::addColumn<QString>("program");
+    QTest::newRow("faults, Japanese labels") << fixture("faults_ja.bas");
+    QTest::newRow("servos without MOTOR, Korean labels") << fixture("faults_motor_cp949.bas");
+    QTest::newRow("the first statement, indented")
+        << program({"' a robot's program", "", "\tMOVE G6A,100,,,,,", "\tGOTO NOWHERE",
+                    "\tMOVE G6B,100,,,,,", "\tGOTO ELSEWHERE"});
+}
+
+// The comment made for a finding, put before its line, silences that
+// finding (and the same code on its line) and nothing else; before the
+// first statement it silences the code in the whole file, and says so.
+void TestProgramCheck::disableCommentSilencesItsFinding() {
+    QFETCH(QString, program);
+    const QString lineEnd = program.contains(u'\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QStringList lines = program.split(lineEnd);
+    const QVector<ProgramFinding> before = shippedChecker().check(program);
+    QVERIFY(!before.isEmpty());
+    for (const ProgramFinding& finding : before) {
+        const reference::DisableComment comment =
+            reference::disableComment(program, finding.line, finding.code);
+        QCOMPARE(comment.beforeLine, finding.line);
+        const QString& line = lines.at(finding.line - 1);
+        qsizetype indent = 0;
+        while (indent < line.size() && (line[indent] == u' ' || line[indent] == u'\t'))
+            ++indent;
+        QCOMPARE(comment.text,
+                 line.left(indent) + QStringLiteral("' tamsa: disable=") + finding.code);
+        QStringList edited = lines;
+        edited.insert(finding.line - 1, comment.text);
+        QVector<ProgramFinding> expected;
+        for (ProgramFinding other : before) {
+            if (other.code == finding.code && (comment.wholeFile || other.line == finding.line))
+                continue;
+            if (other.line >= finding.line)
+                ++other.line;
+            expected << other;
+        }
+        const QStringList after = coded(shippedChecker().check(edited.join(lineEnd)));
+        QCOMPARE(after, coded(expected));
+        QVERIFY(after.size() < before.size());
+    }
+    // Only a statement before it makes the comment one line's.
+    const ProgramFinding& first = before.constFirst();
+    bool statementBefore = false;
+    for (int i = 0; i + 1 < first.line; ++i) {
+        for (const reference::ProgramToken& token : reference::programLineTokens(lines.at(i)))
+            statementBefore = statementBefore || token.kind != reference::ProgramToken::Comment;
+    }
+    QCOMPARE(reference::disableComment(program, first.line, first.code).wholeFile,
+             !statementBefore);
 }
 
 QTEST_GUILESS_MAIN(TestProgramCheck)

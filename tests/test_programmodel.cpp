@@ -76,6 +76,8 @@ private slots:
     void model_data();
     void model();
     void boundedOnHugeLines();
+    void declarationsAlone_data();
+    void declarationsAlone();
 };
 
 void TestProgramModel::model_data() {
@@ -152,6 +154,58 @@ void TestProgramModel::boundedOnHugeLines() {
     const QString many = QStringLiteral("A = ") + QStringLiteral("1+").repeated(100'000);
     const ProgramModel truncated = reference::parseProgram(many);
     QCOMPARE(truncated.truncatedLines, QVector<int>{1});
+}
+
+void TestProgramModel::declarationsAlone_data() {
+    QTest::addColumn<QString>("program");
+    QTest::newRow("labels, declarations and directives where they stand")
+        << QStringLiteral("'$DEVICE MRC3024\n"
+                          "DIM キー AS BYTE, 段 AS INTEGER\n"
+                          "  初期化: DIM A AS BYTE\n"
+                          "\tGOSUB 初期化 : CONST 速い = 10\n"
+                          "100 END\n"
+                          "200: MOVE G6A,100,,,,,\n"
+                          "메뉴1:\n"
+                          "\tmotor g24\n"
+                          "Dim b As Byte\n"
+                          "cOnSt SLOW = 3\n"
+                          "x: '$LIMIT 0, 10, 190\n");
+    QTest::newRow("what only looks like a label or a declaration")
+        << QStringLiteral("REMARK: no label\n"
+                          "' DIM X AS BYTE in a comment\n"
+                          "PRINT \"DIM Y AS BYTE\"\n"
+                          "&H10: END\n"
+                          "GOTO LABEL : 'x\n"
+                          "LABEL :\n"
+                          "\"S\": END\n"
+                          "A.0 = 1\n"
+                          "DIMENSION = 1\n"
+                          "CONSTANT: GOTO CONSTANT\n"
+                          "  \t\n"
+                          "１２: END\n");
+}
+
+// The declarations read alone, as the checker reads them, are those the
+// whole model reads: the same labels, names and directives, at the same
+// places, without statements or uses.
+void TestProgramModel::declarationsAlone() {
+    QFETCH(QString, program);
+    const ProgramModel whole = reference::parseProgram(program);
+    ProgramModel declarations = reference::parseDeclarations(program);
+    QVERIFY(declarations.statements.isEmpty());
+    QVERIFY(declarations.labelUses.isEmpty());
+    for (const auto& name : std::as_const(declarations.names))
+        QVERIFY(name.uses.isEmpty());
+    ProgramModel expected = whole;
+    expected.statements.clear();
+    expected.labelUses.clear();
+    for (auto& name : expected.names)
+        name.uses.clear();
+    QCOMPARE(described(declarations), described(expected));
+    QCOMPARE(declarations.lineCount, whole.lineCount);
+    QCOMPARE(declarations.labelKeys, whole.labelKeys);
+    QCOMPARE(declarations.nameKeys, whole.nameKeys);
+    QVERIFY(!whole.labels.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProgramModel)

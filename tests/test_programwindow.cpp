@@ -2,6 +2,8 @@
 // linked to the reference window, the checker's findings below it, and the
 // view following the file as an editor saves it.
 #include "app.h"
+#include "findingcodeopen.h"
+#include "findingcodewindow.h"
 #include "layoutfont.h"
 #include "menubar1.h"
 #include "programopen.h"
@@ -13,6 +15,7 @@
 #include "windowcontrols.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -26,10 +29,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -416,6 +421,111 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
         RbCmdRfcWin* reference = m_reference->window();
         QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("BEEP"));
+    }
+
+    // A finding's code opens its page; the page's entries open in the
+    // reference window. The comment that silences a finding is copied, and
+    // pasted before its line by the person's editor it silences that one.
+    void findingCodesOpenTheirPages() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("faults.bas"));
+        QFile source(kPrograms + "faults_ja.bas");
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        QVERIFY(writeFile(path, bytes));
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QTRY_VERIFY(!window->checking());
+        QTreeWidget* list = window->findingsView();
+        int missing = -1;
+        for (int i = 0; i < int(window->findings().size()); ++i) {
+            if (window->findings().at(i).code == QStringLiteral("RB101"))
+                missing = i;
+        }
+        QVERIFY(missing >= 0);
+        QTreeWidgetItem* item = list->topLevelItem(missing);
+        QCOMPARE(item->text(ProgramWindow::CodeColumn), QStringLiteral("RB101"));
+        list->scrollToItem(item);
+        QRect code = list->visualItemRect(item);
+        code.setLeft(list->header()->sectionViewportPosition(ProgramWindow::CodeColumn));
+        code.setWidth(list->header()->sectionSize(ProgramWindow::CodeColumn));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, code.center());
+        QPointer<reference::FindingCodeWindow> page = reference::FindingCodeWindow::existing();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+        QCOMPARE(page->code(), QStringLiteral("RB101"));
+        const auto shipped = reference::findingCodePage(u"RB101", u"ja");
+        QVERIFY(page->windowTitle().contains(shipped->title));
+        const QString shown = page->page()->toPlainText();
+        QVERIFY(shown.contains(shipped->text.section(u'\n', 0, 0)));
+        QVERIFY(shown.contains(QStringLiteral("GOTO MIAN")));
+        QVERIFY(shown.contains(QStringLiteral("GOTO MAIN")));
+
+        // The link to GOSUB...RETURN, clicked where it is drawn.
+        QTextBrowser* browser = page->page();
+        QTextCursor link;
+        for (QTextBlock block = browser->document()->begin(); block.isValid();
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().anchorHref().contains(QStringLiteral("GOSUB"))) {
+                    link = QTextCursor(browser->document());
+                    link.setPosition(it.fragment().position() + 2);
+                }
+            }
+        }
+        QVERIFY(!link.isNull());
+        browser->setTextCursor(link);
+        browser->ensureCursorVisible();
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
+                          browser->cursorRect(link).center());
+        RbCmdRfcWin* reference = m_reference->window();
+        QTRY_COMPARE(reference->rowText(reference->selectedRow()),
+                     QStringLiteral("GOSUB...RETURN"));
+        // Another code's page shows in the same window.
+        QVERIFY(window->openCodePage(0));
+        QCOMPARE(reference::FindingCodeWindow::existing(), page.data());
+        QCOMPARE(page->code(), window->findings().at(0).code);
+
+        // The comment for the finding, pasted before its line.
+        const reference::ProgramFinding finding = window->findings().at(missing);
+        const int count = int(window->findings().size());
+        QVERIFY(window->copyDisableComment(missing));
+        const QString comment = QGuiApplication::clipboard()->text();
+        QCOMPARE(comment.trimmed(), QStringLiteral("' tamsa: disable=RB101"));
+        QVERIFY2(window->statusBar()->currentMessage().contains(QString::number(finding.line)),
+                 qPrintable(window->statusBar()->currentMessage()));
+        QList<QByteArray> lines = bytes.split('\n');
+        lines.insert(finding.line - 1, comment.chopped(1).toUtf8());
+        QSignalSpy checked(window, &ProgramWindow::checked);
+        QVERIFY(writeFile(path, lines.join('\n')));
+        QVERIFY(checked.wait(5000));
+        QCOMPARE(int(window->findings().size()), count - 1);
+        for (const reference::ProgramFinding& left : window->findings())
+            QVERIFY(left.code != finding.code || left.line != finding.line + 1);
+        page->close();
+        QTRY_VERIFY(!page);
+    }
+
+    // A code on the command line or in a link opens its page beside the
+    // reference window; another word is looked up as before.
+    void aCodeAsAWordOpensItsPage() {
+        QVERIFY(!reference::FindingCodeWindow::existing());
+        QVERIFY(!FindingCodeOpen::showIfCode(QStringLiteral("MOVE")));
+        QVERIFY(!FindingCodeOpen::showIfCode(QStringLiteral("RB999")));
+        QVERIFY(!reference::FindingCodeWindow::existing());
+        QVERIFY(FindingCodeOpen::showIfCode(QStringLiteral("rb201")));
+        QPointer<reference::FindingCodeWindow> page = reference::FindingCodeWindow::existing();
+        QVERIFY(page);
+        QCOMPARE(page->code(), QStringLiteral("RB201"));
+        QVERIFY(page->isVisible());
+        // Its entries open in the reference window, by their whole names.
+        QVERIFY(page->followLink(QUrl(QStringLiteral("tamsareferences:MOTOR"))));
+        RbCmdRfcWin* reference = m_reference->window();
+        QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("MOTOR"));
+        QVERIFY(!page->followLink(QUrl(QStringLiteral("https://example.org/MOTOR"))));
+        page->close();
+        QTRY_VERIFY(!page);
     }
 
     // The text shows at once; the findings follow from a thread of their

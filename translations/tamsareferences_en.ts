@@ -1096,6 +1096,21 @@ could not be read or decoded. Needs no display.</translation>
     </message>
 </context>
 <context>
+    <name>reference::FindingCodeWindow</name>
+    <message>
+        <source>指摘が出る例</source>
+        <translation>A program that gives it</translation>
+    </message>
+    <message>
+        <source>直した例</source>
+        <translation>The same program put right</translation>
+    </message>
+    <message>
+        <source>関連項目: </source>
+        <translation>See also: </translation>
+    </message>
+</context>
+<context>
     <name>reference::PageCopyMenu</name>
     <message>
         <source>例をコピー</source>
@@ -1213,6 +1228,30 @@ could not be read or decoded. Needs no display.</translation>
     <message>
         <source>「%1」が見つかりません（削除されたか、名前が変わりました）。同じ名前のファイルができれば読み直します。</source>
         <translation>&quot;%1&quot; is not there (deleted or renamed). It is read again once a file of that name is back.</translation>
+    </message>
+    <message>
+        <source>コード</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>このコードの説明を開きます</source>
+        <translation>Opens the page of this code</translation>
+    </message>
+    <message>
+        <source>「%1」をコピーしました。%2 行目の前に貼り付けると、最初の文より前なので、ファイル全体で %3 が出なくなります。</source>
+        <translation>Copied &quot;%1&quot;. Pasted before line %2, which comes before the first statement, it silences %3 in the whole file.</translation>
+    </message>
+    <message>
+        <source>「%1」をコピーしました。%2 行目の前に貼り付けると、その行で %3 が出なくなります。</source>
+        <translation>Copied &quot;%1&quot;. Pasted before line %2, it silences %3 on that line.</translation>
+    </message>
+    <message>
+        <source>%1 の説明を開く</source>
+        <translation>Open the page of %1</translation>
+    </message>
+    <message>
+        <source>この指摘を出さないコメントをコピー</source>
+        <translation>Copy the comment that silences this finding</translation>
     </message>
 </context>
 </TS>

@@ -1096,6 +1096,21 @@ FILE:LINE:COLUMN: error|warning|note: メッセージ [コード]
     </message>
 </context>
 <context>
+    <name>reference::FindingCodeWindow</name>
+    <message>
+        <source>指摘が出る例</source>
+        <translation>指摘が出る例</translation>
+    </message>
+    <message>
+        <source>直した例</source>
+        <translation>直した例</translation>
+    </message>
+    <message>
+        <source>関連項目: </source>
+        <translation>関連項目: </translation>
+    </message>
+</context>
+<context>
     <name>reference::PageCopyMenu</name>
     <message>
         <source>例をコピー</source>
@@ -1213,6 +1228,30 @@ FILE:LINE:COLUMN: error|warning|note: メッセージ [コード]
     <message>
         <source>「%1」が見つかりません（削除されたか、名前が変わりました）。同じ名前のファイルができれば読み直します。</source>
         <translation>「%1」が見つかりません（削除されたか、名前が変わりました）。同じ名前のファイルができれば読み直します。</translation>
+    </message>
+    <message>
+        <source>コード</source>
+        <translation>コード</translation>
+    </message>
+    <message>
+        <source>このコードの説明を開きます</source>
+        <translation>このコードの説明を開きます</translation>
+    </message>
+    <message>
+        <source>「%1」をコピーしました。%2 行目の前に貼り付けると、最初の文より前なので、ファイル全体で %3 が出なくなります。</source>
+        <translation>「%1」をコピーしました。%2 行目の前に貼り付けると、最初の文より前なので、ファイル全体で %3 が出なくなります。</translation>
+    </message>
+    <message>
+        <source>「%1」をコピーしました。%2 行目の前に貼り付けると、その行で %3 が出なくなります。</source>
+        <translation>「%1」をコピーしました。%2 行目の前に貼り付けると、その行で %3 が出なくなります。</translation>
+    </message>
+    <message>
+        <source>%1 の説明を開く</source>
+        <translation>%1 の説明を開く</translation>
+    </message>
+    <message>
+        <source>この指摘を出さないコメントをコピー</source>
+        <translation>この指摘を出さないコメントをコピー</translation>
     </message>
 </context>
 </TS>

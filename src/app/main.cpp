@@ -1,6 +1,7 @@
 #include "app.h"
 #include "commandlookup.h"
 #include "filetypes1.h"
+#include "findingcodeopen.h"
 #include "language.h"
 #include "lookuprequest.h"
 #include "programcheck.h"
@@ -357,7 +358,8 @@ void showRequest(const QString& word, const QStringList& programs = {}) {
     window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->raise();
     window->activateWindow();
-    if (!word.isEmpty())
+    // A checker's code (RB101) opens its page.
+    if (!word.isEmpty() && !FindingCodeOpen::showIfCode(word))
         window->showWord(word);
     ProgramOpen::openPrograms(programs);
 }

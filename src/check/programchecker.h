@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <array>
+#include <limits>
 #include <optional>
 
 // The rules' checker, shared by its two halves: reading the statements
@@ -24,6 +26,10 @@ using lexer::Span;
 using lexer::Token;
 
 using Args = QVarLengthArray<Span, 32>;
+
+template <std::size_t N> bool isWord(QStringView upper, const char (&word)[N]) {
+    return lexer::sameWord(upper, word);
+}
 
 // The arguments of a statement: its tokens after the first, split at the
 // commas. A blank position between commas is an empty argument.
@@ -70,10 +76,14 @@ constexpr Group kGroups[] = {
 };
 
 inline const Group* groupArg(Span arg) {
-    if (arg.size() != 1 || arg[0].kind != Token::Word)
+    // Every group's name is G and two more characters: anything else is
+    // told apart without comparing it with each.
+    if (arg.size() != 1 || arg[0].kind != Token::Word || arg[0].upper.size() != 3 ||
+        arg[0].upper[0] != u'G')
         return nullptr;
+    const QStringView name = arg[0].upper;
     for (const Group& group : kGroups) {
-        if (arg[0].upper == group.name)
+        if (name[1] == QLatin1Char(group.name[1]) && name[2] == QLatin1Char(group.name[2]))
             return &group;
     }
     return nullptr;
@@ -88,11 +98,21 @@ inline ServoMask groupMask(const Group& group) {
 
 // A plain decimal number, nothing for anything else.
 inline std::optional<int> decimal(Span arg) {
-    if (arg.size() != 1 || arg[0].kind != Token::Number || !arg[0].text[0].isDigit())
+    if (arg.size() != 1 || arg[0].kind != Token::Number)
         return std::nullopt;
-    bool ok = false;
-    const int value = arg[0].text.toInt(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    // Read here rather than by QString::toInt, which goes through a copy
+    // in Latin-1 for every number of every MOVE line. Digits of other
+    // scripts (the lexer takes them as digits too) are no number, as for
+    // toInt; so is one past int's range.
+    qint64 value = 0;
+    for (const QChar c : arg[0].text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
+    return int(value);
 }
 
 constexpr ServoMask kFirstSix = 0x3F;
@@ -189,11 +209,11 @@ private:
     void statement(Span s, int line, bool ifPart);
     void jumpTarget(const Token& token, Node& node);
     void checkController(Span s);
-    void checkMove(Span s, const QString& command);
+    void checkMove(Span s, const Args& args, QStringView command);
     void add(const Token& at, const char* code, const QString& message, int line = 0,
              int length = -1);
     int addNode(Node::Kind kind, const Token& at, int line);
-    std::optional<ServoMask> moveMask(const QString& command, Span s) const;
+    std::optional<ServoMask> moveMask(QStringView command, const Args& args) const;
     ServoMask motorMask(Span s) const;
     ServoMask motorOffMask(Span s) const;
     std::optional<Condition> condition(Span s) const;
@@ -207,12 +227,22 @@ private:
     int fallFrom(int index) const;
     int falseEdge(int index) const;
     int labelNode(int label) const;
+    // The families the reference names a word (upper case) for, as in
+    // Families; -1 for a word it does not name.
+    int familiesOf(QStringView upper);
     bool isDeclaredOrLabel(const QString& key) const {
         return m_model.nameIndex(key) >= 0 || m_model.labelIndex(key) >= 0;
     }
 
     QStringView m_program;
     const Families& m_families;
+    // The words looked up last, by a cheap hash of their letters: a program
+    // uses a few dozen words over and over.
+    struct CachedWord {
+        QString word;
+        int families = -1;
+    };
+    std::array<CachedWord, 64> m_wordCache;
     CheckOptions m_options;
     ProgramModel m_model;
     int m_family = 0;

@@ -108,6 +108,10 @@ int Solver::procedureFor(int entry) {
     m_procedures.push_back({});
     m_procedures.back().entry = entry;
     m_byEntry.insert(entry, index);
+    // The main program reaches most statements: its table is made as large
+    // once rather than grown step by step.
+    if (index == 0)
+        m_procedures.back().effects.reserve(m_nodes.size());
     // The main program starts with every servo off; a subroutine with what
     // its callers leave, which may be anything.
     Effect start;
@@ -121,14 +125,16 @@ void Solver::reach(int procedure, int node, const Effect& effect) {
     if (node < 0 || node >= int(m_nodes.size()))
         return;
     QHash<int, Effect>& effects = m_procedures[procedure].effects;
-    const auto it = effects.find(node);
-    if (it == effects.end()) {
+    // Looked up without detaching first: most statements are reached again
+    // with nothing new.
+    const auto known = std::as_const(effects).constFind(node);
+    if (known == effects.constEnd()) {
         effects.insert(node, effect);
     } else {
-        const Effect met = meet(*it, effect);
-        if (met == *it)
+        const Effect met = meet(*known, effect);
+        if (met == *known)
             return;
-        *it = met;
+        effects[node] = met;
     }
     m_work.push_back((qint64(procedure) << 32) | quint32(node));
 }

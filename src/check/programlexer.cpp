@@ -6,10 +6,6 @@ namespace lexer {
 
 namespace {
 
-bool isAsciiLetter(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
-
 // Symbols that mean something alone: statement and argument separators,
 // the assignment and comparison sign, the bit selector, brackets, and the
 // starts of strings, comments and prefixed numbers. Any other symbol runs
@@ -33,15 +29,11 @@ bool standsAlone(QChar c) {
 
 } // namespace
 
-bool isNameStart(QChar c) {
-    if (c.unicode() < 0x80)
-        return isAsciiLetter(c.unicode()) || c == u'_';
+bool isNameStartBeyondAscii(QChar c) {
     return c.isLetter();
 }
 
-bool isNameChar(QChar c) {
-    if (c.unicode() < 0x80)
-        return isAsciiLetter(c.unicode()) || (c >= u'0' && c <= u'9') || c == u'_';
+bool isNameCharBeyondAscii(QChar c) {
     return c.isLetterOrNumber() || c.isMark();
 }
 
@@ -49,14 +41,16 @@ Span LineReader::read(QStringView line, qsizetype most) {
     m_tokens.clear();
     m_comment = -1;
     m_truncated = false;
-    m_upper.resize(line.size());
+    // Grown, never shrunk: most lines fit in what an earlier one needed.
+    if (m_upper.size() < line.size())
+        m_upper.resize(line.size());
     QChar* upperLine = m_upper.data();
     const qsizetype size = line.size();
     qsizetype i = 0;
     // Whether the next token starts a statement: at the line's start, after
     // a label's colon, after a ":" between statements.
     const auto atStatementStart = [this] {
-        return m_tokens.isEmpty() || m_tokens.constLast().isSymbol(u':');
+        return m_tokens.empty() || m_tokens.back().isSymbol(u':');
     };
     while (i < size) {
         const QChar c = line[i];
@@ -64,7 +58,7 @@ Span LineReader::read(QStringView line, qsizetype most) {
             ++i;
             continue;
         }
-        if (m_tokens.size() >= most) {
+        if (qsizetype(m_tokens.size()) >= most) {
             m_truncated = true;
             break;
         }
@@ -90,9 +84,18 @@ Span LineReader::read(QStringView line, qsizetype most) {
                 ++i;
             token.kind = Token::String;
         } else if (isNameStart(c)) {
-            while (i < size && isNameChar(line[i]))
+            // ASCII letters are put in upper case as they are read; the
+            // rest below, with Qt's case mapping.
+            bool ascii = true;
+            while (i < size && isNameChar(line[i])) {
+                const char16_t u = line[i].unicode();
+                ascii = ascii && u < 0x80;
+                upperLine[i] = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
                 ++i;
+            }
             token.kind = Token::Word;
+            if (ascii)
+                token.upper = QStringView(upperLine + start, i - start);
         } else if (c.isDigit()) {
             while (i < size && line[i].isDigit())
                 ++i;
@@ -112,7 +115,7 @@ Span LineReader::read(QStringView line, qsizetype most) {
             token.kind = Token::Symbol;
         }
         token.text = line.sliced(start, i - start);
-        if (token.kind == Token::Word || token.kind == Token::Directive) {
+        if ((token.kind == Token::Word && token.upper.isNull()) || token.kind == Token::Directive) {
             for (qsizetype k = start; k < i; ++k) {
                 const char16_t u = line[k].unicode();
                 upperLine[k] = u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u)
@@ -120,8 +123,7 @@ Span LineReader::read(QStringView line, qsizetype most) {
             }
             token.upper = QStringView(upperLine + start, i - start);
         }
-        if (token.kind == Token::Word && token.upper == QLatin1StringView("REMARK") &&
-            atStatementStart()) {
+        if (token.kind == Token::Word && token.is("REMARK") && atStatementStart()) {
             m_comment = start;
             break;
         }
@@ -151,8 +153,9 @@ QStringView ProgramLines::next() {
     const qsizetype start = m_next;
     const char16_t* data = m_text.utf16();
     const qsizetype size = m_text.size();
+    // Most characters are past the carriage return: one comparison each.
     qsizetype end = start;
-    while (end < size && data[end] != u'\n' && data[end] != u'\r')
+    while (end < size && (data[end] > u'\r' || (data[end] != u'\n' && data[end] != u'\r')))
         ++end;
     m_next = end + 1;
     if (end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n')

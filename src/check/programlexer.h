@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <span>
+#include <vector>
 
 // Reading a RoboBASIC program's lines as tokens: the one lexer of the
 // checker, the program model, the program view's colours and the language
@@ -36,6 +37,19 @@ constexpr qsizetype kMaxLineTokens = 1 << 16;
 
 namespace lexer {
 
+// Whether an upper-case text is this word (ASCII, upper case), compared
+// here rather than by a call: statements are compared with many words,
+// and the size alone tells most of them apart.
+template <std::size_t N> Q_ALWAYS_INLINE bool sameWord(QStringView upper, const char (&word)[N]) {
+    if (upper.size() != qsizetype(N - 1))
+        return false;
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        if (upper[qsizetype(i)] != char16_t(word[i]))
+            return false;
+    }
+    return true;
+}
+
 struct Token {
     // In the order of ProgramToken::Kind.
     enum Kind { Word, Number, String, Symbol, Directive };
@@ -49,8 +63,7 @@ struct Token {
     // long as the line.
     QString key() const { return QString::fromRawData(upper.data(), upper.size()); }
     template <std::size_t N> bool is(const char (&upperWord)[N]) const {
-        return (kind == Word || kind == Directive) &&
-               upper == QLatin1StringView(upperWord, qsizetype(N - 1));
+        return (kind == Word || kind == Directive) && sameWord(upper, upperWord);
     }
     bool isSymbol(char16_t c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
     int endColumn() const { return column + int(text.size()); }
@@ -74,7 +87,7 @@ public:
 
 private:
     QString m_upper;
-    QVector<Token> m_tokens;
+    std::vector<Token> m_tokens;
     qsizetype m_comment = -1;
     bool m_truncated = false;
 };
@@ -112,8 +125,24 @@ private:
     int m_count = 0;
 };
 
-bool isNameStart(QChar c);
-bool isNameChar(QChar c);
+bool isNameStartBeyondAscii(QChar c);
+bool isNameCharBeyondAscii(QChar c);
+
+// Inline for ASCII, which nearly every character of a program is.
+inline bool isNameStart(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'_';
+    return isNameStartBeyondAscii(c);
+}
+inline bool isNameChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+               u == u'_';
+    }
+    return isNameCharBeyondAscii(c);
+}
 
 } // namespace lexer
 

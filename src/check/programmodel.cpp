@@ -237,21 +237,76 @@ void Parser::readLine(int line, Span tokens) {
 
 } // namespace
 
-ProgramModel parseProgram(QStringView text) {
+namespace {
+
+// Whether a line may hold a declaration or a directive: it has "'$", or
+// the letters of DIM or CONST in any case (in a comment or a string too:
+// a line read whole for nothing costs only time). Far cheaper than reading
+// the line's tokens.
+bool mayDeclare(QStringView line) {
+    const char16_t* c = line.utf16();
+    const qsizetype size = line.size();
+    const auto lower = [c](qsizetype i) { return char16_t(c[i] | 0x20); };
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (lower(i)) {
+        case u'd':
+            if (i + 2 < size && lower(i + 1) == u'i' && lower(i + 2) == u'm')
+                return true;
+            break;
+        case u'c':
+            if (i + 4 < size && lower(i + 1) == u'o' && lower(i + 2) == u'n' &&
+                lower(i + 3) == u's' && lower(i + 4) == u't')
+                return true;
+            break;
+        case u'\'':
+            if (i + 1 < size && c[i + 1] == u'$')
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Whether a line may start with a label: a name right before a colon, or a
+// number, after the spaces at its start. Cheaper than reading its tokens;
+// the reader decides when it may (REMARK: is a comment, for one).
+bool mayStartWithLabel(QStringView line) {
+    qsizetype i = 0;
+    while (i < line.size() && line[i].isSpace())
+        ++i;
+    if (i == line.size())
+        return false;
+    if (line[i].isDigit())
+        return true;
+    if (!lexer::isNameStart(line[i]))
+        return false;
+    while (i < line.size() && lexer::isNameChar(line[i]))
+        ++i;
+    return i < line.size() && line[i] == u':';
+}
+
+ProgramModel parse(QStringView text, int passes) {
     ProgramModel model;
     Parser parser(model);
     lexer::LineReader reader;
     // Twice over the lines: labels and declarations count wherever they
     // are, then the statements and what they use.
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         lexer::ProgramLines lines(text);
         int number = 0;
         while (!lines.atEnd()) {
             const QStringView line = lines.next();
             ++number;
-            const Span tokens = reader.read(line);
+            // Declarations alone: a line that declares nothing is read no
+            // further than a label at its start.
+            const bool whole = passes > 1 || mayDeclare(line);
+            if (!whole && !mayStartWithLabel(line))
+                continue;
+            const Span tokens = reader.read(line, whole ? kMaxLineTokens : 2);
             parser.setLine(line);
-            if (pass == 0 && reader.truncated())
+            if (pass == 0 && whole && reader.truncated())
                 model.truncatedLines.push_back(number);
             if (tokens.empty())
                 continue;
@@ -262,10 +317,20 @@ ProgramModel parseProgram(QStringView text) {
         }
         model.lineCount = number;
         // About a statement a line.
-        if (pass == 0)
+        if (pass == 0 && passes > 1)
             model.statements.reserve(number);
     }
     return model;
+}
+
+} // namespace
+
+ProgramModel parseProgram(QStringView text) {
+    return parse(text, 2);
+}
+
+ProgramModel parseDeclarations(QStringView text) {
+    return parse(text, 1);
 }
 
 } // namespace reference

@@ -106,4 +106,10 @@ struct ProgramModel {
 // Reads the program. Bounded work: linear in the text, no recursion.
 ProgramModel parseProgram(QStringView text);
 
+// Only what is known before the statements are read: the labels, the
+// declarations (without their uses) and the directives; no statements, no
+// label uses, and the lines past the tokens read only where they declare.
+// All the checker needs of the model, for a fraction of the reading.
+ProgramModel parseDeclarations(QStringView text);
+
 } // namespace reference

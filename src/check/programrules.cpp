@@ -372,7 +372,8 @@ void Checker::silence() {
 }
 
 CheckResult Checker::run() {
-    m_model = parseProgram(m_program);
+    // The checker reads the statements itself, in readLines().
+    m_model = parseDeclarations(m_program);
     for (const ProgramDirective& directive : std::as_const(m_model.directives)) {
         if (directive.name == u"'$DEVICE") {
             m_family = deviceFamily(directive.argument);
@@ -403,7 +404,8 @@ CheckResult Checker::run() {
         m_findings.push_back(finding);
     }
     m_labelNodes.fill(-1, m_model.labels.size());
-    m_nodes.reserve(m_model.statements.size() + 1);
+    // About a statement a line.
+    m_nodes.reserve(m_model.lineCount + 1);
     readLines();
     for (const auto& [index, pose] : std::as_const(m_pendingPoses)) {
         m_nodes[index].mask = m_poses.value(pose);

@@ -1,5 +1,7 @@
 #include "programchecker.h"
 
+#include <algorithm>
+
 namespace reference::rules::detail {
 
 void Checker::add(const Token& at, const char* code, const QString& message, int line, int length) {
@@ -28,16 +30,32 @@ int Checker::addNode(Node::Kind kind, const Token& at, int line) {
     return int(m_nodes.size()) - 1;
 }
 
+int Checker::familiesOf(QStringView upper) {
+    if (upper.isEmpty())
+        return -1;
+    const std::size_t slot =
+        (std::size_t(upper.size()) * 31 + upper.front().unicode() * 7 + upper.back().unicode()) %
+        m_wordCache.size();
+    CachedWord& cached = m_wordCache[slot];
+    if (cached.word.size() == upper.size() &&
+        std::equal(upper.begin(), upper.end(), cached.word.cbegin()))
+        return cached.families;
+    cached.word = upper.toString();
+    const auto found = m_families.constFind(cached.word);
+    cached.families = found == m_families.constEnd() ? -1 : *found;
+    return cached.families;
+}
+
 void Checker::checkController(Span s) {
     if (m_family == 0)
         return;
     for (const Token& token : s) {
         if (token.kind != Token::Word && token.kind != Token::Directive)
             continue;
-        const QString key = token.key();
-        const auto found = m_families.constFind(key);
-        if (found == m_families.constEnd() || (*found & (m_family == 2000 ? 1 : 2)))
+        const int families = familiesOf(token.upper);
+        if (families < 0 || (families & (m_family == 2000 ? 1 : 2)))
             continue;
+        const QString key = token.key();
         // A variable or a label of the program's own is no command.
         if (isDeclaredOrLabel(key))
             continue;
@@ -88,11 +106,10 @@ void Checker::jumpTarget(const Token& token, Node& node) {
             .arg(token.text.toString()));
 }
 
-std::optional<ServoMask> Checker::moveMask(const QString& command, Span s) const {
-    const Args args = arguments(s);
+std::optional<ServoMask> Checker::moveMask(QStringView command, const Args& args) const {
     if (args.isEmpty())
         return std::nullopt;
-    if (command == u"MOVE") {
+    if (isWord(command, "MOVE")) {
         if (const Group* group = groupArg(args[0]))
             return positionsMask(args, 1, group->first, group->count);
         // The MR-C2000 form: the positions of servos 0 to 5.
@@ -100,15 +117,15 @@ std::optional<ServoMask> Checker::moveMask(const QString& command, Span s) const
             return std::nullopt;
         return positionsMask(args, 0, 0, 6);
     }
-    if (command == u"MOVE24")
+    if (isWord(command, "MOVE24"))
         return positionsMask(args, 0, 0, 24);
-    if (command == u"SERVO" || command == u"FASTSERVO") {
+    if (isWord(command, "SERVO") || isWord(command, "FASTSERVO")) {
         const std::optional<int> servo = decimal(args[0]);
         if (!servo || servoBit(*servo) == 0)
             return std::nullopt;
         return servoBit(*servo);
     }
-    if (command == u"MOVEPOS" && args[0].size() == 1) {
+    if (isWord(command, "MOVEPOS") && args[0].size() == 1) {
         const auto it = m_poses.constFind(args[0][0].key());
         if (it != m_poses.constEnd())
             return *it;
@@ -152,13 +169,12 @@ ServoMask Checker::motorOffMask(Span s) const {
 }
 
 // A literal angle outside 10-190, and more positions than the group has.
-void Checker::checkMove(Span s, const QString& command) {
-    const Args args = arguments(s);
+void Checker::checkMove(Span s, const Args& args, QStringView command) {
     if (args.isEmpty())
         return;
     qsizetype first = 0;
     int count = -1;
-    if (command == u"MOVE") {
+    if (isWord(command, "MOVE")) {
         if (const Group* group = groupArg(args[0])) {
             first = 1;
             count = group->count;
@@ -167,9 +183,9 @@ void Checker::checkMove(Span s, const QString& command) {
         } else {
             return;
         }
-    } else if (command == u"MOVE24") {
+    } else if (isWord(command, "MOVE24")) {
         count = 24;
-    } else if (command == u"SERVO" || command == u"FASTSERVO") {
+    } else if (isWord(command, "SERVO") || isWord(command, "FASTSERVO")) {
         first = 1;
         count = 1;
     } else {
@@ -196,8 +212,8 @@ void Checker::checkMove(Span s, const QString& command) {
                                         "%1 gives %2 positions, but %3 moves %4 servos")
                 .arg(s[0].text.toString())
                 .arg(last - first + 1)
-                .arg(first == 1 && command == u"MOVE" ? args[0][0].text.toString()
-                                                      : s[0].text.toString())
+                .arg(first == 1 && isWord(command, "MOVE") ? args[0][0].text.toString()
+                                                           : s[0].text.toString())
                 .arg(count));
     }
 }
@@ -234,7 +250,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
     // "THEN label" and "ELSE label" jump there.
     if (ifPart && s.size() == 1 &&
         (first.kind == Token::Number || m_model.labelIndex(first.key()) >= 0 ||
-         (first.kind == Token::Word && !m_families.contains(first.key()) &&
+         (first.kind == Token::Word && familiesOf(first.upper) < 0 &&
           m_model.nameIndex(first.key()) < 0))) {
         const int index = addNode(Node::Jump, first, line);
         jumpTarget(first, m_nodes[index]);
@@ -256,7 +272,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
             m_assignments.push_back({index, first.upper.toString(), decimal(s.subspan(2))});
         return;
     }
-    if (!m_families.contains(word)) {
+    if (familiesOf(first.upper) < 0) {
         if (!isDeclaredOrLabel(word)) {
             add(first, "RB401",
                 QCoreApplication::translate(
@@ -267,15 +283,15 @@ void Checker::statement(Span s, int line, bool ifPart) {
         addNode(Node::Stop, first, line);
         return;
     }
-    if (word == u"GOTO" || word == u"GOSUB") {
+    if (isWord(first.upper, "GOTO") || isWord(first.upper, "GOSUB")) {
         if (s.size() < 2) {
             addNode(Node::Stop, first, line);
             return;
         }
         // GOTO AUTO enters the firmware's own program.
         const QString form = QStringLiteral("GOTO ") + s[1].key();
-        if (word == u"GOTO" && s[1].kind == Token::Word && m_model.labelIndex(s[1].key()) < 0 &&
-            m_families.contains(form)) {
+        if (isWord(first.upper, "GOTO") && s[1].kind == Token::Word &&
+            m_model.labelIndex(s[1].key()) < 0 && m_families.contains(form)) {
             if (m_family != 0 && !(m_families.value(form) & (m_family == 2000 ? 1 : 2))) {
                 add(first, "RB302",
                     QCoreApplication::translate(
@@ -291,11 +307,12 @@ void Checker::statement(Span s, int line, bool ifPart) {
             return;
         }
         checkController(s.first(1));
-        const int index = addNode(word == u"GOTO" ? Node::Jump : Node::Call, first, line);
+        const int index =
+            addNode(isWord(first.upper, "GOTO") ? Node::Jump : Node::Call, first, line);
         jumpTarget(s[1], m_nodes[index]);
         return;
     }
-    if (word == u"ON") {
+    if (isWord(first.upper, "ON")) {
         const std::size_t go = findWord(s, 1, "GOTO");
         checkController(s.first(std::min(go + 1, s.size())));
         if (go >= s.size()) {
@@ -316,7 +333,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         return;
     }
     checkController(s);
-    if (word == u"IF" || word == u"ELSEIF") {
+    if (isWord(first.upper, "IF") || isWord(first.upper, "ELSEIF")) {
         const std::size_t then = findWord(s, 1, "THEN");
         if (then >= s.size()) {
             add(first, "RB404",
@@ -327,7 +344,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
             return;
         }
     }
-    if (word == u"IF") {
+    if (isWord(first.upper, "IF")) {
         const int index = addNode(Node::IfBlock, first, line);
         if (const std::optional<Condition> c = condition(s))
             m_conditions.insert(index, *c);
@@ -336,7 +353,8 @@ void Checker::statement(Span s, int line, bool ifPart) {
         m_blocks.push_back({});
         return;
     }
-    if (word == u"ELSEIF" || word == u"ELSE" || word == u"ENDIF") {
+    if (isWord(first.upper, "ELSEIF") || isWord(first.upper, "ELSE") ||
+        isWord(first.upper, "ENDIF")) {
         if (m_openBlocks.isEmpty()) {
             add(first, "RB104",
                 QCoreApplication::translate("ProgramCheck", "%1 has no IF block to belong to")
@@ -345,12 +363,12 @@ void Checker::statement(Span s, int line, bool ifPart) {
             return;
         }
         const int block = m_openBlocks.constLast();
-        const int index = addNode(word == u"ELSEIF" ? Node::ElseIf
-                                  : word == u"ELSE" ? Node::Else
-                                                    : Node::EndIf,
+        const int index = addNode(isWord(first.upper, "ELSEIF") ? Node::ElseIf
+                                  : isWord(first.upper, "ELSE") ? Node::Else
+                                                                : Node::EndIf,
                                   first, line);
         m_nodes[index].block = block;
-        if (word == u"ENDIF") {
+        if (isWord(first.upper, "ENDIF")) {
             m_blocks[block].endIf = index;
             m_openBlocks.pop_back();
         } else {
@@ -360,7 +378,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         }
         return;
     }
-    if (word == u"FOR") {
+    if (isWord(first.upper, "FOR")) {
         const int index = addNode(Node::For, first, line);
         Loop loop;
         loop.forNode = index;
@@ -371,7 +389,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         m_loops.push_back(loop);
         return;
     }
-    if (word == u"NEXT") {
+    if (isWord(first.upper, "NEXT")) {
         const int index = addNode(Node::Next, first, line);
         m_nodes[index].loop = -1;
         if (m_openLoops.isEmpty()) {
@@ -398,16 +416,17 @@ void Checker::statement(Span s, int line, bool ifPart) {
         }
         return;
     }
-    if (word == u"RETURN") {
+    if (isWord(first.upper, "RETURN")) {
         addNode(Node::Return, first, line);
         return;
     }
     // Ends, or hands over to something whose way this check cannot see.
-    if (word == u"END" || word == u"STOP" || word == u"RUN" || word == u"ACTION") {
+    if (isWord(first.upper, "END") || isWord(first.upper, "STOP") || isWord(first.upper, "RUN") ||
+        isWord(first.upper, "ACTION")) {
         addNode(Node::Stop, first, line);
         return;
     }
-    if (word == u"RX" || word == u"ERX") {
+    if (isWord(first.upper, "RX") || isWord(first.upper, "ERX")) {
         const Args args = arguments(s);
         if (args.size() == 3 && args[2].size() == 1) {
             const int index = addNode(Node::Jump, first, line);
@@ -418,17 +437,17 @@ void Checker::statement(Span s, int line, bool ifPart) {
         addNode(Node::Plain, first, line);
         return;
     }
-    if (word == u"MOTOR" || word == u"AIMOTOR") {
+    if (isWord(first.upper, "MOTOR") || isWord(first.upper, "AIMOTOR")) {
         const int index = addNode(Node::Enable, first, line);
-        m_nodes[index].mask = word == u"MOTOR" ? motorMask(s) : kAllServos;
+        m_nodes[index].mask = isWord(first.upper, "MOTOR") ? motorMask(s) : kAllServos;
         return;
     }
-    if (word == u"MOTOROFF") {
+    if (isWord(first.upper, "MOTOROFF")) {
         const int index = addNode(Node::Disable, first, line);
         m_nodes[index].mask = motorOffMask(s);
         return;
     }
-    if (word == u"POS") {
+    if (isWord(first.upper, "POS")) {
         const Args args = arguments(s);
         if (!m_lineLabel.isEmpty() && !args.isEmpty()) {
             if (const Group* group = groupArg(args[0]))
@@ -437,15 +456,17 @@ void Checker::statement(Span s, int line, bool ifPart) {
         addNode(Node::Plain, first, line);
         return;
     }
-    if (word == u"MOVEPOS" && s.size() == 2) {
+    if (isWord(first.upper, "MOVEPOS") && s.size() == 2) {
         // The pose may be defined further down: its servos are known at
         // the end.
         const int index = addNode(Node::Move, first, line);
         m_pendingPoses.push_back({index, s[1].upper.toString()});
         return;
     }
-    checkMove(s, word);
-    if (const std::optional<ServoMask> moved = moveMask(word, s); moved && *moved != 0) {
+    // The arguments once, for the limits and the servos moved.
+    const Args args = arguments(s);
+    checkMove(s, args, word);
+    if (const std::optional<ServoMask> moved = moveMask(word, args); moved && *moved != 0) {
         const int index = addNode(Node::Move, first, line);
         m_nodes[index].mask = *moved;
         return;

@@ -1,17 +1,21 @@
 #include "programwindow.h"
 
 #include "commandpage.h"
+#include "findingcodewindow.h"
 #include "layoutfont.h"
 #include "menucommands.h"
 #include "person.h"
 
 #include <QActionGroup>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -232,11 +236,15 @@ ProgramWindow::ProgramWindow(std::shared_ptr<const ProgramReference> reference,
     m_findingsView->setObjectName(QStringLiteral("Findings"));
     m_findingsView->setRootIsDecorated(false);
     m_findingsView->setUniformRowHeights(true);
-    m_findingsView->setHeaderLabels({tr("行:列"), tr("内容"), tr("参照")});
+    m_findingsView->setHeaderLabels({tr("行:列"), tr("内容"), tr("参照"), tr("コード")});
     m_findingsView->header()->setStretchLastSection(false);
     m_findingsView->header()->setSectionResizeMode(MessageColumn, QHeaderView::Stretch);
     m_findingsView->header()->setSectionResizeMode(PlaceColumn, QHeaderView::ResizeToContents);
     m_findingsView->header()->setSectionResizeMode(EntryColumn, QHeaderView::ResizeToContents);
+    m_findingsView->header()->setSectionResizeMode(CodeColumn, QHeaderView::ResizeToContents);
+    m_findingsView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_findingsView, &QWidget::customContextMenuRequested, this,
+            &ProgramWindow::findingMenu);
     connect(m_findingsView, &QTreeWidget::itemClicked, this, &ProgramWindow::findingClicked);
     connect(m_findingsView, &QTreeWidget::itemActivated, this, &ProgramWindow::findingClicked);
     layout->addWidget(m_count);
@@ -515,6 +523,14 @@ void ProgramWindow::showFindings() {
             item->setFont(EntryColumn, font);
             item->setToolTip(EntryColumn, m_reference->abstractOf(*id));
         }
+        if (!finding.code.isEmpty()) {
+            item->setText(CodeColumn, finding.code);
+            item->setForeground(CodeColumn, QColor::fromRgba(kLinkColour));
+            QFont font = item->font(CodeColumn);
+            font.setUnderline(true);
+            item->setFont(CodeColumn, font);
+            item->setToolTip(CodeColumn, tr("このコードの説明を開きます"));
+        }
         switch (finding.severity) {
         case FindingSeverity::Error:
             ++errors;
@@ -655,8 +671,57 @@ std::optional<qint64> ProgramWindow::findingEntry(int index) const {
     return m_reference->entryFor(m_findings.at(index).word);
 }
 
+bool ProgramWindow::openCodePage(int index) {
+    if (index < 0 || index >= m_findings.size())
+        return false;
+    // The page's entries open in the reference window, as the program's
+    // links do.
+    return FindingCodeWindow::showCode(
+               m_findings.at(index).code,
+               [reference = m_reference, show = m_showEntry](const QString& name) {
+                   if (const std::optional<qint64> id = reference->entryFor(name); id && show)
+                       show(*id);
+               }) != nullptr;
+}
+
+bool ProgramWindow::copyDisableComment(int index) {
+    if (index < 0 || index >= m_findings.size() || m_findings.at(index).code.isEmpty())
+        return false;
+    const ProgramFinding& finding = m_findings.at(index);
+    const DisableComment comment =
+        disableComment(m_text->document()->toPlainText(), finding.line, finding.code);
+    QGuiApplication::clipboard()->setText(comment.text + u'\n');
+    statusBar()->showMessage(
+        comment.wholeFile
+            ? tr("「%1」をコピーしました。%2 行目の前に貼り付けると、最初の文より前なので、"
+                 "ファイル全体で %3 が出なくなります。")
+                  .arg(comment.text.trimmed())
+                  .arg(comment.beforeLine)
+                  .arg(finding.code)
+            : tr("「%1」をコピーしました。%2 行目の前に貼り付けると、その行で %3 "
+                 "が出なくなります。")
+                  .arg(comment.text.trimmed())
+                  .arg(comment.beforeLine)
+                  .arg(finding.code));
+    return true;
+}
+
+void ProgramWindow::findingMenu(const QPoint& position) {
+    const int index = m_findingsView->indexOfTopLevelItem(m_findingsView->itemAt(position));
+    if (index < 0 || m_findings.at(index).code.isEmpty())
+        return;
+    QMenu menu(this);
+    menu.addAction(tr("%1 の説明を開く").arg(m_findings.at(index).code), this,
+                   [this, index] { openCodePage(index); });
+    menu.addAction(tr("この指摘を出さないコメントをコピー"), this,
+                   [this, index] { copyDisableComment(index); });
+    menu.exec(m_findingsView->viewport()->mapToGlobal(position));
+}
+
 void ProgramWindow::findingClicked(QTreeWidgetItem* item, int column) {
     const int index = m_findingsView->indexOfTopLevelItem(item);
+    if (column == CodeColumn && openCodePage(index))
+        return;
     if (column == EntryColumn) {
         if (const std::optional<qint64> id = findingEntry(index)) {
             m_showEntry(*id);

@@ -111,8 +111,15 @@ public:
     // The entry a finding's reference column leads to, if any.
     std::optional<qint64> findingEntry(int index) const;
 
+    // Opens the page of the finding's code (a click in the コード column).
+    bool openCodePage(int index);
+    // Puts the comment that silences the finding on the clipboard, to be
+    // pasted before its line: the window reads the file and never writes
+    // it. Says in the status bar where the comment goes.
+    bool copyDisableComment(int index);
+
     // The findings view's columns.
-    enum FindingColumn { PlaceColumn, MessageColumn, EntryColumn };
+    enum FindingColumn { PlaceColumn, MessageColumn, EntryColumn, CodeColumn };
 
 signals:
     // The text was read again after the file changed.
@@ -141,6 +148,7 @@ private:
     void updateTitle();
     void fileChanged(const QString& path);
     void findingClicked(QTreeWidgetItem* item, int column);
+    void findingMenu(const QPoint& position);
 
     std::shared_ptr<const ProgramReference> m_reference;
     EntryShower m_showEntry;
