@@ -1,4 +1,5 @@
 #include "app.h"
+#include "commandlineargument.h"
 #include "commandlookup.h"
 #include "filetypes1.h"
 #include "language.h"
@@ -10,6 +11,7 @@
 #include "rbdb.h"
 #include "singleinstance.h"
 #include "stdioserver.h"
+#include "wordresolution.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -299,15 +301,40 @@ Decision decideBeforeStart(int& argc, char** argv) {
                 {}};
     }
 
-    // An argument that names a file is a program to open; any other is a
-    // word to look up.
+    // What each argument is, as the user means it: --query always gives a
+    // word; a bare word that names a command stays a word whatever the
+    // current folder holds; a path is a program when it names a regular
+    // file, and anything else that is neither is refused.
     Decision decision;
     QStringList words = parser.values(commandLine.query);
+    std::optional<reference::WordResolution> commandWords;
+    const auto namesCommand = [&commandWords](const QString& word) {
+        if (!commandWords) {
+            QVector<reference::NamedEntry> named;
+            if (const auto entries = ProgramCheckCli::checkReference()) {
+                for (const reference::ReferenceEntry& entry : *entries)
+                    named.push_back({entry.commandId, entry.name});
+            }
+            commandWords.emplace(named);
+        }
+        return commandWords->names(word);
+    };
     for (const QString& argument : parser.positionalArguments()) {
-        if (ProgramOpen::firstNotProgram({argument}))
+        const CommandLineArgument::Kind kind =
+            CommandLineArgument::classify(argument, namesCommand);
+        switch (kind) {
+        case CommandLineArgument::Kind::Word:
             words << argument;
-        else
+            break;
+        case CommandLineArgument::Kind::Program:
             decision.programs << argument;
+            break;
+        case CommandLineArgument::Kind::Folder:
+        case CommandLineArgument::Kind::NotRegular:
+        case CommandLineArgument::Kind::Missing:
+            refuse(CommandLineArgument::refusal(argument, kind));
+            return {2, {}, {}, {}};
+        }
     }
     if (words.size() > 1) {
         refuse(QCoreApplication::translate("main", "Unexpected argument '%1'.").arg(words.at(1)));

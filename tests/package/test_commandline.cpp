@@ -166,6 +166,14 @@ private slots:
             << QStringLiteral("The link 'tamsareferences:%FF' does not decode as UTF-8");
         QTest::newRow("empty link") << QStringList{QStringLiteral("tamsareferences:")}
                                     << QStringLiteral("The link 'tamsareferences:' names no word");
+        // The home folder holds the folder tmp: neither a program nor a word.
+        QTest::newRow("a folder") << QStringList{QStringLiteral("tmp")}
+                                  << QStringLiteral("'tmp' is a folder, not a program");
+        QTest::newRow("a folder as a path")
+            << QStringList{QStringLiteral("./tmp")} << QStringLiteral("'./tmp' is a folder");
+        QTest::newRow("a program that is not there")
+            << QStringList{QStringLiteral("walk.bas")}
+            << QStringLiteral("There is no program file 'walk.bas'.");
     }
 
     void refusesWhatItDoesNotKnow() {
