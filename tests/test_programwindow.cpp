@@ -2,11 +2,13 @@
 // linked to the reference window, the checker's findings below it, and the
 // view following the file as an editor saves it.
 #include "app.h"
+#include "database.h"
 #include "menubar1.h"
 #include "programopen.h"
 #include "programtext.h"
 #include "programwindow.h"
 #include "rbcmdrfcwin.h"
+#include "rbdb.h"
 #include "referencewindow.h"
 #include "scriptedperson.h"
 #include "windowcontrols.h"
@@ -584,6 +586,81 @@ private slots:
 
     // Programs handed over together that cannot be opened are told in one
     // message that names each; the others open.
+    // The program window follows the reference: an entry saved in the
+    // reference window becomes a link, a deleted one stops being one, and
+    // one deleted and made again leads to its new CommandID; a change the
+    // store announces in bulk (a restore, an update) reaches it the same way.
+    void followsTheReference() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("walk.bas"));
+        QVERIFY(writeFile(path, "'$DEVICE MRC3024\r\nMOTOR G6A\r\nDELAY 100\r\n"
+                                "MOVE G6A, 100, 76, 145, 93, 100, 100\r\nWAIT\r\nEND\r\n"));
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->checking(), 30000);
+        const auto linkOf = [window](const QString& word) -> std::optional<qint64> {
+            const QString text = window->textView()->document()->toPlainText();
+            const QRegularExpression pattern(QStringLiteral("\\b%1\\b").arg(word));
+            const QRegularExpressionMatch match = pattern.match(text);
+            if (!match.hasMatch())
+                return std::nullopt;
+            const std::optional<ProgramWindow::Link> link =
+                window->linkAt(int(match.capturedStart()));
+            if (!link)
+                return std::nullopt;
+            return link->commandId;
+        };
+        QVERIFY(!linkOf(QStringLiteral("DELAY")));
+        const std::optional<qint64> oldWait = linkOf(QStringLiteral("WAIT"));
+        QVERIFY(oldWait);
+        RbCmdRfcWin* reference = m_reference->window();
+
+        // Saved in the reference window: a link, with its summary.
+        NewCmd(reference)->click();
+        NameEF(reference)->setText(QStringLiteral("DELAY"));
+        AbstractEF(reference)->setPlainText(QStringLiteral("決めた時間だけ待つ。"));
+        SaveCmd(reference)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(linkOf(QStringLiteral("DELAY")), 30000);
+        QCOMPARE(window->programReference().abstractOf(*linkOf(QStringLiteral("DELAY"))),
+                 QStringLiteral("決めた時間だけ待つ。"));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->checking(), 30000);
+
+        // Deleted there: no link any more.
+        reference->selectRow(m_reference->listedNames().indexOf(QStringLiteral("WAIT")));
+        EditCmd(reference)->click();
+        person->confirmAnswers << platform::Answer::Action;
+        DeleteCmd(reference)->click();
+        QVERIFY(!m_reference->listedNames().contains(QStringLiteral("WAIT")));
+        QTRY_VERIFY_WITH_TIMEOUT(!linkOf(QStringLiteral("WAIT")), 30000);
+
+        // Made again under a new CommandID: the word leads there, and a
+        // click on it shows it.
+        NewCmd(reference)->click();
+        NameEF(reference)->setText(QStringLiteral("WAIT"));
+        SaveCmd(reference)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(linkOf(QStringLiteral("WAIT")), 30000);
+        const qint64 newWait = *linkOf(QStringLiteral("WAIT"));
+        QVERIFY(newWait != *oldWait);
+        reference->selectRow(m_reference->listedNames().indexOf(QStringLiteral("MOVE")));
+        QVERIFY(window->followLink(*window->linkAt(
+            window->textView()->document()->toPlainText().lastIndexOf(QStringLiteral("WAIT")))));
+        QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("WAIT"));
+
+        // Findings follow too: the check ran again on the new reference.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->checking(), 30000);
+        for (const reference::ProgramFinding& finding : window->findings())
+            QVERIFY2(finding.word != QStringLiteral("DELAY"), qPrintable(finding.message));
+
+        // A change the store announces itself.
+        QVERIFY(m_reference->window()->isVisible());
+        QSignalSpy checked(window, &ProgramWindow::checked);
+        emit RbDB::gRbDB->events().commandsChanged();
+        QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, 30000);
+        QVERIFY(person->log.size() == 1 &&
+                person->log.first().startsWith(QStringLiteral("confirm:")));
+    }
+
     void manyProgramsThatCannotBeOpenedAreToldOnce() {
         platform::ScriptedPersonGuard person;
         QTemporaryDir dir;

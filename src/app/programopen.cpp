@@ -1,5 +1,6 @@
 #include "programopen.h"
 
+#include "database.h"
 #include "person.h"
 #include "programwindow.h"
 #include "rbcmdrfcwin.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
 
 namespace ProgramOpen {
@@ -56,6 +58,39 @@ void placeBeside(QWidget* program) {
     program->move(place);
 }
 
+// Every open program window reads the reference again when the database
+// says its commands changed (an entry saved, deleted, imported, restored or
+// updated): one read for all of them. A read that fails leaves each window
+// with what it had.
+void referenceChanged() {
+    if (!RbDB::gRbDB)
+        return;
+    QList<reference::ProgramWindow*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<reference::ProgramWindow*>(top))
+            windows << window;
+    }
+    if (windows.isEmpty())
+        return;
+    std::optional<QVector<reference::ReferenceEntry>> entries =
+        store::readReferenceEntries(*RbDB::gRbDB);
+    if (!entries)
+        return;
+    const auto changed = std::make_shared<const reference::ProgramReference>(*entries);
+    for (reference::ProgramWindow* window : std::as_const(windows))
+        window->setReference(changed);
+}
+
+// Listens to the open database once, whichever database that is now.
+void followReference() {
+    static QPointer<store::DatabaseEvents> followed;
+    if (!RbDB::gRbDB || followed == &RbDB::gRbDB->events())
+        return;
+    followed = &RbDB::gRbDB->events();
+    QObject::connect(followed, &store::DatabaseEvents::commandsChanged, followed,
+                     &referenceChanged);
+}
+
 } // namespace
 
 reference::ProgramWindow* openProgram(const QString& path, QString* failure) {
@@ -74,6 +109,7 @@ reference::ProgramWindow* openProgram(const QString& path, QString* failure) {
         delete window;
         return nullptr;
     }
+    followReference();
     placeBeside(window);
     window->show();
     window->raise();

@@ -475,9 +475,21 @@ void RbCmdRfcWin::followDatabase() {
     disconnect(m_databaseChanges);
     m_followed = db;
     if (db) {
-        m_databaseChanges = connect(&db->events(), &store::DatabaseEvents::commandsChanged, this,
-                                    &RbCmdRfcWin::UpdateCommandList);
+        m_databaseChanges =
+            connect(&db->events(), &store::DatabaseEvents::commandsChanged, this, [this] {
+                if (!m_announcing)
+                    UpdateCommandList();
+            });
     }
+}
+
+void RbCmdRfcWin::announceChange() {
+    store::Database* db = database();
+    if (!db)
+        return;
+    m_announcing = true;
+    emit db->events().commandsChanged();
+    m_announcing = false;
 }
 
 void RbCmdRfcWin::ClearReferenceFields() {

@@ -158,6 +158,9 @@ private:
     // Reads the list again when the database says its commands changed in
     // bulk (a reference update, a restore).
     void followDatabase();
+    // Tells the other parts (the program windows) that this window changed
+    // the commands; the list, refilled by the window itself, ignores it.
+    void announceChange();
 
     void Layout();
     void CreateControls();
@@ -236,6 +239,7 @@ private:
     // The database whose bulk changes the list follows.
     QMetaObject::Connection m_databaseChanges;
     const store::Database* m_followed = nullptr;
+    bool m_announcing = false;
     // The search settings the list was last built with.
     int m_searchByIndex = 0;
     int m_searchOptionIndex = 0;

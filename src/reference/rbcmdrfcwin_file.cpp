@@ -19,6 +19,8 @@ void RbCmdRfcWin::PushButton1_Action() {
     if (path.isEmpty() || !db)
         return;
     reference::CommandTransfer(*db).loadFile(path);
+    // The list waits for its next refill; the program windows follow now.
+    announceChange();
 }
 
 // The Load button's import, and then what the button leaves out: the list
@@ -43,6 +45,7 @@ bool RbCmdRfcWin::FileImport_Action() {
     reference::CommandTransfer(*db).importFile(
         path, [this, shown](const reference::CommandTransfer::Imported& imported) {
             UpdateCommandList();
+            announceChange();
             if (imported.firstCommandId)
                 showCommandById(*imported.firstCommandId);
             else if (shown && rowOfCommand(*shown) >= 0)
