@@ -7,9 +7,11 @@
 #include "commandlookup.h"
 #include "editsession.h"
 #include "lookuprequest.h"
+#include "menubar1.h"
 #include "pagecopymenu.h"
 #include "rbcmdrfcwin.h"
 #include "referencewindow.h"
+#include "requestdelivery.h"
 #include "scriptedperson.h"
 #include "singleinstance.h"
 #include "windowcontrols.h"
@@ -370,6 +372,44 @@ private slots:
                                         found == CommandLineArgument::Kind::Program);
         if (!refusal.isEmpty())
             QVERIFY(refusal.contains(argument));
+    }
+
+    // A look-up handed over while a question is open (the print choice
+    // here, which offers the listed commands by their number) waits until
+    // the question is answered: the window behind it stays as the question
+    // describes it, and the word is shown once it is gone.
+    void aLookUpWaitsWhileAQuestionIsOpen() {
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow w(lookupFixture());
+        w->show();
+        QApplication::setActiveWindow(w.window());
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        CommandSearchFor(w)->setText(QStringLiteral("MOVE"));
+        w->selectRow(0);
+        const QStringList listed = w.listedNames();
+        QVERIFY(!listed.contains(QStringLiteral("GOTO")));
+
+        QStringList listedDuring;
+        QString searchDuring;
+        int waitingDuring = -1;
+        person->onQuestion = [&] {
+            RequestDelivery::deliver(QStringLiteral("GOTO"));
+            listedDuring = w.listedNames();
+            searchDuring = CommandSearchFor(w)->text();
+            waitingDuring = RequestDelivery::waitingCount();
+        };
+        QAction* print = MenuBar1::instance()->findChild<QAction*>(QStringLiteral("FilePrint"));
+        QVERIFY(print);
+        print->trigger();
+        person->onQuestion = nullptr;
+
+        QCOMPARE(person->choices.size(), 1);
+        QCOMPARE(listedDuring, listed);
+        QCOMPARE(searchDuring, QStringLiteral("MOVE"));
+        QCOMPARE(waitingDuring, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w->rowText(w->selectedRow()), QStringLiteral("GOTO"), 30000);
+        QCOMPARE(RequestDelivery::waitingCount(), 0);
+        QVERIFY(CmdEF(w)->toPlainText().contains(QStringLiteral("GOTO")));
     }
 
     void handsOverAndTakesOverStaleSockets() {

@@ -9,6 +9,7 @@
 #include "programopen.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
+#include "requestdelivery.h"
 #include "singleinstance.h"
 #include "stdioserver.h"
 #include "wordresolution.h"
@@ -366,29 +367,6 @@ Decision decideBeforeStart(int& argc, char** argv) {
     return decision;
 }
 
-// Requests that came before the reference window was up: shown once it is.
-QList<SingleInstance::Request>& pendingRequests() {
-    static QList<SingleInstance::Request> requests;
-    return requests;
-}
-
-// Brings the reference window forward and shows the word's command (only
-// the window for no word); a later start's programs open beside it.
-void showRequest(const QString& word, const QStringList& programs = {}) {
-    RbCmdRfcWin* window = RbCmdRfcWin::existing();
-    if (!window) {
-        pendingRequests().append({word, programs});
-        return;
-    }
-    window->show();
-    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window->raise();
-    window->activateWindow();
-    if (!word.isEmpty())
-        window->showWord(word);
-    ProgramOpen::openPrograms(programs);
-}
-
 // SIGTERM and SIGINT end the program as closing its window does: unsaved
 // edits are asked about, the database is closed and the socket removed. The
 // handler only writes a byte to a pipe; the event loop does the rest.
@@ -439,18 +417,14 @@ int main(int argc, char** argv) {
     // comes before the reference window is up waits for it.
     SingleInstance::Server server;
     server.listen(std::move(decision.claim));
-    QObject::connect(
-        &server, &SingleInstance::Server::requested, &app,
-        [](const QString& word, const QStringList& programs) { showRequest(word, programs); });
+    QObject::connect(&server, &SingleInstance::Server::requested, &app,
+                     [](const QString& word, const QStringList& programs) {
+                         RequestDelivery::deliver(word, programs);
+                     });
     QTimer::singleShot(0, &app, [word = decision.word, programs = decision.programs] {
         App::instance()->Event_Open();
         ProgramOpen::openPrograms(programs);
-        if (!word.isEmpty())
-            showRequest(word);
-        if (!RbCmdRfcWin::existing())
-            return; // the start was cancelled: nothing to show them in
-        for (const SingleInstance::Request& request : std::exchange(pendingRequests(), {}))
-            showRequest(request.word, request.programs);
+        RequestDelivery::deliverAtStart(word);
     });
     const int status = App::exec();
     RbDB::gRbDB.reset();

@@ -12,6 +12,11 @@ std::unique_ptr<Person>& installed() {
     return current;
 }
 
+int& openQuestions() {
+    static int open = 0;
+    return open;
+}
+
 DefaultPersonMaker& defaultMaker() {
     static DefaultPersonMaker make = nullptr;
     return make;
@@ -20,6 +25,18 @@ DefaultPersonMaker& defaultMaker() {
 
 void setDefaultPersonMaker(DefaultPersonMaker make) {
     defaultMaker() = make;
+}
+
+QuestionOpen::QuestionOpen() {
+    ++openQuestions();
+}
+
+QuestionOpen::~QuestionOpen() {
+    --openQuestions();
+}
+
+bool questionOpen() {
+    return openQuestions() > 0;
 }
 
 Person::~Person() = default;

@@ -111,6 +111,21 @@ public:
     virtual void quit(int exitCode) = 0;
 };
 
+// Held by a person while a question of theirs is open and unanswered. A
+// modal box runs a nested event loop, in which requests from outside (a
+// look-up handed over by a later start) still arrive: while a question is
+// open they wait, so that what the question is about does not change under
+// it.
+class QuestionOpen {
+public:
+    QuestionOpen();
+    ~QuestionOpen();
+    QuestionOpen(const QuestionOpen&) = delete;
+    QuestionOpen& operator=(const QuestionOpen&) = delete;
+};
+// Whether a question of the person's is open now.
+bool questionOpen();
+
 // The person currently installed; the Qt one unless a test installed another.
 Person& person();
 // Installs a new person and returns the previous one.

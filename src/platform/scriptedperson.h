@@ -56,6 +56,9 @@ public:
     std::function<void(PrintJob&)> onPrint;
     // Runs inside message(), while the box would be on screen.
     std::function<void(const QString&)> onMessage;
+    // Runs inside every question (message, confirmations, choices, file
+    // dialogs, print), while it would be on screen and open.
+    std::function<void()> onQuestion;
     int quitCount = 0;
     int lastExitCode = 0;
 };
