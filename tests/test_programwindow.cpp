@@ -300,6 +300,26 @@ private slots:
         QCOMPARE(titles, QStringList{QStringLiteral("faults_ja.bas — UTF-8")});
     }
 
+    // However many programs open, each window lies wholly on the screen
+    // that holds the reference window, none exactly over another.
+    void programWindowsStayOnTheScreen() {
+        platform::ScriptedPersonGuard person;
+        const QRect room = m_reference->window()->screen()->availableGeometry();
+        QList<QRect> frames;
+        for (int i = 0; i < 4; ++i) {
+            ProgramWindow* window = open(kPrograms + "faults_ja.bas");
+            QVERIFY(window);
+            const QRect frame = window->frameGeometry();
+            QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                          .arg(frame.x())
+                                                          .arg(frame.y())
+                                                          .arg(frame.width())
+                                                          .arg(frame.height())));
+            QVERIFY(!frames.contains(frame));
+            frames << frame;
+        }
+    }
+
     // ファイル ▸ プログラムを開く... asks through the person and opens the
     // chosen file in a window of its own; two programs can be open.
     void menuItemOpensTheChosenProgram() {

@@ -6,6 +6,7 @@
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "referencereader.h"
+#include "windowfit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,30 +33,32 @@ bool showEntry(qint64 commandId) {
     return true;
 }
 
-// Beside the reference window, or beside the last program opened, where the
-// screen has room; else a little lower and further than the last one.
+// The program window placed last, while it is open.
+QPointer<QWidget>& lastPlaced() {
+    static QPointer<QWidget> last;
+    return last;
+}
+
+// Beside the reference window, or after the last program placed, always
+// wholly on the screen that holds the reference window.
 void placeBeside(QWidget* program) {
     RbCmdRfcWin* window = RbCmdRfcWin::existing();
     if (!window || !window->isVisible())
         return;
-    QWidget* last = window;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top != program && top->isVisible() && qobject_cast<reference::ProgramWindow*>(top) &&
-            top->frameGeometry().right() > last->frameGeometry().right())
-            last = top;
-    }
     const QScreen* screen = window->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
-    const QRect frame = last->frameGeometry();
+    std::optional<QRect> previous;
+    if (QWidget* last = lastPlaced(); last && last != program && last->isVisible())
+        previous = last->frameGeometry();
     // The new window has no frame before it is shown: it gets one like the
     // reference window's.
-    const int width = program->width() + window->frameGeometry().width() - window->width();
-    QPoint place(frame.right() + 1, frame.top());
-    if (room.isValid() && place.x() + width > room.right() + 1) {
-        place = last == window ? QPoint(room.right() + 1 - width, frame.top())
-                               : frame.topLeft() + QPoint(24, 24);
-    }
-    program->move(place);
+    const QSize decoration = window->frameGeometry().size() - window->size();
+    const QRect frame = reference::placeNewWindow(window->frameGeometry(), previous,
+                                                  program->size() + decoration, room);
+    if (frame.size() != program->size() + decoration)
+        program->resize(frame.size() - decoration);
+    program->move(frame.topLeft());
+    lastPlaced() = program;
 }
 
 // Every open program window reads the reference again when the database
