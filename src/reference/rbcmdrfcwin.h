@@ -23,6 +23,7 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QRect;
+class QScrollArea;
 class QTextEdit;
 class QToolButton;
 class QTreeView;
@@ -176,6 +177,11 @@ private:
     void rememberSearchSettings();
     // The window's size and place as the user left them in an earlier run.
     void restorePlace();
+    // The window's minimum: the content's, but never more than the screen
+    // the window is on has room for.
+    void fitMinimumToScreen();
+    // Lays the content out in the scroll area now, shown or not.
+    void layOutScroll();
     void savePlace();
     template <class T>
     T* place(T* control, const char* name, const QRect& rect, platform::Anchors anchors,
@@ -221,6 +227,9 @@ private:
     QTextEdit* CmdEF = nullptr;
 
     QWidget* m_content = nullptr;
+    // Holds the content area: on a screen too small for the edit form the
+    // window gets smaller than the content's minimum, and the form scrolls.
+    QScrollArea* m_scroll = nullptr;
     platform::AnchorLayout* m_anchors = nullptr;
     platform::MenuHandlerTable m_menuHandlers;
     reference::CommandListModel* m_commandModel = nullptr;
