@@ -12,6 +12,7 @@
 #include "requestdelivery.h"
 #include "singleinstance.h"
 #include "stdioserver.h"
+#include "terminaltext.h"
 #include "wordresolution.h"
 
 #include <QCommandLineOption>
@@ -90,6 +91,21 @@ struct CommandLine {
                                             "WORD alone)."),
         QStringLiteral("WORD")};
 
+    QString wordHelp = QCoreApplication::translate(
+        "main", "A command's name or a keyword of it (MOTOR, IN, ELSEIF, $DEVICE), "
+                "or a link tamsareferences:WORD (percent-encoded UTF-8).");
+    QString programHelp = QCoreApplication::translate(
+        "main", "RoboBASIC program files to open, each in a window of its own: every "
+                "command linked to its page, and what the check finds listed. An argument "
+                "with a / or ending in .bas or .txt is a program, and so is a file whose "
+                "name is no command's; a command's name is a word, and a folder is "
+                "refused.");
+
+    // The options as --help lists them, in this order.
+    QList<const QCommandLineOption*> listed() const {
+        return {&help, &version, &check, &checkFormat, &checkSeverity, &checkDevice, &query, &lsp};
+    }
+
     CommandLine() {
         parser.addOption(help);
         parser.addOption(version);
@@ -102,20 +118,10 @@ struct CommandLine {
         stdio.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(stdio);
         addQtOptions();
-        parser.addPositionalArgument(
-            QStringLiteral("WORD"),
-            QCoreApplication::translate(
-                "main", "A command's name or a keyword of it (MOTOR, IN, ELSEIF, $DEVICE), "
-                        "or a link tamsareferences:WORD (percent-encoded UTF-8)."),
-            QStringLiteral("[WORD | tamsareferences:WORD]"));
-        parser.addPositionalArgument(
-            QStringLiteral("PROGRAM"),
-            QCoreApplication::translate("main", "RoboBASIC program files to open, each in a window "
-                                                "of its own: every command linked to its page, and "
-                                                "what the check finds listed. An argument that "
-                                                "names an existing file is a program; any other is "
-                                                "a word."),
-            QStringLiteral("[PROGRAM...]"));
+        parser.addPositionalArgument(QStringLiteral("WORD"), wordHelp,
+                                     QStringLiteral("[WORD | tamsareferences:WORD]"));
+        parser.addPositionalArgument(QStringLiteral("PROGRAM"), programHelp,
+                                     QStringLiteral("[PROGRAM...]"));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QCoreApplication::translate(
             "main", "Browse, search and edit the reference of the RoboBASIC command set.\n"
@@ -161,6 +167,57 @@ struct CommandLine {
         }
     }
 };
+
+// The help as a terminal of 80 columns shows it: every line within them, a
+// Japanese character counting two, the usage line as Qt writes it aside.
+// Qt's own layout counts characters, and the translations' descriptions
+// would run far past the edge.
+QString helpText(const CommandLine& commandLine) {
+    constexpr int kColumns = 80;
+    const QString qtHelp = commandLine.parser.helpText();
+    QStringList lines{qtHelp.section(QLatin1Char('\n'), 0, 0)};
+    lines << terminaltext::wrap(commandLine.parser.applicationDescription(), kColumns);
+
+    struct Entry {
+        QString names;
+        QString description;
+    };
+    QList<Entry> options;
+    for (const QCommandLineOption* option : commandLine.listed()) {
+        QStringList names;
+        for (const QString& name : option->names())
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString shown = names.join(QStringLiteral(", "));
+        if (!option->valueName().isEmpty())
+            shown += QStringLiteral(" <%1>").arg(option->valueName());
+        options.push_back({shown, option->description()});
+    }
+    const QList<Entry> arguments{{QStringLiteral("WORD"), commandLine.wordHelp},
+                                 {QStringLiteral("PROGRAM"), commandLine.programHelp}};
+    int namesWidth = 0;
+    for (const QList<Entry>* entries : {&std::as_const(options), &arguments}) {
+        for (const Entry& entry : *entries)
+            namesWidth = qMax(namesWidth, terminaltext::width(entry.names));
+    }
+    const int indent = 2 + namesWidth + 2;
+    const auto section = [&](const QString& heading, const QList<Entry>& entries) {
+        lines << QString() << heading;
+        for (const Entry& entry : entries) {
+            const QStringList text = terminaltext::wrap(
+                terminaltext::joinLines(entry.description.split(QLatin1Char('\n'))),
+                kColumns - indent);
+            const QString pad(indent - 2 - terminaltext::width(entry.names), QLatin1Char(' '));
+            lines << (QStringLiteral("  ") + entry.names + pad + text.value(0))
+                         .trimmed()
+                         .prepend(QStringLiteral("  "));
+            for (qsizetype i = 1; i < text.size(); ++i)
+                lines << QString(indent, QLatin1Char(' ')) + text.at(i);
+        }
+    };
+    section(QCoreApplication::translate("QCommandLineParser", "Options:"), options);
+    section(QCoreApplication::translate("QCommandLineParser", "Arguments:"), arguments);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
@@ -257,7 +314,7 @@ Decision decideBeforeStart(int& argc, char** argv) {
     const bool parsed = parser.parse(QCoreApplication::arguments());
     // Help is given even beside a wrong option.
     if (parser.isSet(commandLine.help)) {
-        print(stdout, parser.helpText());
+        print(stdout, helpText(commandLine));
         return {0, {}, {}, {}};
     }
     if (!parsed) {
