@@ -28,6 +28,9 @@ struct ChoiceRequest {
     QString explanation;
     QStringList captions;
     QString cancelCaption;
+    // When not empty, a longer text the person can open below the question
+    // (a list of what it is about).
+    QString details;
 };
 
 // What a progress dialog shows while a long task runs: its label, the

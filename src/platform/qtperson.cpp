@@ -72,6 +72,8 @@ int QtPerson::choose(const ChoiceRequest& request) {
     box.setWindowModality(Qt::ApplicationModal);
     box.setText(request.message);
     box.setInformativeText(request.explanation);
+    if (!request.details.isEmpty())
+        box.setDetailedText(request.details);
     QList<QPushButton*> buttons;
     for (const QString& caption : request.captions)
         buttons << box.addButton(caption, QMessageBox::AcceptRole);
