@@ -74,6 +74,7 @@ MenuBar1::MenuBar1() : QMenuBar(nullptr) {
     setObjectName(QStringLiteral("MenuBar1"));
     Untitled0();
     Untitled1();
+    appendHelpMenu();
 }
 
 QMenu* MenuBar1::appendMenu(const char* name, const QString& caption) {
@@ -188,6 +189,18 @@ void MenuBar1::Untitled1() {
     appendSeparator("EditMenu", "UntitledSeparator");
     appendItem("EditMenu", "EditkAboutApplication", tr("TamsaReferencesについて..."), QString(),
                QAction::AboutRole);
+}
+
+void MenuBar1::appendHelpMenu() {
+    appendMenu("HelpMenu", tr("ヘルプ(&H)"));
+    // The same About window as the Edit menu's item, by the same handler;
+    // no menu role of its own, so that macOS keeps one About item in the
+    // application menu.
+    QAction* about =
+        appendItem("HelpMenu", "HelpAbout", tr("TamsaReferencesについて..."), QString());
+    disconnect(about, &QAction::triggered, this, nullptr);
+    connect(about, &QAction::triggered, this,
+            [this] { runCommand(QStringLiteral("EditkAboutApplication")); });
 }
 
 void MenuBar1::runCommand(const QString& name) {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-// The program's one menu bar, with the File and Edit menus. Its one instance
+// The program's one menu bar, with the File, Edit and Help menus. Its one instance
 // serves both the application and the reference window.
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
@@ -17,6 +17,9 @@ public:
     void Untitled0();
     // Builds the Edit menu.
     void Untitled1();
+    // Builds the Help menu, where people who use documentation browsers look
+    // for the About window; the Edit menu keeps its own About item.
+    void appendHelpMenu();
 
     // Asked before Quit ends the program, which it does without closing
     // the windows: false keeps the program running (the reference window
