@@ -342,6 +342,13 @@ private slots:
                                       QStringLiteral("humanoid_ko_cp949.bas — CP949")}));
         QCOMPARE(person->log,
                  (QStringList{QStringLiteral("chooseFile:any"), QStringLiteral("chooseFile:any")}));
+        // The dialog says what it is for and offers programs first.
+        QCOMPARE(person->openRequests.size(), 2);
+        QCOMPARE(person->openRequests.first().title, QStringLiteral("プログラムを開く"));
+        QCOMPARE(person->openRequests.first().filters,
+                 (QStringList{QStringLiteral("RoboBASIC プログラム (*.bas *.BAS)"),
+                              QStringLiteral("テキストファイル (*.txt *.TXT)"),
+                              QStringLiteral("すべてのファイル (*)")}));
     }
 
     // A click on MOVE shows MOVE's page in the reference window; the way

@@ -121,7 +121,14 @@ reference::ProgramWindow* openProgram(const QString& path, QString* failure) {
 }
 
 bool chooseAndOpen() {
-    const QString path = platform::person().chooseFile(QStringLiteral("any"));
+    platform::OpenFileRequest request;
+    request.fileType = QStringLiteral("any");
+    request.title = QCoreApplication::translate("ProgramOpen", "プログラムを開く");
+    request.filters = {
+        QCoreApplication::translate("ProgramOpen", "RoboBASIC プログラム (*.bas *.BAS)"),
+        QCoreApplication::translate("ProgramOpen", "テキストファイル (*.txt *.TXT)"),
+        QCoreApplication::translate("ProgramOpen", "すべてのファイル (*)")};
+    const QString path = platform::person().chooseFileToOpen(request);
     if (!path.isEmpty())
         openProgram(path);
     return true;

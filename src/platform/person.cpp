@@ -40,6 +40,10 @@ bool questionOpen() {
 }
 
 Person::~Person() = default;
+
+QString Person::chooseFileToOpen(const OpenFileRequest& request) {
+    return chooseFile(request.fileType);
+}
 Progress::~Progress() = default;
 PrintJob::~PrintJob() = default;
 

@@ -41,6 +41,15 @@ struct ProgressRequest {
     qint64 maximum = 0;
 };
 
+// What an open-file dialog shows: its title and the name filters it offers,
+// the first chosen ("RoboBASIC プログラム (*.bas)"), beside the file type
+// of the program's own set it stands for.
+struct OpenFileRequest {
+    QString fileType;
+    QString title;
+    QStringList filters;
+};
+
 // A progress dialog for a task that may take a while. It shows only when the
 // task is still running some time after it began, so a quick task shows
 // nothing. Handing it a value lets the person press cancel.
@@ -96,6 +105,9 @@ public:
     virtual Answer confirmDiscard(const ConfirmRequest& request) = 0;
     // The open-file dialog for the named file type; empty when cancelled.
     virtual QString chooseFile(const QString& fileType) = 0;
+    // The open-file dialog with a title and filters of its own; by default
+    // the plain one for the request's file type.
+    virtual QString chooseFileToOpen(const OpenFileRequest& request);
     // The save-file dialog, offering a file name; empty when cancelled.
     virtual QString chooseSaveFile(const QString& suggestedName) = 0;
     // A modal question with several answers; returns the index of the

@@ -61,6 +61,12 @@ QString QtPerson::chooseFile(const QString& fileType) {
     return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString());
 }
 
+QString QtPerson::chooseFileToOpen(const OpenFileRequest& request) {
+    const QuestionOpen open;
+    return QFileDialog::getOpenFileName(nullptr, request.title, QString(),
+                                        request.filters.join(QStringLiteral(";;")));
+}
+
 QString QtPerson::chooseSaveFile(const QString& suggestedName) {
     const QuestionOpen open;
     return QFileDialog::getSaveFileName(nullptr, QString(), suggestedName, QString());

@@ -42,6 +42,11 @@ QString ScriptedPerson::chooseFile(const QString& fileType) {
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
+QString ScriptedPerson::chooseFileToOpen(const OpenFileRequest& request) {
+    openRequests << request;
+    return chooseFile(request.fileType);
+}
+
 QString ScriptedPerson::chooseSaveFile(const QString& suggestedName) {
     log << QStringLiteral("chooseSaveFile:") + suggestedName;
     whileOpen(onQuestion);

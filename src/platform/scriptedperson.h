@@ -23,6 +23,8 @@ public:
     // so a script answers the questions in the order they come.
     Answer confirmDiscard(const ConfirmRequest& request) override;
     QString chooseFile(const QString& fileType) override;
+    // Kept in openRequests, then logged and answered as chooseFile().
+    QString chooseFileToOpen(const OpenFileRequest& request) override;
     QString chooseSaveFile(const QString& suggestedName) override;
     int choose(const ChoiceRequest& request) override;
     std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;
@@ -37,6 +39,7 @@ public:
     QList<ConfirmRequest> confirmations;
     QQueue<Answer> confirmAnswers;
     QQueue<QString> fileAnswers;
+    QList<OpenFileRequest> openRequests;
     QQueue<QString> saveFileAnswers;
     QList<ChoiceRequest> choices;
     // An unscripted choice answers as Escape does.

@@ -36,7 +36,11 @@ bool RbCmdRfcWin::FileImport_Action() {
         platform::person().message(tr("編集中のコマンドを保存してから読み込んでください。"));
         return true;
     }
-    const QString path = platform::person().chooseFile(QStringLiteral("any"));
+    platform::OpenFileRequest request;
+    request.fileType = QStringLiteral("any");
+    request.title = tr("読み込むファイル");
+    request.filters = {tr("タグ付きテキスト (*.txt *.TXT)"), tr("すべてのファイル (*)")};
+    const QString path = platform::person().chooseFileToOpen(request);
     if (path.isEmpty())
         return true;
     const std::optional<qint64> shown = commandIdAt(selectedRow());
