@@ -39,6 +39,8 @@ QList<Item> fileItems() {
         {"FileExport", QStringLiteral("書き出し..."), QString(), false, QAction::NoRole},
         {"FileOpenProgram", QStringLiteral("プログラムを開く..."), QStringLiteral("Ctrl+Shift+O"),
          false, QAction::NoRole},
+        {"FileRecentPrograms", QStringLiteral("最近開いたプログラム"), QString(), false,
+         QAction::NoRole},
         {"FilePrint", QStringLiteral("印刷..."), QStringLiteral("Ctrl+P"), false, QAction::NoRole},
         {"FileExportPdf", QStringLiteral("PDF に書き出し..."), QString(), false, QAction::NoRole},
         {"FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."), QString(), false,

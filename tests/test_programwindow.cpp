@@ -320,6 +320,55 @@ private slots:
         }
     }
 
+    // ファイル ▸ 最近開いたプログラム lists the programs opened last, the
+    // latest first, each once and at most ten, and opens the one chosen.
+    void recentProgramsOpenAgain() {
+        platform::ScriptedPersonGuard person;
+        const QString sjis = QFileInfo(kPrograms + "humanoid_ja_sjis.bas").absoluteFilePath();
+        const QString faults = QFileInfo(kPrograms + "faults_ja.bas").absoluteFilePath();
+        QVERIFY(open(sjis));
+        QVERIFY(open(faults));
+        QVERIFY(open(sjis));
+        QCOMPARE(ProgramOpen::recentPrograms(), (QStringList{sjis, faults}));
+
+        auto* menu = MenuBar1::instance()->findChild<QMenu*>(QStringLiteral("FileRecentPrograms"));
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->data().toString(), sjis);
+        QCOMPARE(items[0]->text(), QStringLiteral("&1 humanoid_ja_sjis.bas — ") +
+                                       QDir::toNativeSeparators(QFileInfo(sjis).absolutePath()));
+        QCOMPARE(items[1]->data().toString(), faults);
+
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ProgramWindow*>(top))
+                top->close();
+        }
+        items[1]->trigger();
+        QStringList opened;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<ProgramWindow*>(top); window && window->isVisible())
+                opened << window->filePath();
+        }
+        QCOMPARE(opened, QStringList{faults});
+        QCOMPARE(ProgramOpen::recentPrograms().first(), faults);
+
+        // At most ten are kept, the latest first.
+        QTemporaryDir dir;
+        for (int i = 0; i < ProgramOpen::kRecentProgramsKept + 2; ++i) {
+            const QString path = dir.filePath(QStringLiteral("walk%1.bas").arg(i));
+            QVERIFY(writeFile(path, "MOTOR G6A\r\nWAIT\r\n"));
+            QVERIFY(open(path));
+        }
+        const QStringList recent = ProgramOpen::recentPrograms();
+        QCOMPARE(recent.size(), ProgramOpen::kRecentProgramsKept);
+        QCOMPARE(recent.first(),
+                 QFileInfo(dir.filePath(QStringLiteral("walk11.bas"))).absoluteFilePath());
+        QVERIFY(!recent.contains(faults));
+        QVERIFY(person->log.isEmpty());
+    }
+
     // ファイル ▸ プログラムを開く... asks through the person and opens the
     // chosen file in a window of its own; two programs can be open.
     void menuItemOpensTheChosenProgram() {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <QSettings>
 
 namespace ProgramOpen {
 
@@ -94,7 +95,23 @@ void followReference() {
                      &referenceChanged);
 }
 
+void rememberProgram(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QSettings settings;
+    QStringList recent = settings.value(QLatin1String(kRecentProgramsKey)).toStringList();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    settings.setValue(QLatin1String(kRecentProgramsKey), recent.mid(0, kRecentProgramsKept));
+}
+
 } // namespace
+
+QStringList recentPrograms() {
+    return QSettings()
+        .value(QLatin1String(kRecentProgramsKey))
+        .toStringList()
+        .mid(0, kRecentProgramsKept);
+}
 
 reference::ProgramWindow* openProgram(const QString& path, QString* failure) {
     if (!RbDB::gRbDB)
@@ -112,6 +129,7 @@ reference::ProgramWindow* openProgram(const QString& path, QString* failure) {
         delete window;
         return nullptr;
     }
+    rememberProgram(path);
     followReference();
     placeBeside(window);
     window->show();

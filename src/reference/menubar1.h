@@ -26,6 +26,14 @@ public:
     // asks here about edits not yet saved). None: nothing to ask.
     void setQuitGuard(std::function<bool()> guard) { m_quitGuard = std::move(guard); }
 
+    // ファイル ▸ 最近開いたプログラム: the programs to list, most recent
+    // first, read each time the menu opens, and what opens one of them.
+    void setRecentPrograms(std::function<QStringList()> list,
+                           std::function<void(const QString&)> open) {
+        m_recentList = std::move(list);
+        m_openRecent = std::move(open);
+    }
+
 private:
     MenuBar1();
     QMenu* appendMenu(const char* name, const QString& caption);
@@ -34,7 +42,11 @@ private:
     QAction* appendSeparator(const char* menuName, const char* name);
     // File > 言語: the desktop's language, Japanese or English.
     void appendLanguageMenu();
+    void appendRecentProgramsMenu();
+    void fillRecentProgramsMenu(QMenu* menu);
     void runCommand(const QString& name);
 
     std::function<bool()> m_quitGuard;
+    std::function<QStringList()> m_recentList;
+    std::function<void(const QString&)> m_openRecent;
 };
