@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,9 +310,25 @@ private slots:
     void codeFieldsAreFixedWidth() {
         // The syntax and the example are edited in the fixed-width type the
         // page shows them in; the prose fields keep the layout's type.
-        for (QPlainTextEdit* code : {StructureEF(m_window), ExsampleEF(m_window)})
-            QVERIFY2(QFontInfo(code->font()).fixedPitch(), qPrintable(code->objectName()));
-        QVERIFY(!QFontInfo(ExplanationEF(m_window)->font()).fixedPitch());
+        // Told by the type's advances, as the columns see them: fontconfig
+        // does not mark every monospaced face as such (Noto Sans Mono, the
+        // "monospace" of some desktops, has no spacing property, and Qt then
+        // reports it as proportional).
+        const auto columnar = [](const QWidget* field) {
+            const QFontMetrics metrics(field->font());
+            const int narrow = metrics.horizontalAdvance(QStringLiteral("iiiilll"));
+            return narrow == metrics.horizontalAdvance(QStringLiteral("MMMMWWW")) &&
+                   narrow == metrics.horizontalAdvance(QStringLiteral("0000   "));
+        };
+        for (QPlainTextEdit* code : {StructureEF(m_window), ExsampleEF(m_window)}) {
+            QVERIFY2(columnar(code), qPrintable(code->objectName()));
+            QCOMPARE(code->font().family(),
+                     QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        }
+        // The prose keeps the layout's type, whatever its advances (a
+        // Japanese desktop's sans-serif may have even-width Latin letters).
+        QCOMPARE(ExplanationEF(m_window)->font().family(), AbstractEF(m_window)->font().family());
+        QVERIFY(ExplanationEF(m_window)->font().family() != StructureEF(m_window)->font().family());
         // The one-line summary never wraps a second line into view.
         QCOMPARE(AbstractEF(m_window)->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
