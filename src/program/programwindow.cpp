@@ -281,7 +281,8 @@ void ProgramWindow::setReference(std::shared_ptr<const ProgramReference> referen
     if (!reference)
         return;
     // The old reference lives until the view colours by the new one.
-    const std::shared_ptr<const ProgramReference> old = std::exchange(m_reference, reference);
+    const std::shared_ptr<const ProgramReference> old =
+        std::exchange(m_reference, std::move(reference));
     m_text->setWords(m_reference->words());
     m_pressed.reset();
     if (!m_path.isEmpty())
