@@ -308,7 +308,16 @@ void RbCmdRfcWin::fitMinimumToScreen() {
             barHeight = bar->sizeHint().height();
         const QSize decoration = isVisible() ? frameGeometry().size() - size() : QSize();
         const QSize room = shown->availableGeometry().size() - decoration - QSize(0, barHeight);
-        minimum = minimum.boundedTo(room.expandedTo(QSize(1, 1)));
+        const QSize bounded = room.expandedTo(QSize(1, 1));
+        // Where one side must scroll, its scroll bar takes room from the
+        // other, which gets it back while the screen has it.
+        const int bar =
+            m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        if (minimum.height() > bounded.height())
+            minimum.rwidth() += bar;
+        if (minimum.width() > bounded.width())
+            minimum.rheight() += bar;
+        minimum = minimum.boundedTo(bounded);
     }
     if (m_scroll->minimumSize() == minimum)
         return;
