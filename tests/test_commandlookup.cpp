@@ -3,12 +3,15 @@
 // without asking.
 
 #include "checkedcall.h"
+#include "commandlineargument.h"
 #include "commandlookup.h"
 #include "editsession.h"
 #include "lookuprequest.h"
+#include "menubar1.h"
 #include "pagecopymenu.h"
 #include "rbcmdrfcwin.h"
 #include "referencewindow.h"
+#include "requestdelivery.h"
 #include "scriptedperson.h"
 #include "singleinstance.h"
 #include "windowcontrols.h"
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -31,6 +35,7 @@
 #include <cstring>
 #include <memory>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -306,6 +311,107 @@ private slots:
 
     // The hand-over in one process: the request reaches the server's signal,
     // and a socket nobody answers on is taken over.
+    // What a command-line argument is, in a folder holding a file and a
+    // folder named like commands, a program without an extension, a folder
+    // of programs and a pipe: a command's name is a word whatever lies
+    // beside it, a path is a program only when it names a regular file.
+    void tellsWordsFromPrograms_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("kind");
+        using Kind = CommandLineArgument::Kind;
+        const auto row = [](const char* name, const char* argument, Kind kind) {
+            QTest::newRow(name) << QString::fromUtf8(argument) << int(kind);
+        };
+        row("a command's name beside a file of that name", "WAIT", Kind::Word);
+        row("the same in lower case", "wait", Kind::Word);
+        row("a command's name beside a folder of that name", "MOVE", Kind::Word);
+        row("that file written as a path", "./WAIT", Kind::Program);
+        row("a program by its extension", "walk.bas", Kind::Program);
+        row("the extension in capitals", "STAND.BAS", Kind::Program);
+        row("a program in a folder", "motions/walk.bas", Kind::Program);
+        row("a file that names no command", "robot", Kind::Program);
+        row("a word that names nothing", "NOSUCHWORD", Kind::Word);
+        row("a command with a slash in its name", "G6A/G6B/G6C/G6D/G6E", Kind::Word);
+        row("a link", "tamsareferences:WAIT", Kind::Word);
+        row("a folder", "motions", Kind::Folder);
+        row("a folder with its slash", "motions/", Kind::Folder);
+        row("a pipe", "pipe", Kind::NotRegular);
+        row("a program that is not there", "run.bas", Kind::Missing);
+        row("a path that is not there", "motions/none", Kind::Missing);
+    }
+
+    void tellsWordsFromPrograms() {
+        QFETCH(QString, argument);
+        QFETCH(int, kind);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QDir dir(folder.path());
+        QVERIFY(dir.mkpath(QStringLiteral("motions")));
+        QVERIFY(dir.mkpath(QStringLiteral("MOVE")));
+        for (const char* name : {"WAIT", "walk.bas", "STAND.BAS", "motions/walk.bas", "robot"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("MOTOR G6A\r\nWAIT\r\n");
+        }
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const QStringList commands = {QStringLiteral("WAIT"), QStringLiteral("MOVE"),
+                                      QStringLiteral("G6A/G6B/G6C/G6D/G6E")};
+        const auto namesCommand = [&commands](const QString& word) {
+            return commands.contains(word, Qt::CaseInsensitive);
+        };
+        const CommandLineArgument::Kind found =
+            CommandLineArgument::classify(argument, namesCommand);
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(int(found), kind);
+        // What is refused says why, naming the argument.
+        const QString refusal = CommandLineArgument::refusal(argument, found);
+        QCOMPARE(refusal.isEmpty(), found == CommandLineArgument::Kind::Word ||
+                                        found == CommandLineArgument::Kind::Program);
+        if (!refusal.isEmpty())
+            QVERIFY(refusal.contains(argument));
+    }
+
+    // A look-up handed over while a question is open (the print choice
+    // here, which offers the listed commands by their number) waits until
+    // the question is answered: the window behind it stays as the question
+    // describes it, and the word is shown once it is gone.
+    void aLookUpWaitsWhileAQuestionIsOpen() {
+        platform::ScriptedPersonGuard person;
+        ReferenceWindow w(lookupFixture());
+        w->show();
+        QApplication::setActiveWindow(w.window());
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        CommandSearchFor(w)->setText(QStringLiteral("MOVE"));
+        w->selectRow(0);
+        const QStringList listed = w.listedNames();
+        QVERIFY(!listed.contains(QStringLiteral("GOTO")));
+
+        QStringList listedDuring;
+        QString searchDuring;
+        int waitingDuring = -1;
+        person->onQuestion = [&] {
+            RequestDelivery::deliver(QStringLiteral("GOTO"));
+            listedDuring = w.listedNames();
+            searchDuring = CommandSearchFor(w)->text();
+            waitingDuring = RequestDelivery::waitingCount();
+        };
+        QAction* print = MenuBar1::instance()->findChild<QAction*>(QStringLiteral("FilePrint"));
+        QVERIFY(print);
+        print->trigger();
+        person->onQuestion = nullptr;
+
+        QCOMPARE(person->choices.size(), 1);
+        QCOMPARE(listedDuring, listed);
+        QCOMPARE(searchDuring, QStringLiteral("MOVE"));
+        QCOMPARE(waitingDuring, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w->rowText(w->selectedRow()), QStringLiteral("GOTO"), 30000);
+        QCOMPARE(RequestDelivery::waitingCount(), 0);
+        QVERIFY(CmdEF(w)->toPlainText().contains(QStringLiteral("GOTO")));
+    }
+
     void handsOverAndTakesOverStaleSockets() {
         const QString name =
             QStringLiteral("tamsa-test-") + QUuid::createUuid().toString(QUuid::Id128);

@@ -39,6 +39,8 @@ QList<Item> fileItems() {
         {"FileExport", QStringLiteral("書き出し..."), QString(), false, QAction::NoRole},
         {"FileOpenProgram", QStringLiteral("プログラムを開く..."), QStringLiteral("Ctrl+Shift+O"),
          false, QAction::NoRole},
+        {"FileRecentPrograms", QStringLiteral("最近開いたプログラム"), QString(), false,
+         QAction::NoRole},
         {"FilePrint", QStringLiteral("印刷..."), QStringLiteral("Ctrl+P"), false, QAction::NoRole},
         {"FileExportPdf", QStringLiteral("PDF に書き出し..."), QString(), false, QAction::NoRole},
         {"FileCheckReferenceUpdate", QStringLiteral("参照データの更新を確認..."), QString(), false,
@@ -92,7 +94,8 @@ private slots:
         MenuBar1* bar = MenuBar1::instance();
         QCOMPARE(App::instance()->menuBar(), bar);
         const QList<QAction*> menus = bar->actions();
-        QCOMPARE(menus.size(), 2);
+        // File and Edit as drawn, and a Help menu after them.
+        QCOMPARE(menus.size(), 3);
         // The titles with their access keys, Alt+F and Alt+E.
         QCOMPARE(menus[0]->text(), QStringLiteral("ファイル(&F)"));
         QCOMPARE(menus[1]->text(), QStringLiteral("編集(&E)"));
@@ -102,6 +105,12 @@ private slots:
         QCOMPARE(menus[1]->menu()->objectName(), QStringLiteral("EditMenu"));
         TAMSA_CHECKED(compareMenu(menus[0]->menu(), fileItems()));
         TAMSA_CHECKED(compareMenu(menus[1]->menu(), editItems()));
+        QCOMPARE(menus[2]->text(), QStringLiteral("ヘルプ(&H)"));
+        QCOMPARE(QKeySequence::mnemonic(menus[2]->text()), QKeySequence(Qt::ALT | Qt::Key_H));
+        QCOMPARE(menus[2]->menu()->objectName(), QStringLiteral("HelpMenu"));
+        TAMSA_CHECKED(compareMenu(menus[2]->menu(),
+                                  {{"HelpAbout", QStringLiteral("TamsaReferencesについて..."),
+                                    QString(), false, QAction::NoRole}}));
         // No item serves the commands that reopen the database or close the
         // reference window.
         QVERIFY(!bar->findChild<QAction*>(QStringLiteral("FileOpen")));
@@ -187,6 +196,13 @@ private slots:
         QCOMPARE(person->log, QStringList{QStringLiteral("quit:0")});
     }
 
+    // The Edit menu's About item, and the Help menu's, which leads to the
+    // same window by the same handler.
+    void aboutItemReachesTheApplicationHandler_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("Edit menu") << QStringLiteral("EditkAboutApplication");
+        QTest::newRow("Help menu") << QStringLiteral("HelpAbout");
+    }
     void aboutItemReachesTheApplicationHandler() {
         QVERIFY(App::instance()->menuHandlers().has(QStringLiteral("EditkAboutApplication")));
         QVERIFY(App::instance()->menuHandlers().has(QStringLiteral("FileOpen")));
@@ -198,9 +214,9 @@ private slots:
 
         // Choosing the item from the menu bar runs that handler: the About
         // window comes up modally, in About mode, until it is closed.
+        QFETCH(QString, item);
         platform::ScriptedPersonGuard person;
-        QAction* about =
-            MenuBar1::instance()->findChild<QAction*>(QStringLiteral("EditkAboutApplication"));
+        QAction* about = MenuBar1::instance()->findChild<QAction*>(item);
         QVERIFY(about);
         bool shownModally = false, aboutMode = false;
         const testsupport::ModalResult run =

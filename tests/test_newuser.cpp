@@ -84,6 +84,45 @@ private slots:
 
     // --- The window's size and place --------------------------------------
 
+    // New program windows on a 1280 x 1024 screen with a panel at the
+    // top: beside the reference window where there is room, else at the
+    // screen's right edge; later ones after the last, a step lower, back at
+    // the top once the steps reach the bottom; never off the screen.
+    void placeNewWindows_data() {
+        QTest::addColumn<QRect>("reference");
+        QTest::addColumn<QRect>("previous");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("expected");
+        const QSize program(640, 624);
+        QTest::newRow("room beside the reference")
+            << QRect(0, 24, 500, 600) << QRect() << program << QRect(500, 24, 640, 624);
+        QTest::newRow("no room beside it: at the right edge")
+            << QRect(0, 24, 667, 600) << QRect() << program << QRect(640, 24, 640, 624);
+        QTest::newRow("after one at the right edge: a step lower, still on it")
+            << QRect(0, 24, 667, 600) << QRect(640, 24, 640, 624) << program
+            << QRect(640, 48, 640, 624);
+        QTest::newRow("room after the last") << QRect(0, 24, 300, 600) << QRect(300, 24, 400, 500)
+                                             << QSize(400, 500) << QRect(700, 24, 400, 500);
+        QTest::newRow("steps at the bottom: back at the top")
+            << QRect(0, 24, 667, 600) << QRect(640, 380, 640, 624) << program
+            << QRect(640, 24, 640, 624);
+        QTest::newRow("reference low on the screen: moved up onto it")
+            << QRect(700, 900, 400, 600) << QRect() << program << QRect(640, 400, 640, 624);
+        QTest::newRow("larger than the screen: cut to it")
+            << QRect(0, 24, 667, 600) << QRect() << QSize(2000, 2000) << QRect(0, 24, 1280, 1000);
+    }
+    void placeNewWindows() {
+        QFETCH(QRect, reference);
+        QFETCH(QRect, previous);
+        QFETCH(QSize, size);
+        QFETCH(QRect, expected);
+        const QRect room(0, 24, 1280, 1000);
+        const QRect placed = reference::placeNewWindow(
+            reference, previous.isNull() ? std::nullopt : std::optional(previous), size, room);
+        QCOMPARE(placed, expected);
+        QVERIFY(room.contains(placed));
+    }
+
     void fitOnScreens_data() {
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<QRect>("expected");

@@ -2,6 +2,7 @@
 // linked to the reference window, the checker's findings below it, and the
 // view following the file as an editor saves it.
 #include "app.h"
+#include "database.h"
 #include "findingcodeopen.h"
 #include "findingcodewindow.h"
 #include "layoutfont.h"
@@ -10,7 +11,9 @@
 #include "programtext.h"
 #include "programwindow.h"
 #include "rbcmdrfcwin.h"
+#include "rbdb.h"
 #include "referencewindow.h"
+#include "requestdelivery.h"
 #include "scriptedperson.h"
 #include "windowcontrols.h"
 
@@ -303,6 +306,75 @@ private slots:
         QCOMPARE(titles, QStringList{QStringLiteral("faults_ja.bas — UTF-8")});
     }
 
+    // However many programs open, each window lies wholly on the screen
+    // that holds the reference window, none exactly over another.
+    void programWindowsStayOnTheScreen() {
+        platform::ScriptedPersonGuard person;
+        const QRect room = m_reference->window()->screen()->availableGeometry();
+        QList<QRect> frames;
+        for (int i = 0; i < 4; ++i) {
+            ProgramWindow* window = open(kPrograms + "faults_ja.bas");
+            QVERIFY(window);
+            const QRect frame = window->frameGeometry();
+            QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                          .arg(frame.x())
+                                                          .arg(frame.y())
+                                                          .arg(frame.width())
+                                                          .arg(frame.height())));
+            QVERIFY(!frames.contains(frame));
+            frames << frame;
+        }
+    }
+
+    // ファイル ▸ 最近開いたプログラム lists the programs opened last, the
+    // latest first, each once and at most ten, and opens the one chosen.
+    void recentProgramsOpenAgain() {
+        platform::ScriptedPersonGuard person;
+        const QString sjis = QFileInfo(kPrograms + "humanoid_ja_sjis.bas").absoluteFilePath();
+        const QString faults = QFileInfo(kPrograms + "faults_ja.bas").absoluteFilePath();
+        QVERIFY(open(sjis));
+        QVERIFY(open(faults));
+        QVERIFY(open(sjis));
+        QCOMPARE(ProgramOpen::recentPrograms(), (QStringList{sjis, faults}));
+
+        auto* menu = MenuBar1::instance()->findChild<QMenu*>(QStringLiteral("FileRecentPrograms"));
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->data().toString(), sjis);
+        QCOMPARE(items[0]->text(), QStringLiteral("&1 humanoid_ja_sjis.bas — ") +
+                                       QDir::toNativeSeparators(QFileInfo(sjis).absolutePath()));
+        QCOMPARE(items[1]->data().toString(), faults);
+
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ProgramWindow*>(top))
+                top->close();
+        }
+        items[1]->trigger();
+        QStringList opened;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<ProgramWindow*>(top); window && window->isVisible())
+                opened << window->filePath();
+        }
+        QCOMPARE(opened, QStringList{faults});
+        QCOMPARE(ProgramOpen::recentPrograms().first(), faults);
+
+        // At most ten are kept, the latest first.
+        QTemporaryDir dir;
+        for (int i = 0; i < ProgramOpen::kRecentProgramsKept + 2; ++i) {
+            const QString path = dir.filePath(QStringLiteral("walk%1.bas").arg(i));
+            QVERIFY(writeFile(path, "MOTOR G6A\r\nWAIT\r\n"));
+            QVERIFY(open(path));
+        }
+        const QStringList recent = ProgramOpen::recentPrograms();
+        QCOMPARE(recent.size(), ProgramOpen::kRecentProgramsKept);
+        QCOMPARE(recent.first(),
+                 QFileInfo(dir.filePath(QStringLiteral("walk11.bas"))).absoluteFilePath());
+        QVERIFY(!recent.contains(faults));
+        QVERIFY(person->log.isEmpty());
+    }
+
     // ファイル ▸ プログラムを開く... asks through the person and opens the
     // chosen file in a window of its own; two programs can be open.
     void menuItemOpensTheChosenProgram() {
@@ -325,6 +397,13 @@ private slots:
                                       QStringLiteral("humanoid_ko_cp949.bas — CP949")}));
         QCOMPARE(person->log,
                  (QStringList{QStringLiteral("chooseFile:any"), QStringLiteral("chooseFile:any")}));
+        // The dialog says what it is for and offers programs first.
+        QCOMPARE(person->openRequests.size(), 2);
+        QCOMPARE(person->openRequests.first().title, QStringLiteral("プログラムを開く"));
+        QCOMPARE(person->openRequests.first().filters,
+                 (QStringList{QStringLiteral("RoboBASIC プログラム (*.bas *.BAS)"),
+                              QStringLiteral("テキストファイル (*.txt *.TXT)"),
+                              QStringLiteral("すべてのファイル (*)")}));
     }
 
     // A click on MOVE shows MOVE's page in the reference window; the way
@@ -526,6 +605,17 @@ private slots:
         QVERIFY(!page->followLink(QUrl(QStringLiteral("https://example.org/MOTOR"))));
         page->close();
         QTRY_VERIFY(!page);
+
+        // The same through a request, as a later start or a link hands it
+        // over: the code's page, and the reference window's page unchanged.
+        const QString shown = reference->rowText(reference->selectedRow());
+        RequestDelivery::deliver(QStringLiteral("RB303"));
+        page = reference::FindingCodeWindow::existing();
+        QVERIFY(page);
+        QCOMPARE(page->code(), QStringLiteral("RB303"));
+        QCOMPARE(reference->rowText(reference->selectedRow()), shown);
+        page->close();
+        QTRY_VERIFY(!page);
     }
 
     // The text shows at once; the findings follow from a thread of their
@@ -694,6 +784,81 @@ private slots:
 
     // Programs handed over together that cannot be opened are told in one
     // message that names each; the others open.
+    // The program window follows the reference: an entry saved in the
+    // reference window becomes a link, a deleted one stops being one, and
+    // one deleted and made again leads to its new CommandID; a change the
+    // store announces in bulk (a restore, an update) reaches it the same way.
+    void followsTheReference() {
+        platform::ScriptedPersonGuard person;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("walk.bas"));
+        QVERIFY(writeFile(path, "'$DEVICE MRC3024\r\nMOTOR G6A\r\nDELAY 100\r\n"
+                                "MOVE G6A, 100, 76, 145, 93, 100, 100\r\nWAIT\r\nEND\r\n"));
+        ProgramWindow* window = open(path);
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->checking(), 30000);
+        const auto linkOf = [window](const QString& word) -> std::optional<qint64> {
+            const QString text = window->textView()->document()->toPlainText();
+            const QRegularExpression pattern(QStringLiteral("\\b%1\\b").arg(word));
+            const QRegularExpressionMatch match = pattern.match(text);
+            if (!match.hasMatch())
+                return std::nullopt;
+            const std::optional<ProgramWindow::Link> link =
+                window->linkAt(int(match.capturedStart()));
+            if (!link)
+                return std::nullopt;
+            return link->commandId;
+        };
+        QVERIFY(!linkOf(QStringLiteral("DELAY")));
+        const std::optional<qint64> oldWait = linkOf(QStringLiteral("WAIT"));
+        QVERIFY(oldWait);
+        RbCmdRfcWin* reference = m_reference->window();
+
+        // Saved in the reference window: a link, with its summary.
+        NewCmd(reference)->click();
+        NameEF(reference)->setText(QStringLiteral("DELAY"));
+        AbstractEF(reference)->setPlainText(QStringLiteral("決めた時間だけ待つ。"));
+        SaveCmd(reference)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(linkOf(QStringLiteral("DELAY")), 30000);
+        QCOMPARE(window->programReference().abstractOf(*linkOf(QStringLiteral("DELAY"))),
+                 QStringLiteral("決めた時間だけ待つ。"));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->checking(), 30000);
+
+        // Deleted there: no link any more.
+        reference->selectRow(m_reference->listedNames().indexOf(QStringLiteral("WAIT")));
+        EditCmd(reference)->click();
+        person->confirmAnswers << platform::Answer::Action;
+        DeleteCmd(reference)->click();
+        QVERIFY(!m_reference->listedNames().contains(QStringLiteral("WAIT")));
+        QTRY_VERIFY_WITH_TIMEOUT(!linkOf(QStringLiteral("WAIT")), 30000);
+
+        // Made again under a new CommandID: the word leads there, and a
+        // click on it shows it.
+        NewCmd(reference)->click();
+        NameEF(reference)->setText(QStringLiteral("WAIT"));
+        SaveCmd(reference)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(linkOf(QStringLiteral("WAIT")), 30000);
+        const qint64 newWait = *linkOf(QStringLiteral("WAIT"));
+        QVERIFY(newWait != *oldWait);
+        reference->selectRow(m_reference->listedNames().indexOf(QStringLiteral("MOVE")));
+        QVERIFY(window->followLink(*window->linkAt(
+            window->textView()->document()->toPlainText().lastIndexOf(QStringLiteral("WAIT")))));
+        QCOMPARE(reference->rowText(reference->selectedRow()), QStringLiteral("WAIT"));
+
+        // Findings follow too: the check ran again on the new reference.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->checking(), 30000);
+        for (const reference::ProgramFinding& finding : window->findings())
+            QVERIFY2(finding.word != QStringLiteral("DELAY"), qPrintable(finding.message));
+
+        // A change the store announces itself.
+        QVERIFY(m_reference->window()->isVisible());
+        QSignalSpy checked(window, &ProgramWindow::checked);
+        emit RbDB::gRbDB->events().commandsChanged();
+        QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, 30000);
+        QVERIFY(person->log.size() == 1 &&
+                person->log.first().startsWith(QStringLiteral("confirm:")));
+    }
+
     void manyProgramsThatCannotBeOpenedAreToldOnce() {
         platform::ScriptedPersonGuard person;
         QTemporaryDir dir;

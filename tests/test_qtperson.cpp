@@ -5,6 +5,7 @@
 #include "qtperson.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -58,6 +59,59 @@ private slots:
         QVERIFY(found);
         QVERIFY(!result.closedByGuard);
         QCOMPARE(answer, expected);
+    }
+
+    // The open dialog shows its title and filters, the first chosen; while
+    // it is up, a question is open. The choice offered below a question
+    // opens as the box's details.
+    void dialogsShowWhatTheyAreAskedTo() {
+        platform::QtPerson person;
+        platform::OpenFileRequest request;
+        request.fileType = QStringLiteral("any");
+        request.title = QStringLiteral("Open a program");
+        request.filters = {QStringLiteral("RoboBASIC programs (*.bas)"),
+                           QStringLiteral("All files (*)")};
+        QString title;
+        QStringList filters;
+        QString selected;
+        bool open = false;
+        QString chosen = QStringLiteral("unset");
+        testsupport::ModalResult result = testsupport::runModal(
+            [&] { chosen = person.chooseFileToOpen(request); },
+            {{100, [&] {
+                  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                  if (!dialog)
+                      return;
+                  title = dialog->windowTitle();
+                  filters = dialog->nameFilters();
+                  selected = dialog->selectedNameFilter();
+                  open = platform::questionOpen();
+                  dialog->reject();
+              }}});
+        QVERIFY(!result.closedByGuard);
+        QCOMPARE(title, request.title);
+        QCOMPARE(filters, request.filters);
+        QCOMPARE(selected, request.filters.first());
+        QVERIFY(open);
+        QVERIFY(!platform::questionOpen());
+        QCOMPARE(chosen, QString());
+
+        platform::ChoiceRequest choice;
+        choice.message = QStringLiteral("A newer reference");
+        choice.captions = {QStringLiteral("Apply"), QStringLiteral("Later")};
+        choice.details = QStringLiteral("Added:\n  DELAY");
+        QString details;
+        result = testsupport::runModal([&] { person.choose(choice); },
+                                       {{100, [&] {
+                                             auto* box = qobject_cast<QMessageBox*>(
+                                                 QApplication::activeModalWidget());
+                                             if (!box)
+                                                 return;
+                                             details = box->detailedText();
+                                             box->buttons().first()->click();
+                                         }}});
+        QVERIFY(!result.closedByGuard);
+        QCOMPARE(details, choice.details);
     }
 };
 

@@ -150,8 +150,11 @@ private slots:
         QCOMPARE(asked.captions, (QStringList{QStringLiteral("適用"), QStringLiteral("後で"),
                                               QStringLiteral("参照データから復元..."),
                                               QStringLiteral("このバージョンでは表示しない")}));
-        QVERIFY(asked.message.contains(ReferenceUpdate::shippedVersion()));
-        QCOMPARE(person->log.size(), 1); // no error report
+        // The number is called the reference's version, not the program's.
+        QVERIFY(asked.message.contains(
+            QStringLiteral("参照データのバージョン %1").arg(ReferenceUpdate::shippedVersion())));
+        // No error report; once applied, it says so, with what it did.
+        QCOMPARE(person->log.size(), 2);
 
         const QList<Command> current = testsupport::commandsOf(kTemplate);
         const QList<Command> after = testsupport::commandsOf(used.home.databaseFile());
@@ -167,6 +170,7 @@ private slots:
             renamedFrom.insert(rename.to, rename.from);
         QVERIFY(!renamedFrom.isEmpty());
         int added = 0, updated = 0;
+        QStringList addedNames, updatedNames;
         for (const Command& now : current) {
             if (now.name == used.changed || now.name == used.deleted)
                 continue;
@@ -176,10 +180,32 @@ private slots:
             const Command* old = byName(used.before, renamedFrom.value(now.name, now.name));
             added += old ? 0 : 1;
             updated += old && *old != *stored ? 1 : 0;
+            if (!old)
+                addedNames << now.name;
+            else if (*old != *stored)
+                updatedNames << now.name;
         }
         QVERIFY(added > 0 && updated > 0);
         QVERIFY(asked.explanation.contains(QStringLiteral("追加される項目: %1 件").arg(added)));
         QVERIFY(asked.explanation.contains(QStringLiteral("更新される項目: %1 件").arg(updated)));
+        // The list the person can open names every entry, under its heading.
+        const QStringList details = asked.details.split(u'\n');
+        const qsizetype addedAt = details.indexOf(QStringLiteral("追加される項目:"));
+        const qsizetype updatedAt = details.indexOf(QStringLiteral("更新される項目:"));
+        QVERIFY2(addedAt >= 0 && updatedAt > addedAt, qPrintable(asked.details));
+        for (const QString& name : std::as_const(addedNames)) {
+            const qsizetype at = details.indexOf(QStringLiteral("  ") + name);
+            QVERIFY2(at > addedAt && at < updatedAt, qPrintable(name));
+        }
+        for (const QString& name : std::as_const(updatedNames))
+            QVERIFY2(details.indexOf(QStringLiteral("  ") + name) > updatedAt, qPrintable(name));
+        QCOMPARE(details.size(), 3 + added + updated);
+        QCOMPARE(person->log.at(1),
+                 QStringLiteral(
+                     "message:参照データをバージョン %1 に更新しました（追加 %2 件、更新 %3 件）。")
+                     .arg(ReferenceUpdate::shippedVersion())
+                     .arg(added)
+                     .arg(updated));
         // The list was refilled with what the database now holds.
         QCOMPARE(RbCmdRfcWin::existing()->rowCount(), after.size());
 
@@ -364,6 +390,9 @@ private slots:
         QCOMPARE(choices(*person), 2);
         QVERIFY(
             person->choices.last().explanation.contains(QStringLiteral("追加される項目: 77 件")));
+        // The list of entries is kept with it.
+        QVERIFY(!person->choices.first().details.isEmpty());
+        QCOMPARE(person->choices.last().details, person->choices.first().details);
 
         // A save changes the file: the next start compares again.
         RbCmdRfcWin* window = RbCmdRfcWin::existing();
@@ -432,7 +461,8 @@ private slots:
         person->choiceAnswers << ReferenceUpdate::Apply;
         App::instance()->Event_Open();
         QCOMPARE(choices(*person), 1);
-        QCOMPARE(person->log.size(), 1); // no error report
+        QCOMPARE(person->log.size(), 2); // no error report, and the update told
+        QVERIFY(person->log.at(1).startsWith(QStringLiteral("message:参照データをバージョン ")));
 
         const QList<Command> after = testsupport::commandsOf(home.databaseFile());
         const QList<Command> current = testsupport::commandsOf(kEnglishTemplate);

@@ -177,6 +177,12 @@ void TestTransfer::importAddsListsSelectsAndCounts() {
 
     QCOMPARE(person->log.size(), 4);
     QCOMPARE(person->log[0], QStringLiteral("chooseFile:any"));
+    // The menu's dialog says what it is for and offers tagged text first.
+    QCOMPARE(person->openRequests.size(), 1);
+    QCOMPARE(person->openRequests[0].title, QStringLiteral("読み込むファイル"));
+    QCOMPARE(person->openRequests[0].filters,
+             (QStringList{QStringLiteral("タグ付きテキスト (*.txt *.TXT)"),
+                          QStringLiteral("すべてのファイル (*)")}));
     QVERIFY(
         person->log[1].startsWith(QStringLiteral("progress:「three.txt」を読み込んでいます。")));
     QVERIFY(person->log[2].startsWith(

@@ -325,7 +325,10 @@ private slots:
             QVERIFY2(widths(code->font()) == 1, qPrintable(code->objectName() + QLatin1Char(' ') +
                                                            QFontInfo(code->font()).family()));
         }
-        QVERIFY(widths(ExplanationEF(m_window)->font()) > 1);
+        // The prose keeps the layout's type, whatever its advances (a
+        // Japanese desktop's sans-serif may have even-width Latin letters).
+        QCOMPARE(ExplanationEF(m_window)->font().family(), AbstractEF(m_window)->font().family());
+        QVERIFY(ExplanationEF(m_window)->font().family() != StructureEF(m_window)->font().family());
         // The one-line summary never wraps a second line into view.
         QCOMPARE(AbstractEF(m_window)->lineWrapMode(), QPlainTextEdit::NoWrap);
     }

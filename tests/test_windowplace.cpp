@@ -7,10 +7,15 @@
 #include "testsupport.h"
 #include "windowcontrols.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTextEdit>
@@ -97,6 +102,71 @@ private slots:
                              QByteArray("not a window place"));
         openWindow();
         QCOMPARE(m_window->content()->size(), RbCmdRfcWin::kContentSize);
+    }
+
+    // The window's minimum never exceeds the screen's available area: on a
+    // screen too small for the edit form (1280 x 1024 at twice the scale,
+    // in the desktop's font or a Japanese desktop's), the window can be
+    // made as small as the screen, and the form scrolls, its fields keeping
+    // the sizes they have at the content's minimum.
+    void minimumFitsTheScreen_data() {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the desktop's font") << QString();
+        QTest::newRow("a Japanese desktop's font") << QStringLiteral("Noto Sans CJK JP");
+    }
+    void minimumFitsTheScreen() {
+        QFETCH(QString, family);
+        const QFont desktop = QApplication::font();
+        if (!family.isEmpty()) {
+            QFont font(family);
+            font.setPointSize(10);
+            QApplication::setFont(font);
+        }
+        openWindow();
+        QApplication::setFont(desktop);
+        const QRect room = m_window->screen()->availableGeometry();
+        const QSize decoration = m_window->frameGeometry().size() - m_window->size();
+        const QSize minimum = m_window->minimumSize() + decoration;
+        QVERIFY2(minimum.width() <= room.width() && minimum.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(minimum.width())
+                                .arg(minimum.height())
+                                .arg(room.width())
+                                .arg(room.height())));
+        QVERIFY2(room.contains(m_window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(m_window->frameGeometry().x())
+                                .arg(m_window->frameGeometry().y())
+                                .arg(m_window->frameGeometry().width())
+                                .arg(m_window->frameGeometry().height())));
+
+        m_window->resizeContent(QSize(1, 1));
+        EditCmd(m_window)->click();
+        QVERIFY(ReferenceGroupBox(m_window)->isVisible());
+        const QSize content = m_window->content()->minimumSize();
+        QTRY_COMPARE(m_window->content()->size(), content);
+        auto* scroll = m_window->findChild<QScrollArea*>(QStringLiteral("RbCmdRfcWinScroll"));
+        QVERIFY(scroll);
+        const bool fits =
+            content.height() + (m_window->height() - scroll->height()) + decoration.height() <=
+            room.height();
+        qInfo("content minimum %dx%d, room %dx%d: %s", content.width(), content.height(),
+              room.width(), room.height(), fits ? "fits" : "scrolls");
+        if (fits) {
+            // Where the form fits, the window's minimum is the form's.
+            QCOMPARE(m_window->minimumSize(), content + (m_window->size() - scroll->size()));
+            QVERIFY(!scroll->verticalScrollBar()->isVisible());
+            return;
+        }
+        // Scrolled to its end, the form shows its last field and the save
+        // button whole.
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        for (QWidget* control : {static_cast<QWidget*>(ExsampleEF(m_window)),
+                                 static_cast<QWidget*>(SaveCmd(m_window))}) {
+            const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(control->objectName()));
+        }
     }
 
     void contentLimits_data() {

@@ -37,6 +37,21 @@
     </message>
 </context>
 <context>
+    <name>CommandLineArgument</name>
+    <message>
+        <source>&apos;%1&apos; is a folder, not a program or a word to look up.</source>
+        <translation>&apos;%1&apos; is a folder, not a program or a word to look up.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a regular file (a device, a pipe or a socket), so no program.</source>
+        <translation>&apos;%1&apos; is not a regular file (a device, a pipe or a socket), so no program.</translation>
+    </message>
+    <message>
+        <source>There is no program file &apos;%1&apos;.</source>
+        <translation>There is no program file &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLookup</name>
     <message>
         <source>「%1」という名称のコマンドはありません。</source>
@@ -480,6 +495,18 @@ Export the other commands (%1)?</translation>
         <source>TamsaReferencesについて...</source>
         <translation>About TamsaReferences...</translation>
     </message>
+    <message>
+        <source>最近開いたプログラム</source>
+        <translation>Recent Programs</translation>
+    </message>
+    <message>
+        <source>（なし）</source>
+        <translation>(None)</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
 </context>
 <context>
     <name>PdfFile</name>
@@ -697,6 +724,33 @@ Export the other commands (%1)?</translation>
         <source>ほか %1 本。</source>
         <translation>And %1 more.</translation>
     </message>
+    <message>
+        <source>プログラムを開く</source>
+        <translation>Open a Program</translation>
+    </message>
+    <message>
+        <source>RoboBASIC プログラム (*.bas *.BAS)</source>
+        <translation>RoboBASIC programs (*.bas *.BAS)</translation>
+    </message>
+    <message>
+        <source>テキストファイル (*.txt *.TXT)</source>
+        <translation>Text files (*.txt *.TXT)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Options:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Arguments:</translation>
+    </message>
 </context>
 <context>
     <name>RbCmdRfcWin</name>
@@ -788,6 +842,18 @@ Export the other commands (%1)?</translation>
         <source>コマンド (%1)</source>
         <translation>Commands (%1)</translation>
     </message>
+    <message>
+        <source>読み込むファイル</source>
+        <translation>File to Import</translation>
+    </message>
+    <message>
+        <source>タグ付きテキスト (*.txt *.TXT)</source>
+        <translation>Tagged text (*.txt *.TXT)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>RbDB</name>
@@ -810,10 +876,6 @@ Export the other commands (%1)?</translation>
 </context>
 <context>
     <name>ReferenceUpdate</name>
-    <message>
-        <source>参照データの新しいバージョン %1 があります。</source>
-        <translation>A new version of the shipped reference is available: %1.</translation>
-    </message>
     <message>
         <source>追加される項目: %1 件
 更新される項目: %2 件
@@ -847,6 +909,22 @@ Entries you have changed, added or deleted stay as they are.</translation>
     <message>
         <source>参照データが見つからないため、復元できません。</source>
         <translation>The shipped reference cannot be found, so nothing can be restored.</translation>
+    </message>
+    <message>
+        <source>追加される項目:</source>
+        <translation>Entries to add:</translation>
+    </message>
+    <message>
+        <source>更新される項目:</source>
+        <translation>Entries to update:</translation>
+    </message>
+    <message>
+        <source>新しい参照データがあります（参照データのバージョン %1）。</source>
+        <translation>A newer reference is available (reference version %1).</translation>
+    </message>
+    <message>
+        <source>参照データをバージョン %1 に更新しました（追加 %2 件、更新 %3 件）。</source>
+        <translation>The reference was updated to version %1 (%2 added, %3 updated).</translation>
     </message>
 </context>
 <context>
@@ -993,10 +1071,6 @@ No command was added.</translation>
         <translation>A command&apos;s name or a keyword of it (MOTOR, IN, ELSEIF, $DEVICE), or a link tamsareferences:WORD (percent-encoded UTF-8).</translation>
     </message>
     <message>
-        <source>RoboBASIC program files to open, each in a window of its own: every command linked to its page, and what the check finds listed. An argument that names an existing file is a program; any other is a word.</source>
-        <translation>RoboBASIC program files to open, each in a window of its own: every command linked to its page, and what the check finds listed. An argument that names an existing file is a program; any other is a word.</translation>
-    </message>
-    <message>
         <source>Browse, search and edit the reference of the RoboBASIC command set.
 
 The commands are kept in one SQLite database file,
@@ -1093,6 +1167,10 @@ could not be read or decoded. Needs no display.</translation>
     <message>
         <source>With --check: the controller (MRC3024, MRC2000, ...) of programs that name none with &apos;$DEVICE.</source>
         <translation>With --check: the controller (MRC3024, MRC2000, ...) of programs that name none with &apos;$DEVICE.</translation>
+    </message>
+    <message>
+        <source>RoboBASIC program files to open, each in a window of its own: every command linked to its page, and what the check finds listed. An argument with a / or ending in .bas or .txt is a program, and so is a file whose name is no command&apos;s; a command&apos;s name is a word, and a folder is refused.</source>
+        <translation>RoboBASIC program files to open, each in a window of its own: every command linked to its page, and what the check finds listed. An argument with a / or ending in .bas or .txt is a program, and so is a file whose name is no command&apos;s; a command&apos;s name is a word, and a folder is refused.</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,21 @@
     </message>
 </context>
 <context>
+    <name>CommandLineArgument</name>
+    <message>
+        <source>&apos;%1&apos; is a folder, not a program or a word to look up.</source>
+        <translation>「%1」はフォルダーです。プログラムでも調べる語でもありません。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a regular file (a device, a pipe or a socket), so no program.</source>
+        <translation>「%1」は通常のファイルではない（デバイス、パイプ、ソケットのどれか）ので、プログラムではありません。</translation>
+    </message>
+    <message>
+        <source>There is no program file &apos;%1&apos;.</source>
+        <translation>プログラムファイル「%1」がありません。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLookup</name>
     <message>
         <source>「%1」という名称のコマンドはありません。</source>
@@ -480,6 +495,18 @@
         <source>TamsaReferencesについて...</source>
         <translation>TamsaReferencesについて...</translation>
     </message>
+    <message>
+        <source>最近開いたプログラム</source>
+        <translation>最近開いたプログラム</translation>
+    </message>
+    <message>
+        <source>（なし）</source>
+        <translation>（なし）</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
 </context>
 <context>
     <name>PdfFile</name>
@@ -697,6 +724,33 @@
         <source>ほか %1 本。</source>
         <translation>ほか %1 本。</translation>
     </message>
+    <message>
+        <source>プログラムを開く</source>
+        <translation>プログラムを開く</translation>
+    </message>
+    <message>
+        <source>RoboBASIC プログラム (*.bas *.BAS)</source>
+        <translation>RoboBASIC プログラム (*.bas *.BAS)</translation>
+    </message>
+    <message>
+        <source>テキストファイル (*.txt *.TXT)</source>
+        <translation>テキストファイル (*.txt *.TXT)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Options:</source>
+        <translation>オプション:</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>引数:</translation>
+    </message>
 </context>
 <context>
     <name>RbCmdRfcWin</name>
@@ -788,6 +842,18 @@
         <source>コマンド (%1)</source>
         <translation>コマンド (%1)</translation>
     </message>
+    <message>
+        <source>読み込むファイル</source>
+        <translation>読み込むファイル</translation>
+    </message>
+    <message>
+        <source>タグ付きテキスト (*.txt *.TXT)</source>
+        <translation>タグ付きテキスト (*.txt *.TXT)</translation>
+    </message>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
 </context>
 <context>
     <name>RbDB</name>
@@ -810,10 +876,6 @@
 </context>
 <context>
     <name>ReferenceUpdate</name>
-    <message>
-        <source>参照データの新しいバージョン %1 があります。</source>
-        <translation>参照データの新しいバージョン %1 があります。</translation>
-    </message>
     <message>
         <source>追加される項目: %1 件
 更新される項目: %2 件
@@ -847,6 +909,22 @@
     <message>
         <source>参照データが見つからないため、復元できません。</source>
         <translation>参照データが見つからないため、復元できません。</translation>
+    </message>
+    <message>
+        <source>追加される項目:</source>
+        <translation>追加される項目:</translation>
+    </message>
+    <message>
+        <source>更新される項目:</source>
+        <translation>更新される項目:</translation>
+    </message>
+    <message>
+        <source>新しい参照データがあります（参照データのバージョン %1）。</source>
+        <translation>新しい参照データがあります（参照データのバージョン %1）。</translation>
+    </message>
+    <message>
+        <source>参照データをバージョン %1 に更新しました（追加 %2 件、更新 %3 件）。</source>
+        <translation>参照データをバージョン %1 に更新しました（追加 %2 件、更新 %3 件）。</translation>
     </message>
 </context>
 <context>
@@ -993,10 +1071,6 @@ No command was added.</source>
         <translation>コマンドの名称かそのキーワード（MOTOR、IN、ELSEIF、$DEVICE）、またはリンク tamsareferences:WORD（パーセントエンコードした UTF-8）。</translation>
     </message>
     <message>
-        <source>RoboBASIC program files to open, each in a window of its own: every command linked to its page, and what the check finds listed. An argument that names an existing file is a program; any other is a word.</source>
-        <translation>開く RoboBASIC プログラムファイル。それぞれ別のウィンドウで開き、どのコマンドもそのページにリンクされ、チェックで見つかったものが一覧になります。存在するファイルを指す引数はプログラム、それ以外は語として扱います。</translation>
-    </message>
-    <message>
         <source>Browse, search and edit the reference of the RoboBASIC command set.
 
 The commands are kept in one SQLite database file,
@@ -1021,22 +1095,22 @@ or a malformed link (or --check could not read a file).</source>
 
 コマンドは 1 つの SQLite データベースファイル
 ~/Documents/Belvane Utilities/Tamsa/Explanations/ROBOBASIC_COMMAND.rsd
-に保存されます。このファイルは最初の起動時に、プログラム付属の参照データからコピーされます。
+に保存されます。最初の起動時に、付属の参照データからコピーされます。
 Qt の標準オプション（-platform、-style、-reverse など）も使えます。
 
 語を調べる: &apos;tamsareferences WORD&apos; は WORD が指すコマンドを表示します。
 1 件ならそれを選んで表示し、複数なら一覧にして最初のものを選びます。
 ないときはページにそう表示します。プログラムはユーザーごとに 1 つだけ動きます。
-後から起動すると、その語（または語なし）とプログラムファイルを実行中のプログラムに渡し、
-そのウィンドウを前面に出して終了します。これにはディスプレイは不要です。
-保存していない編集があれば、先に確認します。
+後から起動すると、その語（または語なし）とプログラムファイルを
+実行中のプログラムに渡し、そのウィンドウを前面に出して終了します。
+ディスプレイは要りません。保存していない編集があれば、先に確認します。
 
 言語: デスクトップの言語（日本語または英語）か、「ファイル」メニューで
-選んだ言語です。それ以外の言語（C ロケールも）では、テキストは元の表記のままです。
+選んだ言語です。ほかの言語（C ロケールも）では、テキストは元の表記のままです。
 
-終了ステータス: 0 完了（または実行中のプログラムに渡した）、1 起動するディスプレイがない
-（または --check がエラーを見つけた）、2 不明なオプション、余分な引数、
-不正なリンク（または --check がファイルを読めなかった）。</translation>
+終了ステータス: 0 完了（または実行中のプログラムに渡した）、
+1 起動するディスプレイがない（--check: エラーが見つかった）、
+2 不明なオプション、余計な引数、不正なリンク（--check: ファイルが読めない）。</translation>
     </message>
     <message>
         <source>tamsareferences: %1
@@ -1093,6 +1167,10 @@ FILE:LINE:COLUMN: error|warning|note: メッセージ [コード]
     <message>
         <source>With --check: the controller (MRC3024, MRC2000, ...) of programs that name none with &apos;$DEVICE.</source>
         <translation>--check と使います: &apos;$DEVICE のないプログラムのコントローラー（MRC3024、MRC2000 など）。</translation>
+    </message>
+    <message>
+        <source>RoboBASIC program files to open, each in a window of its own: every command linked to its page, and what the check finds listed. An argument with a / or ending in .bas or .txt is a program, and so is a file whose name is no command&apos;s; a command&apos;s name is a word, and a folder is refused.</source>
+        <translation>開く RoboBASIC プログラムファイル。それぞれ別のウィンドウで開き、どのコマンドもそのページにリンクされ、チェックで見つかったものが一覧になります。/ を含むか .bas か .txt で終わる引数はプログラムで、どのコマンドの名前でもないファイルもプログラムです。コマンドの名前は語として扱い、フォルダーは受け付けません。</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,8 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     });
     m_menuHandlers.add(QStringLiteral("FileOpenProgram"),
                        [] { return ProgramOpen::chooseAndOpen(); });
+    m_menuBar->setRecentPrograms(&ProgramOpen::recentPrograms,
+                                 [](const QString& path) { ProgramOpen::openProgram(path); });
     platform::setApplicationMenuHandlers(&m_menuHandlers);
 }
 

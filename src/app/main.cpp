@@ -1,7 +1,7 @@
 #include "app.h"
+#include "commandlineargument.h"
 #include "commandlookup.h"
 #include "filetypes1.h"
-#include "findingcodeopen.h"
 #include "language.h"
 #include "lookuprequest.h"
 #include "programcheck.h"
@@ -9,8 +9,11 @@
 #include "programopen.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
+#include "requestdelivery.h"
 #include "singleinstance.h"
 #include "stdioserver.h"
+#include "terminaltext.h"
+#include "wordresolution.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -88,6 +91,21 @@ struct CommandLine {
                                             "WORD alone)."),
         QStringLiteral("WORD")};
 
+    QString wordHelp = QCoreApplication::translate(
+        "main", "A command's name or a keyword of it (MOTOR, IN, ELSEIF, $DEVICE), "
+                "or a link tamsareferences:WORD (percent-encoded UTF-8).");
+    QString programHelp = QCoreApplication::translate(
+        "main", "RoboBASIC program files to open, each in a window of its own: every "
+                "command linked to its page, and what the check finds listed. An argument "
+                "with a / or ending in .bas or .txt is a program, and so is a file whose "
+                "name is no command's; a command's name is a word, and a folder is "
+                "refused.");
+
+    // The options as --help lists them, in this order.
+    QList<const QCommandLineOption*> listed() const {
+        return {&help, &version, &check, &checkFormat, &checkSeverity, &checkDevice, &query, &lsp};
+    }
+
     CommandLine() {
         parser.addOption(help);
         parser.addOption(version);
@@ -100,20 +118,10 @@ struct CommandLine {
         stdio.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(stdio);
         addQtOptions();
-        parser.addPositionalArgument(
-            QStringLiteral("WORD"),
-            QCoreApplication::translate(
-                "main", "A command's name or a keyword of it (MOTOR, IN, ELSEIF, $DEVICE), "
-                        "or a link tamsareferences:WORD (percent-encoded UTF-8)."),
-            QStringLiteral("[WORD | tamsareferences:WORD]"));
-        parser.addPositionalArgument(
-            QStringLiteral("PROGRAM"),
-            QCoreApplication::translate("main", "RoboBASIC program files to open, each in a window "
-                                                "of its own: every command linked to its page, and "
-                                                "what the check finds listed. An argument that "
-                                                "names an existing file is a program; any other is "
-                                                "a word."),
-            QStringLiteral("[PROGRAM...]"));
+        parser.addPositionalArgument(QStringLiteral("WORD"), wordHelp,
+                                     QStringLiteral("[WORD | tamsareferences:WORD]"));
+        parser.addPositionalArgument(QStringLiteral("PROGRAM"), programHelp,
+                                     QStringLiteral("[PROGRAM...]"));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QCoreApplication::translate(
             "main", "Browse, search and edit the reference of the RoboBASIC command set.\n"
@@ -159,6 +167,57 @@ struct CommandLine {
         }
     }
 };
+
+// The help as a terminal of 80 columns shows it: every line within them, a
+// Japanese character counting two, the usage line as Qt writes it aside.
+// Qt's own layout counts characters, and the translations' descriptions
+// would run far past the edge.
+QString helpText(const CommandLine& commandLine) {
+    constexpr int kColumns = 80;
+    const QString qtHelp = commandLine.parser.helpText();
+    QStringList lines{qtHelp.section(QLatin1Char('\n'), 0, 0)};
+    lines << terminaltext::wrap(commandLine.parser.applicationDescription(), kColumns);
+
+    struct Entry {
+        QString names;
+        QString description;
+    };
+    QList<Entry> options;
+    for (const QCommandLineOption* option : commandLine.listed()) {
+        QStringList names;
+        for (const QString& name : option->names())
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString shown = names.join(QStringLiteral(", "));
+        if (!option->valueName().isEmpty())
+            shown += QStringLiteral(" <%1>").arg(option->valueName());
+        options.push_back({shown, option->description()});
+    }
+    const QList<Entry> arguments{{QStringLiteral("WORD"), commandLine.wordHelp},
+                                 {QStringLiteral("PROGRAM"), commandLine.programHelp}};
+    int namesWidth = 0;
+    for (const QList<Entry>* entries : {&std::as_const(options), &arguments}) {
+        for (const Entry& entry : *entries)
+            namesWidth = qMax(namesWidth, terminaltext::width(entry.names));
+    }
+    const int indent = 2 + namesWidth + 2;
+    const auto section = [&](const QString& heading, const QList<Entry>& entries) {
+        lines << QString() << heading;
+        for (const Entry& entry : entries) {
+            const QStringList text = terminaltext::wrap(
+                terminaltext::joinLines(entry.description.split(QLatin1Char('\n'))),
+                kColumns - indent);
+            const QString pad(indent - 2 - terminaltext::width(entry.names), QLatin1Char(' '));
+            lines << (QStringLiteral("  ") + entry.names + pad + text.value(0))
+                         .trimmed()
+                         .prepend(QStringLiteral("  "));
+            for (qsizetype i = 1; i < text.size(); ++i)
+                lines << QString(indent, QLatin1Char(' ')) + text.at(i);
+        }
+    };
+    section(QCoreApplication::translate("QCommandLineParser", "Options:"), options);
+    section(QCoreApplication::translate("QCommandLineParser", "Arguments:"), arguments);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
@@ -255,7 +314,7 @@ Decision decideBeforeStart(int& argc, char** argv) {
     const bool parsed = parser.parse(QCoreApplication::arguments());
     // Help is given even beside a wrong option.
     if (parser.isSet(commandLine.help)) {
-        print(stdout, parser.helpText());
+        print(stdout, helpText(commandLine));
         return {0, {}, {}, {}};
     }
     if (!parsed) {
@@ -300,15 +359,40 @@ Decision decideBeforeStart(int& argc, char** argv) {
                 {}};
     }
 
-    // An argument that names a file is a program to open; any other is a
-    // word to look up.
+    // What each argument is, as the user means it: --query always gives a
+    // word; a bare word that names a command stays a word whatever the
+    // current folder holds; a path is a program when it names a regular
+    // file, and anything else that is neither is refused.
     Decision decision;
     QStringList words = parser.values(commandLine.query);
+    std::optional<reference::WordResolution> commandWords;
+    const auto namesCommand = [&commandWords](const QString& word) {
+        if (!commandWords) {
+            QVector<reference::NamedEntry> named;
+            if (const auto entries = ProgramCheckCli::checkReference()) {
+                for (const reference::ReferenceEntry& entry : *entries)
+                    named.push_back({entry.commandId, entry.name});
+            }
+            commandWords.emplace(named);
+        }
+        return commandWords->names(word);
+    };
     for (const QString& argument : parser.positionalArguments()) {
-        if (ProgramOpen::firstNotProgram({argument}))
+        const CommandLineArgument::Kind kind =
+            CommandLineArgument::classify(argument, namesCommand);
+        switch (kind) {
+        case CommandLineArgument::Kind::Word:
             words << argument;
-        else
+            break;
+        case CommandLineArgument::Kind::Program:
             decision.programs << argument;
+            break;
+        case CommandLineArgument::Kind::Folder:
+        case CommandLineArgument::Kind::NotRegular:
+        case CommandLineArgument::Kind::Missing:
+            refuse(CommandLineArgument::refusal(argument, kind));
+            return {2, {}, {}, {}};
+        }
     }
     if (words.size() > 1) {
         refuse(QCoreApplication::translate("main", "Unexpected argument '%1'.").arg(words.at(1)));
@@ -338,30 +422,6 @@ Decision decideBeforeStart(int& argc, char** argv) {
         return {1, {}, {}, {}};
     }
     return decision;
-}
-
-// Requests that came before the reference window was up: shown once it is.
-QList<SingleInstance::Request>& pendingRequests() {
-    static QList<SingleInstance::Request> requests;
-    return requests;
-}
-
-// Brings the reference window forward and shows the word's command (only
-// the window for no word); a later start's programs open beside it.
-void showRequest(const QString& word, const QStringList& programs = {}) {
-    RbCmdRfcWin* window = RbCmdRfcWin::existing();
-    if (!window) {
-        pendingRequests().append({word, programs});
-        return;
-    }
-    window->show();
-    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window->raise();
-    window->activateWindow();
-    // A checker's code (RB101) opens its page.
-    if (!word.isEmpty() && !FindingCodeOpen::showIfCode(word))
-        window->showWord(word);
-    ProgramOpen::openPrograms(programs);
 }
 
 // SIGTERM and SIGINT end the program as closing its window does: unsaved
@@ -414,18 +474,14 @@ int main(int argc, char** argv) {
     // comes before the reference window is up waits for it.
     SingleInstance::Server server;
     server.listen(std::move(decision.claim));
-    QObject::connect(
-        &server, &SingleInstance::Server::requested, &app,
-        [](const QString& word, const QStringList& programs) { showRequest(word, programs); });
+    QObject::connect(&server, &SingleInstance::Server::requested, &app,
+                     [](const QString& word, const QStringList& programs) {
+                         RequestDelivery::deliver(word, programs);
+                     });
     QTimer::singleShot(0, &app, [word = decision.word, programs = decision.programs] {
         App::instance()->Event_Open();
         ProgramOpen::openPrograms(programs);
-        if (!word.isEmpty())
-            showRequest(word);
-        if (!RbCmdRfcWin::existing())
-            return; // the start was cancelled: nothing to show them in
-        for (const SingleInstance::Request& request : std::exchange(pendingRequests(), {}))
-            showRequest(request.word, request.programs);
+        RequestDelivery::deliverAtStart(word);
     });
     const int status = App::exec();
     RbDB::gRbDB.reset();

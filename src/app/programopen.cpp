@@ -1,15 +1,19 @@
 #include "programopen.h"
 
+#include "database.h"
 #include "person.h"
 #include "programwindow.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
 #include "referencereader.h"
+#include "windowfit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
+#include <QSettings>
 
 namespace ProgramOpen {
 
@@ -30,33 +34,84 @@ bool showEntry(qint64 commandId) {
     return true;
 }
 
-// Beside the reference window, or beside the last program opened, where the
-// screen has room; else a little lower and further than the last one.
+// The program window placed last, while it is open.
+QPointer<QWidget>& lastPlaced() {
+    static QPointer<QWidget> last;
+    return last;
+}
+
+// Beside the reference window, or after the last program placed, always
+// wholly on the screen that holds the reference window.
 void placeBeside(QWidget* program) {
     RbCmdRfcWin* window = RbCmdRfcWin::existing();
     if (!window || !window->isVisible())
         return;
-    QWidget* last = window;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top != program && top->isVisible() && qobject_cast<reference::ProgramWindow*>(top) &&
-            top->frameGeometry().right() > last->frameGeometry().right())
-            last = top;
-    }
     const QScreen* screen = window->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
-    const QRect frame = last->frameGeometry();
+    std::optional<QRect> previous;
+    if (QWidget* last = lastPlaced(); last && last != program && last->isVisible())
+        previous = last->frameGeometry();
     // The new window has no frame before it is shown: it gets one like the
     // reference window's.
-    const int width = program->width() + window->frameGeometry().width() - window->width();
-    QPoint place(frame.right() + 1, frame.top());
-    if (room.isValid() && place.x() + width > room.right() + 1) {
-        place = last == window ? QPoint(room.right() + 1 - width, frame.top())
-                               : frame.topLeft() + QPoint(24, 24);
+    const QSize decoration = window->frameGeometry().size() - window->size();
+    const QRect frame = reference::placeNewWindow(window->frameGeometry(), previous,
+                                                  program->size() + decoration, room);
+    if (frame.size() != program->size() + decoration)
+        program->resize(frame.size() - decoration);
+    program->move(frame.topLeft());
+    lastPlaced() = program;
+}
+
+// Every open program window reads the reference again when the database
+// says its commands changed (an entry saved, deleted, imported, restored or
+// updated): one read for all of them. A read that fails leaves each window
+// with what it had.
+void referenceChanged() {
+    if (!RbDB::gRbDB)
+        return;
+    QList<reference::ProgramWindow*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<reference::ProgramWindow*>(top))
+            windows << window;
     }
-    program->move(place);
+    if (windows.isEmpty())
+        return;
+    std::optional<QVector<reference::ReferenceEntry>> entries =
+        store::readReferenceEntries(*RbDB::gRbDB);
+    if (!entries)
+        return;
+    const auto changed = std::make_shared<const reference::ProgramReference>(*entries);
+    for (reference::ProgramWindow* window : std::as_const(windows))
+        window->setReference(changed);
+}
+
+// Listens to the open database once, whichever database that is now.
+void followReference() {
+    static QPointer<store::DatabaseEvents> followed;
+    if (!RbDB::gRbDB || followed == &RbDB::gRbDB->events())
+        return;
+    followed = &RbDB::gRbDB->events();
+    QObject::connect(followed, &store::DatabaseEvents::commandsChanged, followed,
+                     &referenceChanged);
+}
+
+void rememberProgram(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QSettings settings;
+    QStringList recent = settings.value(QLatin1String(kRecentProgramsKey)).toStringList();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    settings.setValue(QLatin1String(kRecentProgramsKey), recent.mid(0, kRecentProgramsKept));
 }
 
 } // namespace
+
+QStringList recentPrograms() {
+    return QSettings()
+        .value(QLatin1String(kRecentProgramsKey))
+        .toStringList()
+        .mid(0, kRecentProgramsKept);
+}
 
 reference::ProgramWindow* openProgram(const QString& path, QString* failure) {
     if (!RbDB::gRbDB)
@@ -74,6 +129,8 @@ reference::ProgramWindow* openProgram(const QString& path, QString* failure) {
         delete window;
         return nullptr;
     }
+    rememberProgram(path);
+    followReference();
     placeBeside(window);
     window->show();
     window->raise();
@@ -82,7 +139,14 @@ reference::ProgramWindow* openProgram(const QString& path, QString* failure) {
 }
 
 bool chooseAndOpen() {
-    const QString path = platform::person().chooseFile(QStringLiteral("any"));
+    platform::OpenFileRequest request;
+    request.fileType = QStringLiteral("any");
+    request.title = QCoreApplication::translate("ProgramOpen", "プログラムを開く");
+    request.filters = {
+        QCoreApplication::translate("ProgramOpen", "RoboBASIC プログラム (*.bas *.BAS)"),
+        QCoreApplication::translate("ProgramOpen", "テキストファイル (*.txt *.TXT)"),
+        QCoreApplication::translate("ProgramOpen", "すべてのファイル (*)")};
+    const QString path = platform::person().chooseFileToOpen(request);
     if (!path.isEmpty())
         openProgram(path);
     return true;

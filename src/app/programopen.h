@@ -26,6 +26,13 @@ bool chooseAndOpen();
 // open); nothing when every one does.
 std::optional<QString> firstNotProgram(const QStringList& arguments);
 
+// The settings key of the programs opened last, most recent first.
+inline constexpr const char* kRecentProgramsKey = "ProgramOpen/recentPrograms";
+// How many of them are kept.
+inline constexpr int kRecentProgramsKept = 10;
+// The programs opened last, most recent first, as absolute paths.
+QStringList recentPrograms();
+
 // Opens each program once the reference window is up; those that cannot
 // be opened are told in one message.
 void openPrograms(const QStringList& paths);

@@ -162,6 +162,62 @@ QString databaseStamp(const store::Database& database, const QString& version) {
         .arg(QString::fromLatin1(counter));
 }
 
+// The entries an update adds and updates, by name, in the plan's order.
+struct EntryNames {
+    QStringList added;
+    QStringList updated;
+};
+
+EntryNames entryNames(const reference::ReferenceUpdatePlan& plan) {
+    EntryNames names;
+    for (const reference::Command& entry : plan.additions)
+        names.added << entry.name;
+    for (const QList<reference::Command>* changed : {&plan.updates, &plan.renames}) {
+        for (const reference::Command& entry : *changed)
+            names.updated << entry.name;
+    }
+    return names;
+}
+
+QStringList storedEntries(const QString& stamp, const EntryNames& names) {
+    QStringList stored{stamp};
+    for (const QString& name : names.added)
+        stored << QLatin1Char('+') + name;
+    for (const QString& name : names.updated)
+        stored << QLatin1Char('*') + name;
+    return stored;
+}
+
+std::optional<EntryNames> readStoredEntries(const QStringList& stored, const QString& stamp) {
+    if (stored.isEmpty() || stored.first() != stamp)
+        return std::nullopt;
+    EntryNames names;
+    for (const QString& item : stored.mid(1)) {
+        if (item.startsWith(QLatin1Char('+')))
+            names.added << item.mid(1);
+        else if (item.startsWith(QLatin1Char('*')))
+            names.updated << item.mid(1);
+    }
+    return names;
+}
+
+// The list the person can open below the question.
+QString entryList(const EntryNames& names) {
+    QStringList lines;
+    const auto section = [&lines](const QString& heading, const QStringList& entries) {
+        if (entries.isEmpty())
+            return;
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << heading;
+        for (const QString& name : entries)
+            lines << QStringLiteral("  ") + name;
+    };
+    section(QCoreApplication::translate("ReferenceUpdate", "追加される項目:"), names.added);
+    section(QCoreApplication::translate("ReferenceUpdate", "更新される項目:"), names.updated);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 void CheckForReferenceUpdate(store::Database* database, bool fromMenu) {
@@ -189,8 +245,11 @@ void CheckForReferenceUpdate(store::Database* database, bool fromMenu) {
     qsizetype additions = 0;
     qsizetype updates = 0;
     std::optional<Prepared> prepared;
+    std::optional<EntryNames> names;
     const QStringList due = settings.value(kDueKey).toString().split(QLatin1Char(';'));
-    if (!fromMenu && due.size() == 3 && due[0] == stamp) {
+    if (!fromMenu && due.size() == 3 && due[0] == stamp)
+        names = readStoredEntries(settings.value(kDueEntriesKey).toStringList(), stamp);
+    if (names) {
         additions = due[1].toLongLong();
         updates = due[2].toLongLong();
     } else {
@@ -200,6 +259,7 @@ void CheckForReferenceUpdate(store::Database* database, bool fromMenu) {
             return;
         if (!prepared || prepared->plan.isEmpty()) {
             settings.remove(kDueKey);
+            settings.remove(kDueEntriesKey);
             if (prepared)
                 settings.setValue(kTakenKey, version);
             return tellUpToDate(fromMenu);
@@ -210,12 +270,16 @@ void CheckForReferenceUpdate(store::Database* database, bool fromMenu) {
         updates = prepared->plan.updates.size() + prepared->plan.renames.size();
         settings.setValue(kDueKey,
                           QStringLiteral("%1;%2;%3").arg(stamp).arg(additions).arg(updates));
+        names = entryNames(prepared->plan);
+        settings.setValue(kDueEntriesKey, storedEntries(stamp, *names));
     }
 
     platform::ChoiceRequest request;
-    request.message = QCoreApplication::translate("ReferenceUpdate",
-                                                  "参照データの新しいバージョン %1 があります。")
-                          .arg(version);
+    // The number is the reference's own, which need not be the program's.
+    request.message =
+        QCoreApplication::translate("ReferenceUpdate",
+                                    "新しい参照データがあります（参照データのバージョン %1）。")
+            .arg(version);
     request.explanation = QCoreApplication::translate(
                               "ReferenceUpdate", "追加される項目: %1 件\n更新される項目: %2 件\n\n"
                                                  "変更・追加・削除した項目はそのまま残ります。")
@@ -223,6 +287,7 @@ void CheckForReferenceUpdate(store::Database* database, bool fromMenu) {
                               .arg(updates);
     request.captions = {applyCaption(), laterCaption(), restoreCaption(),
                         notForThisVersionCaption()};
+    request.details = entryList(*names);
     // The captions in the order of the Choice values.
     const int answer = platform::person().choose(request);
     if (answer == Restore) {
@@ -251,7 +316,15 @@ void CheckForReferenceUpdate(store::Database* database, bool fromMenu) {
         return;
     }
     settings.remove(kDueKey);
+    settings.remove(kDueEntriesKey);
     settings.setValue(kTakenKey, version);
+    platform::person().message(
+        QCoreApplication::translate(
+            "ReferenceUpdate",
+            "参照データをバージョン %1 に更新しました（追加 %2 件、更新 %3 件）。")
+            .arg(version)
+            .arg(additions)
+            .arg(updates));
 }
 
 void RestoreShippedEntries(store::Database* database) {

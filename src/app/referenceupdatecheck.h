@@ -51,6 +51,9 @@ inline const QString kReferenceLanguageKey = QStringLiteral("ReferenceUpdate/ref
 // the update would add and change, so that the next start repeats it
 // without reading the database again while the file has not changed.
 inline const QString kDueKey = QStringLiteral("ReferenceUpdate/dueOffer");
+// The same offer's entries by name, for its list: the database's stamp as in
+// kDueKey first, then "+NAME" for each addition and "*NAME" for each update.
+inline const QString kDueEntriesKey = QStringLiteral("ReferenceUpdate/dueOfferEntries");
 
 // The shipped version of the reference the program carries: the last one
 // in its fingerprints list; empty when the list cannot be read.

@@ -12,6 +12,11 @@ std::unique_ptr<Person>& installed() {
     return current;
 }
 
+int& openQuestions() {
+    static int open = 0;
+    return open;
+}
+
 DefaultPersonMaker& defaultMaker() {
     static DefaultPersonMaker make = nullptr;
     return make;
@@ -22,7 +27,23 @@ void setDefaultPersonMaker(DefaultPersonMaker make) {
     defaultMaker() = make;
 }
 
+QuestionOpen::QuestionOpen() {
+    ++openQuestions();
+}
+
+QuestionOpen::~QuestionOpen() {
+    --openQuestions();
+}
+
+bool questionOpen() {
+    return openQuestions() > 0;
+}
+
 Person::~Person() = default;
+
+QString Person::chooseFileToOpen(const OpenFileRequest& request) {
+    return chooseFile(request.fileType);
+}
 Progress::~Progress() = default;
 PrintJob::~PrintJob() = default;
 

@@ -28,6 +28,9 @@ struct ChoiceRequest {
     QString explanation;
     QStringList captions;
     QString cancelCaption;
+    // When not empty, a longer text the person can open below the question
+    // (a list of what it is about).
+    QString details;
 };
 
 // What a progress dialog shows while a long task runs: its label, the
@@ -36,6 +39,15 @@ struct ProgressRequest {
     QString label;
     QString cancelCaption;
     qint64 maximum = 0;
+};
+
+// What an open-file dialog shows: its title and the name filters it offers,
+// the first chosen ("RoboBASIC プログラム (*.bas)"), beside the file type
+// of the program's own set it stands for.
+struct OpenFileRequest {
+    QString fileType;
+    QString title;
+    QStringList filters;
 };
 
 // A progress dialog for a task that may take a while. It shows only when the
@@ -93,6 +105,9 @@ public:
     virtual Answer confirmDiscard(const ConfirmRequest& request) = 0;
     // The open-file dialog for the named file type; empty when cancelled.
     virtual QString chooseFile(const QString& fileType) = 0;
+    // The open-file dialog with a title and filters of its own; by default
+    // the plain one for the request's file type.
+    virtual QString chooseFileToOpen(const OpenFileRequest& request);
     // The save-file dialog, offering a file name; empty when cancelled.
     virtual QString chooseSaveFile(const QString& suggestedName) = 0;
     // A modal question with several answers; returns the index of the
@@ -110,6 +125,21 @@ public:
     // Ends the program's event loop with the given status.
     virtual void quit(int exitCode) = 0;
 };
+
+// Held by a person while a question of theirs is open and unanswered. A
+// modal box runs a nested event loop, in which requests from outside (a
+// look-up handed over by a later start) still arrive: while a question is
+// open they wait, so that what the question is about does not change under
+// it.
+class QuestionOpen {
+public:
+    QuestionOpen();
+    ~QuestionOpen();
+    QuestionOpen(const QuestionOpen&) = delete;
+    QuestionOpen& operator=(const QuestionOpen&) = delete;
+};
+// Whether a question of the person's is open now.
+bool questionOpen();
 
 // The person currently installed; the Qt one unless a test installed another.
 Person& person();

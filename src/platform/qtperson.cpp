@@ -14,6 +14,7 @@
 namespace platform {
 
 void QtPerson::message(const QString& text) {
+    const QuestionOpen open;
     QMessageBox box;
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
@@ -21,6 +22,7 @@ void QtPerson::message(const QString& text) {
 }
 
 Answer QtPerson::confirm(const ConfirmRequest& request) {
+    const QuestionOpen open;
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setText(request.message);
@@ -37,6 +39,7 @@ Answer QtPerson::confirm(const ConfirmRequest& request) {
 }
 
 Answer QtPerson::confirmDiscard(const ConfirmRequest& request) {
+    const QuestionOpen open;
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setIcon(QMessageBox::Warning);
@@ -52,20 +55,31 @@ Answer QtPerson::confirmDiscard(const ConfirmRequest& request) {
 }
 
 QString QtPerson::chooseFile(const QString& fileType) {
+    const QuestionOpen open;
     // The type "any" stands for files of every kind: no filter.
     Q_UNUSED(fileType);
     return QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString());
 }
 
+QString QtPerson::chooseFileToOpen(const OpenFileRequest& request) {
+    const QuestionOpen open;
+    return QFileDialog::getOpenFileName(nullptr, request.title, QString(),
+                                        request.filters.join(QStringLiteral(";;")));
+}
+
 QString QtPerson::chooseSaveFile(const QString& suggestedName) {
+    const QuestionOpen open;
     return QFileDialog::getSaveFileName(nullptr, QString(), suggestedName, QString());
 }
 
 int QtPerson::choose(const ChoiceRequest& request) {
+    const QuestionOpen open;
     QMessageBox box;
     box.setWindowModality(Qt::ApplicationModal);
     box.setText(request.message);
     box.setInformativeText(request.explanation);
+    if (!request.details.isEmpty())
+        box.setDetailedText(request.details);
     QList<QPushButton*> buttons;
     for (const QString& caption : request.captions)
         buttons << box.addButton(caption, QMessageBox::AcceptRole);
@@ -131,6 +145,7 @@ std::unique_ptr<Progress> QtPerson::startProgress(const ProgressRequest& request
 }
 
 Answer QtPerson::print(const PrintRequest& request, PrintJob& job) {
+    const QuestionOpen open;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(request.title);
     job.setUp(printer);

@@ -12,6 +12,7 @@ public:
     Answer confirm(const ConfirmRequest& request) override;
     Answer confirmDiscard(const ConfirmRequest& request) override;
     QString chooseFile(const QString& fileType) override;
+    QString chooseFileToOpen(const OpenFileRequest& request) override;
     QString chooseSaveFile(const QString& suggestedName) override;
     int choose(const ChoiceRequest& request) override;
     std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;

@@ -2,37 +2,61 @@
 
 namespace platform {
 
+namespace {
+
+// A question as it stands on screen: open while the script's hook runs.
+void whileOpen(const std::function<void()>& hook) {
+    const QuestionOpen open;
+    if (hook)
+        hook();
+}
+
+} // namespace
+
 void ScriptedPerson::message(const QString& text) {
     log << QStringLiteral("message:") + text;
+    const QuestionOpen open;
     if (onMessage)
         onMessage(text);
+    if (onQuestion)
+        onQuestion();
 }
 
 Answer ScriptedPerson::confirm(const ConfirmRequest& request) {
     log << QStringLiteral("confirm:") + request.message;
     confirmations << request;
+    whileOpen(onQuestion);
     return confirmAnswers.isEmpty() ? Answer::Cancel : confirmAnswers.dequeue();
 }
 
 Answer ScriptedPerson::confirmDiscard(const ConfirmRequest& request) {
     log << QStringLiteral("confirmDiscard:") + request.message;
     confirmations << request;
+    whileOpen(onQuestion);
     return confirmAnswers.isEmpty() ? Answer::Cancel : confirmAnswers.dequeue();
 }
 
 QString ScriptedPerson::chooseFile(const QString& fileType) {
     log << QStringLiteral("chooseFile:") + fileType;
+    whileOpen(onQuestion);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedPerson::chooseFileToOpen(const OpenFileRequest& request) {
+    openRequests << request;
+    return chooseFile(request.fileType);
 }
 
 QString ScriptedPerson::chooseSaveFile(const QString& suggestedName) {
     log << QStringLiteral("chooseSaveFile:") + suggestedName;
+    whileOpen(onQuestion);
     return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.dequeue();
 }
 
 int ScriptedPerson::choose(const ChoiceRequest& request) {
     log << QStringLiteral("choose:") + request.message;
     choices << request;
+    whileOpen(onQuestion);
     if (!choiceAnswers.isEmpty())
         return choiceAnswers.dequeue();
     if (!request.cancelCaption.isEmpty() || request.captions.isEmpty())
@@ -72,6 +96,7 @@ Answer ScriptedPerson::print(const PrintRequest& request, PrintJob& job) {
     prints << request;
     if (onPrint)
         onPrint(job);
+    whileOpen(onQuestion);
     return printAnswers.isEmpty() ? Answer::Cancel : printAnswers.dequeue();
 }
 

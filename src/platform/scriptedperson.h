@@ -23,6 +23,8 @@ public:
     // so a script answers the questions in the order they come.
     Answer confirmDiscard(const ConfirmRequest& request) override;
     QString chooseFile(const QString& fileType) override;
+    // Kept in openRequests, then logged and answered as chooseFile().
+    QString chooseFileToOpen(const OpenFileRequest& request) override;
     QString chooseSaveFile(const QString& suggestedName) override;
     int choose(const ChoiceRequest& request) override;
     std::unique_ptr<Progress> startProgress(const ProgressRequest& request) override;
@@ -37,6 +39,7 @@ public:
     QList<ConfirmRequest> confirmations;
     QQueue<Answer> confirmAnswers;
     QQueue<QString> fileAnswers;
+    QList<OpenFileRequest> openRequests;
     QQueue<QString> saveFileAnswers;
     QList<ChoiceRequest> choices;
     // An unscripted choice answers as Escape does.
@@ -56,6 +59,9 @@ public:
     std::function<void(PrintJob&)> onPrint;
     // Runs inside message(), while the box would be on screen.
     std::function<void(const QString&)> onMessage;
+    // Runs inside every question (message, confirmations, choices, file
+    // dialogs, print), while it would be on screen and open.
+    std::function<void()> onQuestion;
     int quitCount = 0;
     int lastExitCode = 0;
 };

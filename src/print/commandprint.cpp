@@ -132,7 +132,8 @@ std::optional<CommandPrint::Scope> CommandPrint::askScope(const Selection& selec
             break;
         }
     }
-    const int answer = platform::person().choose({question, QString(), captions, cancelCaption()});
+    const int answer =
+        platform::person().choose({question, QString(), captions, cancelCaption(), QString()});
     if (answer < 0 || answer >= scopes.size())
         return std::nullopt;
     return scopes[answer];

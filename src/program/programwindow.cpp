@@ -176,6 +176,18 @@ void ProgramTextView::colourVisibleLines() {
     }
 }
 
+void ProgramTextView::setWords(const WordResolution& words) {
+    m_highlighter = std::make_unique<ProgramHighlighter>(words);
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        const int number = block.blockNumber();
+        if (number < m_coloured.size() && m_coloured.at(number))
+            block.layout()->clearFormats();
+    }
+    m_coloured.fill(false);
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
+}
+
 void ProgramTextView::paintEvent(QPaintEvent* event) {
     colourVisibleLines();
     QPlainTextEdit::paintEvent(event);
@@ -274,6 +286,18 @@ ProgramWindow::ProgramWindow(std::shared_ptr<const ProgramReference> reference,
     m_fileNotice->hide();
     statusBar()->addWidget(m_fileNotice, 1);
     resize(640, 600);
+}
+
+void ProgramWindow::setReference(std::shared_ptr<const ProgramReference> reference) {
+    if (!reference)
+        return;
+    // The old reference lives until the view colours by the new one.
+    const std::shared_ptr<const ProgramReference> old =
+        std::exchange(m_reference, std::move(reference));
+    m_text->setWords(m_reference->words());
+    m_pressed.reset();
+    if (!m_path.isEmpty())
+        startCheck(m_text->toPlainText());
 }
 
 void ProgramWindow::buildMenus() {

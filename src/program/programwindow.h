@@ -39,6 +39,9 @@ public:
     void paintLineNumbers(QPaintEvent* event);
     // Colours the lines in view that are not coloured yet.
     void colourVisibleLines();
+    // Colours by these words from now on: every line is coloured afresh
+    // as it comes into view.
+    void setWords(const WordResolution& words);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +83,12 @@ public:
     bool reload();
     // Says what became of the file (gone, not readable); hidden when empty.
     QLabel* fileNotice() const { return m_fileNotice; }
+
+    // Links, colours and findings by this reference from now on: the
+    // reference changed while the window was open (entries added, deleted,
+    // restored under new CommandIDs).
+    void setReference(std::shared_ptr<const ProgramReference> reference);
+    const ProgramReference& programReference() const { return *m_reference; }
 
     QString filePath() const { return m_path; }
     ProgramEncoding encoding() const { return m_encoding; }

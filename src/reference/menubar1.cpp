@@ -6,6 +6,8 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -74,6 +76,7 @@ MenuBar1::MenuBar1() : QMenuBar(nullptr) {
     setObjectName(QStringLiteral("MenuBar1"));
     Untitled0();
     Untitled1();
+    appendHelpMenu();
 }
 
 QMenu* MenuBar1::appendMenu(const char* name, const QString& caption) {
@@ -122,6 +125,7 @@ void MenuBar1::Untitled0() {
     // window of its own.
     appendItem("FileMenu", "FileOpenProgram", tr("プログラムを開く..."),
                QStringLiteral("Cmd+Shift+O"));
+    appendRecentProgramsMenu();
     // The shown command, the listed ones or all, on paper or as a PDF.
     appendItem("FileMenu", "FilePrint", tr("印刷..."), QStringLiteral("Cmd+P"));
     appendItem("FileMenu", "FileExportPdf", tr("PDF に書き出し..."), QString());
@@ -175,6 +179,48 @@ void MenuBar1::appendLanguageMenu() {
     }
 }
 
+void MenuBar1::appendRecentProgramsMenu() {
+    auto* file = findChild<QMenu*>(QStringLiteral("FileMenu"), Qt::FindDirectChildrenOnly);
+    QMenu* menu = file->addMenu(tr("最近開いたプログラム"));
+    menu->setObjectName(QStringLiteral("FileRecentPrograms"));
+    menu->menuAction()->setObjectName(QStringLiteral("FileRecentPrograms"));
+    menu->menuAction()->setMenuRole(QAction::NoRole);
+    // Filled as it opens: a program opened from another window or by a
+    // later start is there too.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillRecentProgramsMenu(menu); });
+    fillRecentProgramsMenu(menu);
+}
+
+void MenuBar1::fillRecentProgramsMenu(QMenu* menu) {
+    menu->clear();
+    const QStringList paths = m_recentList ? m_recentList() : QStringList();
+    if (paths.isEmpty()) {
+        QAction* none = menu->addAction(tr("（なし）"));
+        none->setObjectName(QStringLiteral("RecentProgramNone"));
+        none->setEnabled(false);
+        return;
+    }
+    int number = 0;
+    for (const QString& path : paths) {
+        ++number;
+        const QFileInfo info(path);
+        // The name first, where the eye looks for it, then its folder; the
+        // first nine by a number key.
+        QString caption = QStringLiteral("%1 — %2").arg(
+            info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+        if (number <= 9)
+            caption.prepend(QStringLiteral("&%1 ").arg(number));
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(QStringLiteral("RecentProgram"));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, path] {
+            if (m_openRecent)
+                m_openRecent(path);
+        });
+    }
+}
+
 void MenuBar1::Untitled1() {
     appendMenu("EditMenu", tr("編集(&E)"));
     appendItem("EditMenu", "EditUndo", tr("取り消し"), QStringLiteral("Cmd+Z"));
@@ -188,6 +234,18 @@ void MenuBar1::Untitled1() {
     appendSeparator("EditMenu", "UntitledSeparator");
     appendItem("EditMenu", "EditkAboutApplication", tr("TamsaReferencesについて..."), QString(),
                QAction::AboutRole);
+}
+
+void MenuBar1::appendHelpMenu() {
+    appendMenu("HelpMenu", tr("ヘルプ(&H)"));
+    // The same About window as the Edit menu's item, by the same handler;
+    // no menu role of its own, so that macOS keeps one About item in the
+    // application menu.
+    QAction* about =
+        appendItem("HelpMenu", "HelpAbout", tr("TamsaReferencesについて..."), QString());
+    disconnect(about, &QAction::triggered, this, nullptr);
+    connect(about, &QAction::triggered, this,
+            [this] { runCommand(QStringLiteral("EditkAboutApplication")); });
 }
 
 void MenuBar1::runCommand(const QString& name) {

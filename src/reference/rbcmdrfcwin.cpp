@@ -34,7 +34,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStyle>
 #include <QTextBlock>
@@ -42,9 +44,11 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -183,6 +187,7 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     // nothing and slide over each other.
     m_content->setMinimumSize(
         editFormMinimum(*m_anchors, ExplanationEF, NameEF, m_content->size()));
+    fitMinimumToScreen();
     reference::addEmptyListNote(CommandLB, tr("該当するコマンドはありません"));
     AddMenuHandlers();
     // Before the first page is composed, so that it comes at the zoom the
@@ -240,7 +245,13 @@ void RbCmdRfcWin::Layout() {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    m_content = new QWidget(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("RbCmdRfcWinScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    // The controls take the focus, not the area around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("RbCmdRfcWinContent"));
     m_content->setMinimumSize(500, 400);
     m_content->setMaximumSize(32000, 32000);
@@ -248,9 +259,13 @@ void RbCmdRfcWin::Layout() {
     QPalette palette = m_content->palette();
     palette.setColor(QPalette::Window, kWindowBackground);
     m_content->setPalette(palette);
-    setCentralWidget(m_content);
     m_content->resize(kContentSize);
     m_anchors = new platform::AnchorLayout(m_content, kContentSize);
+    m_scroll->viewport()->setAutoFillBackground(true);
+    m_scroll->viewport()->setPalette(palette);
+    m_scroll->setWidget(m_content);
+    m_scroll->setMinimumSize(m_content->minimumSize());
+    setCentralWidget(m_scroll);
     resizeContent(kContentSize);
 }
 
@@ -270,7 +285,44 @@ void RbCmdRfcWin::resizeContent(const QSize& size) {
     // so the controls have their places from the start.
     layout()->invalidate();
     layout()->activate();
+    layOutScroll();
     m_anchors->relayout();
+}
+
+void RbCmdRfcWin::layOutScroll() {
+    // The scroll area sizes the content in its resize event, which a hidden
+    // window gets only when shown: the content takes the area's size now,
+    // never less than its minimum, and the area looks again once shown.
+    if (!m_scroll->isVisible())
+        m_content->resize(m_scroll->size().expandedTo(m_content->minimumSize()));
+}
+
+void RbCmdRfcWin::fitMinimumToScreen() {
+    QSize minimum = m_content->minimumSize();
+    if (const QScreen* shown = screen()) {
+        // What the screen leaves for the content: its available area less
+        // the window's frame (known once shown) and the menu bar.
+        int barHeight = 0;
+        if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()); bar && !bar->isNativeMenuBar())
+            barHeight = bar->sizeHint().height();
+        const QSize decoration = isVisible() ? frameGeometry().size() - size() : QSize();
+        const QSize room = shown->availableGeometry().size() - decoration - QSize(0, barHeight);
+        const QSize bounded = room.expandedTo(QSize(1, 1));
+        // Where one side must scroll, its scroll bar takes room from the
+        // other, which gets it back while the screen has it.
+        const int bar =
+            m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        if (minimum.height() > bounded.height())
+            minimum.rwidth() += bar;
+        if (minimum.width() > bounded.width())
+            minimum.rheight() += bar;
+        minimum = minimum.boundedTo(bounded);
+    }
+    if (m_scroll->minimumSize() == minimum)
+        return;
+    m_scroll->setMinimumSize(minimum);
+    if (QLayout* windowLayout = layout())
+        windowLayout->activate();
 }
 
 template <class T>
@@ -474,9 +526,21 @@ void RbCmdRfcWin::followDatabase() {
     disconnect(m_databaseChanges);
     m_followed = db;
     if (db) {
-        m_databaseChanges = connect(&db->events(), &store::DatabaseEvents::commandsChanged, this,
-                                    &RbCmdRfcWin::UpdateCommandList);
+        m_databaseChanges =
+            connect(&db->events(), &store::DatabaseEvents::commandsChanged, this, [this] {
+                if (!m_announcing)
+                    UpdateCommandList();
+            });
     }
+}
+
+void RbCmdRfcWin::announceChange() {
+    store::Database* db = database();
+    if (!db)
+        return;
+    m_announcing = true;
+    emit db->events().commandsChanged();
+    m_announcing = false;
 }
 
 void RbCmdRfcWin::ClearReferenceFields() {
@@ -539,8 +603,17 @@ bool RbCmdRfcWin::FileClose_Action() {
 }
 
 void RbCmdRfcWin::showEvent(QShowEvent* event) {
-    m_shown = true;
+    const bool first = !std::exchange(m_shown, true);
     QMainWindow::showEvent(event);
+    // Its frame is known now, and the screen it moves to may be smaller.
+    fitMinimumToScreen();
+    // The frame may take the window past the screen's edge it was cut to.
+    if (first)
+        fitOnScreen(this, false);
+    if (QWindow* shown = windowHandle()) {
+        connect(shown, &QWindow::screenChanged, this, &RbCmdRfcWin::fitMinimumToScreen,
+                Qt::UniqueConnection);
+    }
 }
 
 void RbCmdRfcWin::restorePlace() {

@@ -23,6 +23,7 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QRect;
+class QScrollArea;
 class QTextEdit;
 class QToolButton;
 class QTreeView;
@@ -158,6 +159,9 @@ private:
     // Reads the list again when the database says its commands changed in
     // bulk (a reference update, a restore).
     void followDatabase();
+    // Tells the other parts (the program windows) that this window changed
+    // the commands; the list, refilled by the window itself, ignores it.
+    void announceChange();
 
     void Layout();
     void CreateControls();
@@ -173,6 +177,11 @@ private:
     void rememberSearchSettings();
     // The window's size and place as the user left them in an earlier run.
     void restorePlace();
+    // The window's minimum: the content's, but never more than the screen
+    // the window is on has room for.
+    void fitMinimumToScreen();
+    // Lays the content out in the scroll area now, shown or not.
+    void layOutScroll();
     void savePlace();
     template <class T>
     T* place(T* control, const char* name, const QRect& rect, platform::Anchors anchors,
@@ -218,6 +227,9 @@ private:
     QTextEdit* CmdEF = nullptr;
 
     QWidget* m_content = nullptr;
+    // Holds the content area: on a screen too small for the edit form the
+    // window gets smaller than the content's minimum, and the form scrolls.
+    QScrollArea* m_scroll = nullptr;
     platform::AnchorLayout* m_anchors = nullptr;
     platform::MenuHandlerTable m_menuHandlers;
     reference::CommandListModel* m_commandModel = nullptr;
@@ -236,6 +248,7 @@ private:
     // The database whose bulk changes the list follows.
     QMetaObject::Connection m_databaseChanges;
     const store::Database* m_followed = nullptr;
+    bool m_announcing = false;
     // The search settings the list was last built with.
     int m_searchByIndex = 0;
     int m_searchOptionIndex = 0;

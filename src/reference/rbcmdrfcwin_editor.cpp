@@ -89,8 +89,10 @@ std::optional<qint64> RbCmdRfcWin::AddRecord() {
     if (!db)
         return std::nullopt;
     const std::optional<qint64> id = m_editSession->save(*db);
-    if (id)
+    if (id) {
         UpdateCommandList();
+        announceChange();
+    }
     return id;
 }
 
@@ -103,6 +105,7 @@ void RbCmdRfcWin::DeleteRecord() {
     if (!commandId || !db || !m_editSession->remove(*db, *commandId))
         return;
     UpdateCommandList();
+    announceChange();
     // The page never goes on showing a command that is gone: it shows the
     // one that took the deleted row's place (the next, else the previous),
     // or nothing once the list is empty.

@@ -19,6 +19,8 @@ void RbCmdRfcWin::PushButton1_Action() {
     if (path.isEmpty() || !db)
         return;
     reference::CommandTransfer(*db).loadFile(path);
+    // The list waits for its next refill; the program windows follow now.
+    announceChange();
 }
 
 // The Load button's import, and then what the button leaves out: the list
@@ -34,7 +36,11 @@ bool RbCmdRfcWin::FileImport_Action() {
         platform::person().message(tr("編集中のコマンドを保存してから読み込んでください。"));
         return true;
     }
-    const QString path = platform::person().chooseFile(QStringLiteral("any"));
+    platform::OpenFileRequest request;
+    request.fileType = QStringLiteral("any");
+    request.title = tr("読み込むファイル");
+    request.filters = {tr("タグ付きテキスト (*.txt *.TXT)"), tr("すべてのファイル (*)")};
+    const QString path = platform::person().chooseFileToOpen(request);
     if (path.isEmpty())
         return true;
     const std::optional<qint64> shown = commandIdAt(selectedRow());
@@ -43,6 +49,7 @@ bool RbCmdRfcWin::FileImport_Action() {
     reference::CommandTransfer(*db).importFile(
         path, [this, shown](const reference::CommandTransfer::Imported& imported) {
             UpdateCommandList();
+            announceChange();
             if (imported.firstCommandId)
                 showCommandById(*imported.firstCommandId);
             else if (shown && rowOfCommand(*shown) >= 0)

@@ -39,4 +39,26 @@ QRect fitOnScreens(const QRect& frame, const QSize& minimum, const QVector<QRect
             fitStart(frame.top(), height, screen.top(), screen.height()), width, height};
 }
 
+QRect placeNewWindow(const QRect& reference, const std::optional<QRect>& previous,
+                     const QSize& size, const QRect& room) {
+    const QRect& after = previous ? *previous : reference;
+    if (!room.isValid())
+        return {QPoint(after.right() + 1, after.top()), size};
+    constexpr int kStep = 24;
+    const QSize fitted = size.boundedTo(room.size());
+    QPoint place(after.right() + 1, after.top());
+    if (place.x() + fitted.width() > room.right() + 1) {
+        if (!previous) {
+            place = QPoint(room.right() + 1 - fitted.width(), reference.top());
+        } else {
+            place = previous->topLeft() + QPoint(kStep, kStep);
+            if (place.y() + fitted.height() > room.bottom() + 1)
+                place.setY(room.top());
+        }
+    }
+    place.setX(std::clamp(place.x(), room.left(), room.right() + 1 - fitted.width()));
+    place.setY(std::clamp(place.y(), room.top(), room.bottom() + 1 - fitted.height()));
+    return {place, fitted};
+}
+
 } // namespace reference

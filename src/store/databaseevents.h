@@ -3,10 +3,11 @@
 #include <QObject>
 
 // What a database tells the parts that show its commands: the commands
-// changed in bulk (a reference update applied, shipped entries restored),
-// so that a list or a program window showing them reads them again. The
-// reference window's own saves and deletions refill its list themselves and
-// say nothing here.
+// changed (a reference update applied, shipped entries restored, and the
+// reference window's own saves, deletions and imports), so that a list or a
+// program window showing them reads them again. The reference window
+// refills its own list after its own changes and ignores what it says here
+// itself.
 namespace store {
 
 class DatabaseEvents : public QObject {

@@ -345,7 +345,8 @@ CommandTransfer::ExportChoice CommandTransfer::askWhichToExport(int listed) {
              .arg(listed),
          {QCoreApplication::translate("CommandTransfer", "すべてのコマンド"),
           QCoreApplication::translate("CommandTransfer", "一覧のコマンド")},
-         QCoreApplication::translate("CommandTransfer", "キャンセル")});
+         QCoreApplication::translate("CommandTransfer", "キャンセル"),
+         QString()});
     switch (answer) {
     case 0:
         return ExportChoice::All;

@@ -143,6 +143,52 @@ private slots:
                  QStringList{QDir(home.path()).filePath(QStringLiteral("tmp"))});
     }
 
+    // --help fits a terminal of 80 columns in every language, a wide
+    // (Japanese) character taking two; the usage line, which holds the
+    // program's path, aside.
+    void helpFitsEightyColumns_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("C") << QStringLiteral("C.UTF-8") << QStringLiteral("Options:");
+        QTest::newRow("English") << QStringLiteral("en_US.UTF-8") << QStringLiteral("Options:");
+        QTest::newRow("Japanese") << QStringLiteral("ja_JP.UTF-8") << QStringLiteral("オプション:");
+    }
+    void helpFitsEightyColumns() {
+        QFETCH(QString, locale);
+        QFETCH(QString, heading);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment environment = programEnvironment(home.path(), QString());
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TAMSA_PROGRAM), {QStringLiteral("--help")});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList lines =
+            QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(heading));
+        const auto columns = [](const QString& line) {
+            int width = 0;
+            for (const QChar c : line) {
+                const char16_t u = c.unicode();
+                const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                                  (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                                  (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                                  (u >= 0xFFE0 && u <= 0xFFE6);
+                width += wide ? 2 : 1;
+            }
+            return width;
+        };
+        for (const QString& line : lines.mid(1))
+            QVERIFY2(columns(line) <= 80,
+                     qPrintable(QStringLiteral("%1 columns: ").arg(columns(line)) + line));
+        // Every option and argument is still there, its text whole.
+        for (const char* part : {"--check", "--format <FORMAT>", "--severity <SEVERITY>",
+                                 "--device <DEVICE>", "--query <WORD>", "--lsp", "WORD", "PROGRAM"})
+            QVERIFY2(lines.join(QLatin1Char('\n')).contains(QLatin1String(part)), part);
+    }
+
     void refusesWhatItDoesNotKnow_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("complaint");
@@ -166,6 +212,14 @@ private slots:
             << QStringLiteral("The link 'tamsareferences:%FF' does not decode as UTF-8");
         QTest::newRow("empty link") << QStringList{QStringLiteral("tamsareferences:")}
                                     << QStringLiteral("The link 'tamsareferences:' names no word");
+        // The home folder holds the folder tmp: neither a program nor a word.
+        QTest::newRow("a folder") << QStringList{QStringLiteral("tmp")}
+                                  << QStringLiteral("'tmp' is a folder, not a program");
+        QTest::newRow("a folder as a path")
+            << QStringList{QStringLiteral("./tmp")} << QStringLiteral("'./tmp' is a folder");
+        QTest::newRow("a program that is not there")
+            << QStringList{QStringLiteral("walk.bas")}
+            << QStringLiteral("There is no program file 'walk.bas'.");
     }
 
     void refusesWhatItDoesNotKnow() {
