@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 using reference::PageLink;
 
@@ -291,6 +292,10 @@ void TestPageLinks::aLongPageMarksTheLinksInView() {
     testsupport::ReferenceWindow window(commands);
     TAMSA_CHECKED(activate(window.window()));
     window->selectRow(0);
+    // Finding what is near the view lays the page out no further than that:
+    // the middle of the page waits for the view's own lazy layout.
+    const QTextDocument* document = CmdEF(window)->document();
+    QCOMPARE(document->findBlockByNumber(document->blockCount() / 2).layout()->lineCount(), 0);
     const QVector<PageLink> links = window->pageNavigation()->links();
     QVERIFY(links.size() > 2000);
     const auto marked = [&] {

@@ -81,7 +81,8 @@ private:
     void setHovered(std::optional<PageLink> link);
     void showLinkMarks();
     // The links (as [first, last) in m_links) within about a screenful of
-    // what the view shows; none while the layout has not reached it.
+    // what the view shows, laying the page out that far and no further;
+    // none when the layout cannot place the view.
     std::optional<std::pair<qsizetype, qsizetype>> linksNearView() const;
     QTextEdit::ExtraSelection hoverMark(const PageLink& link) const;
     void goTo(int step);
