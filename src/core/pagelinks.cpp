@@ -45,20 +45,44 @@ QStringView firstWord(QStringView text) {
 
 CommandLinkIndex::CommandLinkIndex(const QVector<LinkTarget>& targets) {
     // A keyword leads where the word resolution puts it first: to the
-    // command whose whole name it is, else to the first made of it.
-    QVector<NamedEntry> entries;
-    entries.reserve(targets.size());
+    // command whose whole name it is, else to the first made of it. Only
+    // those two firsts are kept, not every command a keyword is part of
+    // (thousands share MOVE), so the index grows with the names alone.
+    QHash<QString, qint64> wholeNames;
+    QHash<QString, qint64> firstHolders;
+    QStringList keywordOrder;
+    wholeNames.reserve(targets.size());
+    m_byName.reserve(targets.size());
     for (const LinkTarget& target : targets) {
         if (!m_byName.contains(target.name))
             m_byName.insert(target.name, target.commandId);
-        entries.push_back({target.commandId, target.name});
-    }
-    const WordResolution resolution(entries);
-    for (const QString& upper : resolution.keywords()) {
-        if (firstWord(upper).isEmpty())
+        const QString nameKey = resolutionKey(target.name);
+        if (!nameKey.isEmpty() && !wholeNames.contains(nameKey))
+            wholeNames.insert(nameKey, target.commandId);
+        const auto keep = [&](QString key) {
+            if (key.isEmpty() || firstHolders.contains(key))
+                return;
+            firstHolders.insert(key, target.commandId);
+            keywordOrder << std::move(key);
+        };
+        // Most names are one keyword: nothing to split them at.
+        const bool separated = std::any_of(target.name.cbegin(), target.name.cend(), [](QChar c) {
+            return c == u'(' || c == u'.' || c == u'/' || c == u'&';
+        });
+        if (!separated) {
+            keep(nameKey);
             continue;
-        if (const std::optional<qint64> id = resolution.firstId(upper))
-            m_byFirstWord[firstWord(upper).toString()].push_back({upper, *id});
+        }
+        for (const QString& keyword : commandKeywords(target.name))
+            keep(resolutionKey(keyword));
+    }
+    for (const QString& upper : std::as_const(keywordOrder)) {
+        const QStringView first = firstWord(upper);
+        if (first.isEmpty())
+            continue;
+        const auto whole = wholeNames.constFind(upper);
+        const qint64 id = whole != wholeNames.constEnd() ? *whole : firstHolders.value(upper);
+        m_byFirstWord[first.toString()].push_back({upper, id});
     }
     for (QVector<Keyword>& keywords : m_byFirstWord) {
         std::stable_sort(keywords.begin(), keywords.end(), [](const Keyword& a, const Keyword& b) {
