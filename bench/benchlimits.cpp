@@ -25,23 +25,15 @@ constexpr Limit ours(double bound) {
 }
 
 const Entry kLimits[] = {
-    {"search-*", 100000, ratio(1.5)},
-    {"large-search-10k-100k", 0, ratio(1.5)},
-    {"page-100k", 0, ratio(2.0)},
-    {"page-200k", 0, ratio(2.0)},
-    {"page-400k", 0, ratio(2.0)},
-    {"large-page-10mb", 0, ratio(3.0)},
-    {"import-tagged-text", 0, ratio(2.0)},
-    {"large-import-100k", 0, ratio(2.0)},
-    {"import-100k-memory", 0, ratio(2.0)},
-    {"export-100k", 0, ratio(2.0)},
-    {"startup-update-check-100k", 0, ratio(1.5)},
-    {"check-5000", 0, ratio(1.5)},
-    {"check-branchy-10000", 0, ratio(3.0)},
-    {"program-view-5000", 0, ratio(2.0)},
-    {"lsp-change-5000", 0, ratio(1.5)},
-    {"lsp-hover", 0, ours(1.0)},
-    {"pdf-1000", 0, ratio(2.0)},
+    {"search-*", 100000, ratio(1.5)},     {"large-search-10k-100k", 0, ratio(1.5)},
+    {"typing-100k", 0, ratio(1.5)},       {"page-100k", 0, ratio(2.0)},
+    {"page-200k", 0, ratio(2.0)},         {"page-400k", 0, ratio(2.0)},
+    {"large-page-10mb", 0, ratio(3.0)},   {"import-tagged-text", 0, ratio(2.0)},
+    {"large-import-100k", 0, ratio(2.0)}, {"import-100k-memory", 0, ratio(2.0)},
+    {"export-100k", 0, ratio(2.0)},       {"startup-update-check-100k", 0, ratio(1.5)},
+    {"check-5000", 0, ratio(1.5)},        {"check-branchy-10000", 0, ratio(3.0)},
+    {"program-view-5000", 0, ratio(2.0)}, {"lsp-change-5000", 0, ratio(1.5)},
+    {"lsp-hover", 0, ours(1.0)},          {"pdf-1000", 0, ratio(2.0)},
     {"pdf-3000", 0, ratio(2.5)},
 };
 
