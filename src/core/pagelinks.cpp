@@ -106,11 +106,32 @@ CommandLinkIndex::keywordsStartingWith(const QString& word) const {
 
 namespace {
 
+// The word in upper case into `upper`, without a new string, when it is all
+// ASCII (most words of a page); false otherwise.
+bool asciiUpper(QStringView word, QString& upper) {
+    for (const QChar c : word) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    upper.resize(word.size());
+    QChar* out = upper.data();
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+    }
+    return true;
+}
+
 // `anyCase`: in code, where RoboBASIC ignores letter case. In prose a
 // keyword counts only as the reference writes keywords, in capitals: an
 // English explanation is full of "for", "to", "and" and "wait".
 void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex& index,
                   std::optional<qint64> shown, bool anyCase, QVector<PageLink>& links) {
+    // Each word is looked up in upper case; a long page has tens of
+    // thousands, so the ASCII ones share one buffer.
+    QString upperWord;
+    upperWord.reserve(64);
+    QString otherWord;
     int i = from;
     while (i < to) {
         const int cls = wordClass(text[i]);
@@ -120,7 +141,12 @@ void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex&
         }
         const QStringView word = firstWord(QStringView(text).sliced(i, to - i));
         bool linked = false;
-        if (const auto* keywords = index.keywordsStartingWith(word.toString().toUpper())) {
+        const QString* upper = &upperWord;
+        if (!asciiUpper(word, upperWord)) {
+            otherWord = word.toString().toUpper();
+            upper = &otherWord;
+        }
+        if (const auto* keywords = index.keywordsStartingWith(*upper)) {
             for (const CommandLinkIndex::Keyword& keyword : *keywords) {
                 const int length = int(keyword.upper.size());
                 if (i + length > to)
