@@ -1,7 +1,7 @@
 // Typing "motor" into the search text of a real window on 100,000 and on a
 // million commands, a key every 10 ms as a quick typist would: from the
-// last key to the list of "motor" shown, against one bare query for
-// "motor" on the same file.
+// moment of the last key to the list of "motor" shown, against one bare
+// query for "motor" on the same file.
 
 #include "benchmark.h"
 #include "benchsupport.h"
@@ -67,18 +67,21 @@ void typingRow(const QTemporaryDir& dir, int commands, const QString& caseName, 
     for (int round = 0; round < repeats; ++round) {
         field->setText(QString());
         QCoreApplication::processEvents();
+        // The keys come on the typist's clock, key i at 10 i ms, whether or
+        // not the window has caught up: a key the window is still busy for
+        // waits, as a real one would in the queue.
         QElapsedTimer keys;
         keys.start();
-        QElapsedTimer sinceLast;
-        for (const QChar letter : kTyped) {
-            runEventsFor(kKeyGapMs);
-            sinceLast.start();
-            typeKey(field, letter);
+        qint64 lastKeyNs = 0;
+        for (int i = 0; i < int(kTyped.size()); ++i) {
+            lastKeyNs = qint64(i) * kKeyGapMs * 1000000;
+            runEventsFor(int(std::max<qint64>(0, lastKeyNs / 1000000 - keys.elapsed())));
+            typeKey(field, kTyped[i]);
         }
         keysMs = std::max(keysMs, double(keys.nsecsElapsed()) / 1e6);
         while (window->searchPending())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        ours.push_back(double(sinceLast.nsecsElapsed()) / 1e6);
+        ours.push_back(double(keys.nsecsElapsed() - lastKeyNs) / 1e6);
         listed = window->rowCount();
         QCoreApplication::processEvents();
 
