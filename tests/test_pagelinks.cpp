@@ -24,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTreeView>
 
 using reference::PageLink;
 
@@ -100,6 +101,7 @@ private slots:
     void hoverUnderlinesAndPointsWithoutRecolouring();
     void backAndForward();
     void aLargeListLinksThePageWhenItsIndexIsReady();
+    void theListedCommandsSpareASecondRead();
     void aLongPageMarksTheLinksInView();
 };
 
@@ -279,6 +281,47 @@ void TestPageLinks::aLargeListLinksThePageWhenItsIndexIsReady() {
     window->selectRow(1); // SPEED
     window->selectRow(0);
     QCOMPARE(navigation->links().size(), 1);
+}
+
+void TestPageLinks::theListedCommandsSpareASecondRead() {
+    // The index of names comes from the rows the list holds when it holds
+    // every command; only a change that brings none reads the table.
+    QWidget window;
+    auto* view = new QTextEdit(&window);
+    auto* list = new QTreeView(&window);
+    int reads = 0;
+    const reference::CommandRows table{{1, "MOVE"}, {2, "MOTOR"}};
+    reference::PageNavigation navigation(
+        &window, view, list,
+        [&]() -> std::optional<reference::CommandRows> {
+            ++reads;
+            return table;
+        },
+        [](qint64) { return true; });
+    const reference::CommandPage page = reference::composeCommandPage(
+        withTexts("MOVE", "MOTOR を使う。\r", "MOTOR G6A\rSERVO 1\r"));
+    const auto shownLinks = [&] {
+        reference::showCommandPage(view, page);
+        navigation.pageShown(page, 1);
+        return navigation.links().size();
+    };
+
+    navigation.commandsListed(table);
+    QCOMPARE(shownLinks(), 2);
+    QCOMPARE(reads, 0);
+    // The index made from them stays while the list does not change.
+    QCOMPARE(shownLinks(), 2);
+    QCOMPARE(reads, 0);
+    // Listed rows are what the index is made of: a SERVO among them links.
+    navigation.commandsListed({{1, "MOVE"}, {3, "SERVO"}});
+    QCOMPARE(shownLinks(), 1);
+    QCOMPARE(navigation.links().constFirst().commandId, 3);
+    QCOMPARE(reads, 0);
+    // A change after them makes them stale: the table is read.
+    navigation.commandsListed(table);
+    navigation.commandsChanged();
+    QCOMPARE(shownLinks(), 2);
+    QCOMPARE(reads, 1);
 }
 
 void TestPageLinks::aLongPageMarksTheLinksInView() {

@@ -65,6 +65,12 @@ PageNavigation::PageNavigation(QWidget* window, QTextEdit* view, QAbstractItemVi
 void PageNavigation::commandsChanged() {
     m_indexValid = false;
     ++m_indexGeneration;
+    m_listedCommands.reset();
+}
+
+void PageNavigation::commandsListed(CommandRows every) {
+    commandsChanged();
+    m_listedCommands = std::move(every);
 }
 
 const CommandLinkIndex* PageNavigation::index() {
@@ -73,7 +79,9 @@ const CommandLinkIndex* PageNavigation::index() {
     if (m_indexBuilding)
         return nullptr;
     QVector<LinkTarget> targets;
-    if (std::optional<CommandRows> rows = m_commands()) {
+    std::optional<CommandRows> rows =
+        m_listedCommands ? std::exchange(m_listedCommands, std::nullopt) : m_commands();
+    if (rows) {
         targets.reserve(rows->size());
         for (const CommandRow& row : std::as_const(*rows))
             targets.push_back({row.commandId, row.text});

@@ -93,12 +93,20 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     // telling anyone, so clear it first: that raises the list's Change event,
     // which takes the window back to browse mode.
     list->selectionModel()->clearSelection();
+    // Without a search text the list holds every command in the table's
+    // order: the page's links are found among these names. The copy is
+    // shared with the model's until one of them changes.
+    const bool every = list == CommandLB && CommandSearchFor->text().isEmpty();
+    const reference::CommandRows listed = every ? rows : reference::CommandRows();
     model->setRows(std::move(rows));
     // The heading counts what is listed.
     model->setHeading(tr("コマンド (%1)").arg(model->rowCount({})));
     // The table may have changed: the page's links look their names up
     // afresh.
-    m_pageNavigation->commandsChanged();
+    if (every)
+        m_pageNavigation->commandsListed(listed);
+    else
+        m_pageNavigation->commandsChanged();
     if (list == CommandLB && model->rowCount({}) == 0) {
         // Nothing listed: the page shows no command the list no longer has,
         // and says why when a search found nothing.
