@@ -31,6 +31,7 @@ const Entry kLimits[] = {
     {"large-page-10mb", 0, ratio(3.0)},   {"import-tagged-text", 0, ratio(2.0)},
     {"large-import-100k", 0, ratio(2.0)}, {"import-100k-memory", 0, ratio(2.0)},
     {"export-100k", 0, ratio(2.0)},       {"startup-update-check-100k", 0, ratio(1.5)},
+    {"startup-1m", 0, ratio(2.0)},        {"startup-1m-memory", 0, ours(300.0)},
     {"check-5000", 0, ratio(1.5)},        {"check-branchy-10000", 0, ratio(3.0)},
     {"program-view-5000", 0, ratio(2.0)}, {"lsp-change-5000", 0, ratio(1.5)},
     {"lsp-hover", 0, ours(1.0)},          {"pdf-1000", 0, ratio(2.0)},

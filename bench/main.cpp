@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     App app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--startup-peak") == 0)
+        return bench::startupPeakChild();
     if (argc == 4 && qstrcmp(argv[1], "--import-peak") == 0)
         return bench::importPeakChild(QString::fromLocal8Bit(argv[2]),
                                       QString::fromLocal8Bit(argv[3]));
