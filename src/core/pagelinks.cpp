@@ -48,21 +48,23 @@ CommandLinkIndex::CommandLinkIndex(const QVector<LinkTarget>& targets) {
     // command whose whole name it is, else to the first made of it. Only
     // those two firsts are kept, not every command a keyword is part of
     // (thousands share MOVE), so the index grows with the names alone.
-    QHash<QString, qint64> wholeNames;
-    QHash<QString, qint64> firstHolders;
+    struct Leads {
+        qint64 firstHolder = 0;
+        qint64 wholeName = 0;
+        bool named = false;
+    };
+    QHash<QString, Leads> leads;
     QStringList keywordOrder;
-    wholeNames.reserve(targets.size());
+    leads.reserve(targets.size());
     m_byName.reserve(targets.size());
     for (const LinkTarget& target : targets) {
         if (!m_byName.contains(target.name))
             m_byName.insert(target.name, target.commandId);
         const QString nameKey = resolutionKey(target.name);
-        if (!nameKey.isEmpty() && !wholeNames.contains(nameKey))
-            wholeNames.insert(nameKey, target.commandId);
         const auto keep = [&](QString key) {
-            if (key.isEmpty() || firstHolders.contains(key))
+            if (key.isEmpty() || leads.contains(key))
                 return;
-            firstHolders.insert(key, target.commandId);
+            leads.insert(key, {target.commandId, 0, false});
             keywordOrder << std::move(key);
         };
         // Most names are one keyword: nothing to split them at.
@@ -71,21 +73,50 @@ CommandLinkIndex::CommandLinkIndex(const QVector<LinkTarget>& targets) {
         });
         if (!separated) {
             keep(nameKey);
-            continue;
+        } else {
+            for (const QString& keyword : commandKeywords(target.name))
+                keep(resolutionKey(keyword));
         }
-        for (const QString& keyword : commandKeywords(target.name))
-            keep(resolutionKey(keyword));
+        if (!nameKey.isEmpty()) {
+            // Only the names that are keywords matter here. A name that is
+            // anyone's keyword is its own command's keyword too (a keyword
+            // holds none of the separators), so it is among the leads by
+            // now, and the first command of that name in order is met first.
+            const auto it = leads.find(nameKey);
+            if (it != leads.end() && !it->named) {
+                it->wholeName = target.commandId;
+                it->named = true;
+            }
+        }
     }
-    for (const QString& upper : std::as_const(keywordOrder)) {
+    // The keywords grouped by their first word, in the order met: counted,
+    // given their places, then put there.
+    const auto firstWordKey = [](const QString& upper) {
         const QStringView first = firstWord(upper);
-        if (first.isEmpty())
-            continue;
-        const auto whole = wholeNames.constFind(upper);
-        const qint64 id = whole != wholeNames.constEnd() ? *whole : firstHolders.value(upper);
-        m_byFirstWord[first.toString()].push_back({upper, id});
+        return first.size() == upper.size() ? upper : first.toString();
+    };
+    for (const QString& upper : std::as_const(keywordOrder)) {
+        if (!firstWord(upper).isEmpty())
+            ++m_byFirstWord[firstWordKey(upper)].count;
     }
-    for (QVector<Keyword>& keywords : m_byFirstWord) {
-        std::stable_sort(keywords.begin(), keywords.end(), [](const Keyword& a, const Keyword& b) {
+    qsizetype next = 0;
+    for (Range& range : m_byFirstWord) {
+        range.begin = next;
+        next += range.count;
+        range.count = 0;
+    }
+    m_keywords.resize(next);
+    for (const QString& upper : std::as_const(keywordOrder)) {
+        if (firstWord(upper).isEmpty())
+            continue;
+        const Leads& lead = leads[upper];
+        Range& range = m_byFirstWord[firstWordKey(upper)];
+        m_keywords[range.begin + range.count++] = {upper,
+                                                   lead.named ? lead.wholeName : lead.firstHolder};
+    }
+    for (const Range& range : std::as_const(m_byFirstWord)) {
+        const auto begin = m_keywords.begin() + range.begin;
+        std::stable_sort(begin, begin + range.count, [](const Keyword& a, const Keyword& b) {
             return a.upper.size() > b.upper.size();
         });
     }
@@ -98,10 +129,12 @@ std::optional<qint64> CommandLinkIndex::commandNamed(QStringView name) const {
     return *it;
 }
 
-const QVector<CommandLinkIndex::Keyword>*
+std::span<const CommandLinkIndex::Keyword>
 CommandLinkIndex::keywordsStartingWith(const QString& word) const {
     const auto it = m_byFirstWord.constFind(word);
-    return it == m_byFirstWord.constEnd() ? nullptr : &*it;
+    if (it == m_byFirstWord.constEnd())
+        return {};
+    return {m_keywords.constData() + it->begin, std::size_t(it->count)};
 }
 
 namespace {
@@ -146,8 +179,8 @@ void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex&
             otherWord = word.toString().toUpper();
             upper = &otherWord;
         }
-        if (const auto* keywords = index.keywordsStartingWith(*upper)) {
-            for (const CommandLinkIndex::Keyword& keyword : *keywords) {
+        {
+            for (const CommandLinkIndex::Keyword& keyword : index.keywordsStartingWith(*upper)) {
                 const int length = int(keyword.upper.size());
                 if (i + length > to)
                     continue;
