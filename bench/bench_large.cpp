@@ -264,21 +264,6 @@ QString freshDatabase(const QTemporaryDir& dir, int run) {
     return path;
 }
 
-// A line of /proc/self/status in KiB: "VmRSS" (resident now) or "VmHWM"
-// (the peak). getrusage's peak would not do: it carries the peak of the
-// process this one was forked from.
-long statusKiB(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 // Lowers the peak to what is resident now, so that the next peak is the
 // work's own; false where the system cannot.
 bool resetPeak() {
@@ -374,9 +359,9 @@ int importPeakChild(const QString& file, const QString& database) {
     person->fileAnswers.enqueue(file);
     if (!resetPeak())
         std::fprintf(stderr, "# the peak could not be reset: it may be an earlier one\n");
-    const long before = statusKiB("VmRSS");
+    const long before = bench::statusKiB("VmRSS");
     PushButton1(window)->click();
-    const long peak = statusKiB("VmHWM");
+    const long peak = bench::statusKiB("VmHWM");
     if (!person->log.filter(QStringLiteral("message:")).isEmpty()) {
         std::fprintf(stderr, "import failed: %s\n", qPrintable(person->log.join(u'\n')));
         return 1;

@@ -42,6 +42,38 @@ const SearchCase kCases[] = {
     {"search-name-ends", "名称", "末尾が", "0"},
 };
 
+// A search that lists most of 100,000 commands, after the full list: the
+// rebuild with the list's layout and paint that follow it, until the window
+// is idle again, against the same statement stepped through bare.
+void listRefillRow(RbCmdRfcWin* window, int commands) {
+    SearchBy(window)->setCurrentIndex(SearchBy(window)->findText(QStringLiteral("名称")));
+    SearchOption(window)->setCurrentIndex(SearchOption(window)->findText(QStringLiteral("含む")));
+    const QString typed = QStringLiteral("e");
+    const QByteArray sql = reference::searchStatement(reference::SearchField::Name,
+                                                      reference::MatchMode::Contains, typed)
+                               .toUtf8();
+    qint64 sink = 0;
+    const bench::Comparison result = bench::compare(
+        5,
+        [&] {
+            CommandSearchFor(window)->setText(QString());
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            CommandSearchFor(window)->setText(typed);
+            QCoreApplication::processEvents();
+            // Painted now, whatever the loop left for later: a paint lays
+            // out what it shows first.
+            CommandLB(window)->viewport()->repaint();
+        },
+        [&] { sink += barelimit::query(*RbDB::gRbDB, sql); });
+    const int listed = window->rowCount();
+    std::fprintf(stderr, "# list-refill: %d rows listed%s\n", listed,
+                 sink < 0 ? " (bare query failed)" : "");
+    bench::printRow(QStringLiteral("list-refill-%1k").arg(listed / 1000), commands, result.oursMs,
+                    result.limitMs);
+}
+
 void runSize(const QTemporaryDir& dir, int commands) {
     const QString path = dir.filePath(QStringLiteral("search-%1.rsd").arg(commands));
     QElapsedTimer build;
@@ -79,6 +111,8 @@ void runSize(const QTemporaryDir& dir, int commands) {
                      c.name, window->rowCount(), settleMs, sink < 0 ? " (bare query failed)" : "");
         bench::printRow(QString::fromUtf8(c.name), commands, result.oursMs, result.limitMs);
     }
+    if (commands >= 100000)
+        listRefillRow(window, commands);
     bench::closeWindow(window);
 }
 

@@ -134,6 +134,18 @@ void writeCommandDatabase(const QString& path, int count, const QList<SyntheticC
         throw std::runtime_error("cannot fill the benchmark database");
 }
 
+long statusKiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
 RbCmdRfcWin* openWindow(const QString& path) {
     RbDB::gRbDB = std::make_unique<store::Database>();
     RbDB::gRbDB->setDatabaseFile(path);

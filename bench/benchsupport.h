@@ -28,6 +28,11 @@ QString longExplanation(int characters);
 void writeCommandDatabase(const QString& path, int count,
                           const QList<SyntheticCommand>& extra = {});
 
+// A line of /proc/self/status in KiB: "VmRSS" (resident now) or "VmHWM"
+// (the peak). getrusage's peak would not do: it carries the peak of the
+// process this one was forked from.
+long statusKiB(const char* field);
+
 // Connects gRbDB to the database at `path` and opens the reference window on
 // it, shown, with its first paint done.
 RbCmdRfcWin* openWindow(const QString& path);

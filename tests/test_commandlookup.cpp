@@ -132,6 +132,7 @@ private slots:
             const QString selected = w->rowText(w->selectedRow());
             QTest::keyClick(CommandSearchFor(w), Qt::Key_Space);
             QTest::keyClick(CommandSearchFor(w), Qt::Key_Backspace);
+            QTRY_VERIFY(!w->searchPending());
             QCOMPARE(w.listedNames(), listed);
             w->selectRow(listed.indexOf(selected));
         }

@@ -51,6 +51,8 @@ void press(RbCmdRfcWin* w, const QString& step) {
     QVERIFY2(target, "no widget has the focus");
     if (step.startsWith(QLatin1String("type:"))) {
         QTest::keyClicks(target, step.mid(5));
+        // What is typed into the search is listed once its query is done.
+        QTRY_VERIFY(!w->searchPending());
         return;
     }
     if (step.startsWith(QLatin1String("click:"))) {

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTreeView>
 
 using reference::PageLink;
 
@@ -99,6 +101,7 @@ private slots:
     void hoverUnderlinesAndPointsWithoutRecolouring();
     void backAndForward();
     void aLargeListLinksThePageWhenItsIndexIsReady();
+    void theListedCommandsSpareASecondRead();
     void aLongPageMarksTheLinksInView();
 };
 
@@ -280,6 +283,47 @@ void TestPageLinks::aLargeListLinksThePageWhenItsIndexIsReady() {
     QCOMPARE(navigation->links().size(), 1);
 }
 
+void TestPageLinks::theListedCommandsSpareASecondRead() {
+    // The index of names comes from the rows the list holds when it holds
+    // every command; only a change that brings none reads the table.
+    QWidget window;
+    auto* view = new QTextEdit(&window);
+    auto* list = new QTreeView(&window);
+    int reads = 0;
+    const reference::CommandRows table{{1, "MOVE"}, {2, "MOTOR"}};
+    reference::PageNavigation navigation(
+        &window, view, list,
+        [&]() -> std::optional<reference::CommandRows> {
+            ++reads;
+            return table;
+        },
+        [](qint64) { return true; });
+    const reference::CommandPage page = reference::composeCommandPage(
+        withTexts("MOVE", "MOTOR を使う。\r", "MOTOR G6A\rSERVO 1\r"));
+    const auto shownLinks = [&] {
+        reference::showCommandPage(view, page);
+        navigation.pageShown(page, 1);
+        return navigation.links().size();
+    };
+
+    navigation.commandsListed(table);
+    QCOMPARE(shownLinks(), 2);
+    QCOMPARE(reads, 0);
+    // The index made from them stays while the list does not change.
+    QCOMPARE(shownLinks(), 2);
+    QCOMPARE(reads, 0);
+    // Listed rows are what the index is made of: a SERVO among them links.
+    navigation.commandsListed({{1, "MOVE"}, {3, "SERVO"}});
+    QCOMPARE(shownLinks(), 1);
+    QCOMPARE(navigation.links().constFirst().commandId, 3);
+    QCOMPARE(reads, 0);
+    // A change after them makes them stale: the table is read.
+    navigation.commandsListed(table);
+    navigation.commandsChanged();
+    QCOMPARE(shownLinks(), 2);
+    QCOMPARE(reads, 1);
+}
+
 void TestPageLinks::aLongPageMarksTheLinksInView() {
     // Two thousand lines that each lead to MOTOR: the marks follow the view
     // instead of covering the whole page.
@@ -291,6 +335,10 @@ void TestPageLinks::aLongPageMarksTheLinksInView() {
     testsupport::ReferenceWindow window(commands);
     TAMSA_CHECKED(activate(window.window()));
     window->selectRow(0);
+    // Finding what is near the view lays the page out no further than that:
+    // the middle of the page waits for the view's own lazy layout.
+    const QTextDocument* document = CmdEF(window)->document();
+    QCOMPARE(document->findBlockByNumber(document->blockCount() / 2).layout()->lineCount(), 0);
     const QVector<PageLink> links = window->pageNavigation()->links();
     QVERIFY(links.size() > 2000);
     const auto marked = [&] {

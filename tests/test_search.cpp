@@ -123,6 +123,7 @@ private slots:
     void popupChangeRebuilds();
     void rebuildClearsSelectionOnce();
     void typingDiscardsAnEdit();
+    void typingListsOnlyTheNewestText();
     void clearButtonEmptiesSearch();
     void failingQueryLeavesList_data();
     void failingQueryLeavesList();
@@ -459,6 +460,7 @@ void TestSearch::rebuildClearsSelectionOnce() {
     QSignalSpy changes(CommandLB(window)->selectionModel(), &QItemSelectionModel::selectionChanged);
 
     QTest::keyClick(CommandSearchFor(window), Qt::Key_D);
+    QTRY_VERIFY(!window->searchPending());
     QCOMPARE(changes.size(), 1);
     QCOMPARE(window->selectedRow(), -1);
     QCOMPARE(window.listedNames(), QStringList{"DIM...AS"});
@@ -468,12 +470,14 @@ void TestSearch::rebuildClearsSelectionOnce() {
 
     // Without a selection a rebuild changes no selection.
     QTest::keyClick(CommandSearchFor(window), Qt::Key_I);
+    QTRY_VERIFY(!window->searchPending());
     QCOMPARE(changes.size(), 1);
     QCOMPARE(CommandSearchFor(window)->text(), QStringLiteral("di"));
 
     window->selectRow(0);
     QCOMPARE(changes.size(), 2);
     QTest::keyClick(CommandSearchFor(window), Qt::Key_Backspace);
+    QTRY_VERIFY(!window->searchPending());
     QCOMPARE(changes.size(), 3);
     QCOMPARE(window->selectedRow(), -1);
     QCOMPARE(window.listedNames(), (QStringList{"DIM...AS"}));
@@ -487,13 +491,38 @@ void TestSearch::typingDiscardsAnEdit() {
     NameEF(window)->setText(QStringLiteral("unsaved"));
     QVERIFY(SaveCmd(window)->isEnabled());
     QTest::keyClick(CommandSearchFor(window), Qt::Key_A);
-    // Asked first, and the edit thrown away as the person chose.
+    // Asked first, and the edit thrown away as the person chose once the
+    // list of what was typed is in.
     QCOMPARE(person->confirmations.size(), 1);
+    QTRY_VERIFY(!window->searchPending());
     QVERIFY(CmdEF(window)->isVisibleTo(window.window()));
     QVERIFY(!ReferenceGroupBox(window)->isVisibleTo(window.window()));
     QVERIFY(NameEF(window)->isReadOnly());
     QVERIFY(NameEF(window)->text().isEmpty());
     QVERIFY(!SaveCmd(window)->isEnabled());
+}
+
+void TestSearch::typingListsOnlyTheNewestText() {
+    ReferenceWindow window(searchFixture());
+    QAbstractItemModel* model = CommandLB(window)->model();
+    QSignalSpy refills(model, &QAbstractItemModel::modelReset);
+    CommandSearchFor(window)->setFocus();
+    // Three keys before the window's loop runs again: the queries of the
+    // first two are stopped or dropped, and the list is filled once.
+    QTest::keyClicks(CommandSearchFor(window), QStringLiteral("dim"));
+    QCOMPARE(CommandSearchFor(window)->text(), QStringLiteral("dim"));
+    QCOMPARE(CommandSearchFor(window)->cursorPosition(), 3);
+    QVERIFY(window->searchPending());
+    QTRY_VERIFY(!window->searchPending());
+    QCOMPARE(refills.size(), 1);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("DIM...AS"));
+
+    // A text the program sets is listed before setText returns.
+    CommandSearchFor(window)->setText(QStringLiteral("goto"));
+    QVERIFY(!window->searchPending());
+    QCOMPARE(refills.size(), 2);
+    QCOMPARE(model->rowCount(), 0);
 }
 
 void TestSearch::clearButtonEmptiesSearch() {
@@ -532,6 +561,7 @@ void TestSearch::failingQueryLeavesList() {
     else
         TAMSA_CHECKED(choose(SearchBy(window), QStringLiteral("例"))); // no Exsample column
     QTest::keyClick(CommandSearchFor(window), Qt::Key_T);
+    QTRY_VERIFY(!window->searchPending());
     QCOMPARE(CommandSearchFor(window)->text(), QStringLiteral("ot"));
     QCOMPARE(window.listedNames(), QStringList{"GOTO"});
     QCOMPARE(window->selectedRow(), 0);

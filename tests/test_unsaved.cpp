@@ -65,6 +65,7 @@ void act(ReferenceWindow& w, const QString& action) {
         CommandSearchFor(w)->setFocus();
         CommandSearchFor(w)->end(false);
         QTest::keyClicks(CommandSearchFor(w), QStringLiteral("U"));
+        QTRY_VERIFY(!w->searchPending());
     } else if (action == QLatin1String("choose a search field")) {
         SearchBy(w)->setCurrentIndex(1);
     } else if (action == QLatin1String("choose a match mode")) {

@@ -45,23 +45,78 @@ QStringView firstWord(QStringView text) {
 
 CommandLinkIndex::CommandLinkIndex(const QVector<LinkTarget>& targets) {
     // A keyword leads where the word resolution puts it first: to the
-    // command whose whole name it is, else to the first made of it.
-    QVector<NamedEntry> entries;
-    entries.reserve(targets.size());
+    // command whose whole name it is, else to the first made of it. Only
+    // those two firsts are kept, not every command a keyword is part of
+    // (thousands share MOVE), so the index grows with the names alone.
+    struct Leads {
+        qint64 firstHolder = 0;
+        qint64 wholeName = 0;
+        bool named = false;
+    };
+    QHash<QString, Leads> leads;
+    QStringList keywordOrder;
+    leads.reserve(targets.size());
+    m_byName.reserve(targets.size());
     for (const LinkTarget& target : targets) {
         if (!m_byName.contains(target.name))
             m_byName.insert(target.name, target.commandId);
-        entries.push_back({target.commandId, target.name});
+        const QString nameKey = resolutionKey(target.name);
+        const auto keep = [&](QString key) {
+            if (key.isEmpty() || leads.contains(key))
+                return;
+            leads.insert(key, {target.commandId, 0, false});
+            keywordOrder << std::move(key);
+        };
+        // Most names are one keyword: nothing to split them at.
+        const bool separated = std::any_of(target.name.cbegin(), target.name.cend(), [](QChar c) {
+            return c == u'(' || c == u'.' || c == u'/' || c == u'&';
+        });
+        if (!separated) {
+            keep(nameKey);
+        } else {
+            for (const QString& keyword : commandKeywords(target.name))
+                keep(resolutionKey(keyword));
+        }
+        if (!nameKey.isEmpty()) {
+            // Only the names that are keywords matter here. A name that is
+            // anyone's keyword is its own command's keyword too (a keyword
+            // holds none of the separators), so it is among the leads by
+            // now, and the first command of that name in order is met first.
+            const auto it = leads.find(nameKey);
+            if (it != leads.end() && !it->named) {
+                it->wholeName = target.commandId;
+                it->named = true;
+            }
+        }
     }
-    const WordResolution resolution(entries);
-    for (const QString& upper : resolution.keywords()) {
+    // The keywords grouped by their first word, in the order met: counted,
+    // given their places, then put there.
+    const auto firstWordKey = [](const QString& upper) {
+        const QStringView first = firstWord(upper);
+        return first.size() == upper.size() ? upper : first.toString();
+    };
+    for (const QString& upper : std::as_const(keywordOrder)) {
+        if (!firstWord(upper).isEmpty())
+            ++m_byFirstWord[firstWordKey(upper)].count;
+    }
+    qsizetype next = 0;
+    for (Range& range : m_byFirstWord) {
+        range.begin = next;
+        next += range.count;
+        range.count = 0;
+    }
+    m_keywords.resize(next);
+    for (const QString& upper : std::as_const(keywordOrder)) {
         if (firstWord(upper).isEmpty())
             continue;
-        if (const std::optional<qint64> id = resolution.firstId(upper))
-            m_byFirstWord[firstWord(upper).toString()].push_back({upper, *id});
+        const Leads& lead = leads[upper];
+        Range& range = m_byFirstWord[firstWordKey(upper)];
+        m_keywords[range.begin + range.count++] = {upper,
+                                                   lead.named ? lead.wholeName : lead.firstHolder};
     }
-    for (QVector<Keyword>& keywords : m_byFirstWord) {
-        std::stable_sort(keywords.begin(), keywords.end(), [](const Keyword& a, const Keyword& b) {
+    for (const Range& range : std::as_const(m_byFirstWord)) {
+        const auto begin = m_keywords.begin() + range.begin;
+        std::stable_sort(begin, begin + range.count, [](const Keyword& a, const Keyword& b) {
             return a.upper.size() > b.upper.size();
         });
     }
@@ -74,19 +129,42 @@ std::optional<qint64> CommandLinkIndex::commandNamed(QStringView name) const {
     return *it;
 }
 
-const QVector<CommandLinkIndex::Keyword>*
+std::span<const CommandLinkIndex::Keyword>
 CommandLinkIndex::keywordsStartingWith(const QString& word) const {
     const auto it = m_byFirstWord.constFind(word);
-    return it == m_byFirstWord.constEnd() ? nullptr : &*it;
+    if (it == m_byFirstWord.constEnd())
+        return {};
+    return {m_keywords.constData() + it->begin, std::size_t(it->count)};
 }
 
 namespace {
+
+// The word in upper case into `upper`, without a new string, when it is all
+// ASCII (most words of a page); false otherwise.
+bool asciiUpper(QStringView word, QString& upper) {
+    for (const QChar c : word) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    upper.resize(word.size());
+    QChar* out = upper.data();
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        *out++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+    }
+    return true;
+}
 
 // `anyCase`: in code, where RoboBASIC ignores letter case. In prose a
 // keyword counts only as the reference writes keywords, in capitals: an
 // English explanation is full of "for", "to", "and" and "wait".
 void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex& index,
                   std::optional<qint64> shown, bool anyCase, QVector<PageLink>& links) {
+    // Each word is looked up in upper case; a long page has tens of
+    // thousands, so the ASCII ones share one buffer.
+    QString upperWord;
+    upperWord.reserve(64);
+    QString otherWord;
     int i = from;
     while (i < to) {
         const int cls = wordClass(text[i]);
@@ -96,8 +174,13 @@ void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex&
         }
         const QStringView word = firstWord(QStringView(text).sliced(i, to - i));
         bool linked = false;
-        if (const auto* keywords = index.keywordsStartingWith(word.toString().toUpper())) {
-            for (const CommandLinkIndex::Keyword& keyword : *keywords) {
+        const QString* upper = &upperWord;
+        if (!asciiUpper(word, upperWord)) {
+            otherWord = word.toString().toUpper();
+            upper = &otherWord;
+        }
+        {
+            for (const CommandLinkIndex::Keyword& keyword : index.keywordsStartingWith(*upper)) {
                 const int length = int(keyword.upper.size());
                 if (i + length > to)
                     continue;

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <optional>
+#include <span>
 
 // Cross-references on the command page: where the explanation and the
 // example name another command, that stretch leads to it. Needs nothing but
@@ -41,11 +42,21 @@ public:
         QString upper; // the keyword in upper case
         qint64 commandId = 0;
     };
-    // The keywords whose first word (upper case) is `word`, longest first.
-    const QVector<Keyword>* keywordsStartingWith(const QString& word) const;
+    // The keywords whose first word (upper case) is `word`, longest first;
+    // empty when there are none.
+    std::span<const Keyword> keywordsStartingWith(const QString& word) const;
 
 private:
-    QHash<QString, QVector<Keyword>> m_byFirstWord;
+    // Where the keywords of one first word stand in m_keywords.
+    struct Range {
+        qsizetype begin = 0;
+        qsizetype count = 0;
+    };
+    // All keywords in one array, those of a first word together: a million
+    // names are a million keywords, and a list of its own for each would
+    // cost more than the names.
+    QVector<Keyword> m_keywords;
+    QHash<QString, Range> m_byFirstWord;
     QHash<QString, qint64> m_byName;
 };
 

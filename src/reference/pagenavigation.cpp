@@ -65,6 +65,12 @@ PageNavigation::PageNavigation(QWidget* window, QTextEdit* view, QAbstractItemVi
 void PageNavigation::commandsChanged() {
     m_indexValid = false;
     ++m_indexGeneration;
+    m_listedCommands.reset();
+}
+
+void PageNavigation::commandsListed(CommandRows every) {
+    commandsChanged();
+    m_listedCommands = std::move(every);
 }
 
 const CommandLinkIndex* PageNavigation::index() {
@@ -73,7 +79,9 @@ const CommandLinkIndex* PageNavigation::index() {
     if (m_indexBuilding)
         return nullptr;
     QVector<LinkTarget> targets;
-    if (std::optional<CommandRows> rows = m_commands()) {
+    std::optional<CommandRows> rows =
+        m_listedCommands ? std::exchange(m_listedCommands, std::nullopt) : m_commands();
+    if (rows) {
         targets.reserve(rows->size());
         for (const CommandRow& row : std::as_const(*rows))
             targets.push_back({row.commandId, row.text});
@@ -164,45 +172,38 @@ int PageNavigation::positionAt(const QPoint& viewportPoint) const {
 
 std::optional<std::pair<qsizetype, qsizetype>> PageNavigation::linksNearView() const {
     // A screenful above and below what shows, so that scrolling meets
-    // marked links while the marks catch up. Blocks are found by where the
-    // layout put them; a page not laid out that far is marked once it is.
+    // marked links while the marks catch up. The ends are found by hit
+    // tests, which lay the page out only down to the point asked for. Asking
+    // a block for its rectangle lays out every block above it: a search over
+    // the blocks by their rectangles laid out half of a long page before it
+    // could show, many times the cost of showing it.
     const QTextDocument* document = m_view->document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
     const int height = m_view->viewport()->height();
+    const int width = m_view->viewport()->width();
     const int top = m_view->verticalScrollBar()->value();
-    // The number of the first block that ends below y, and whether the
-    // layout has reached it (if not: the number of the first block not yet
-    // laid out). Laid-out blocks come first, the layout working downwards.
-    const auto blockBelow = [&](qreal y) -> std::pair<int, bool> {
-        int low = 0;
-        int high = document->blockCount();
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            const QRectF rect = layout->blockBoundingRect(document->findBlockByNumber(middle));
-            if (rect.isNull() || rect.bottom() > y)
-                high = middle;
-            else
-                low = middle + 1;
-        }
-        if (low >= document->blockCount())
-            return {document->blockCount() - 1, true};
-        return {low, !layout->blockBoundingRect(document->findBlockByNumber(low)).isNull()};
-    };
-    const auto [firstBlock, firstLaidOut] = blockBelow(qreal(std::max(0, top - height)));
-    if (!firstLaidOut)
+    const int left = m_view->horizontalScrollBar()->value();
+    // Inside the document's margin: a point above the first line is placed
+    // past it by the layout.
+    const qreal margin = document->documentMargin() + 1;
+    const int firstHit = layout->hitTest(
+        QPointF(left + margin, std::max(margin, qreal(top - height))), Qt::FuzzyHit);
+    const int lastHit = layout->hitTest(
+        QPointF(left + width, std::max(margin, qreal(top + 2 * height))), Qt::FuzzyHit);
+    if (firstHit < 0 || lastHit < 0)
         return std::nullopt;
-    const auto [lastBlock, lastLaidOut] = blockBelow(qreal(top + 2 * height));
-    // Not laid out that far: up to the last block that is. The range grows
-    // as the layout goes on, and the paints that show it mark it.
-    const QTextBlock last = document->findBlockByNumber(lastLaidOut ? lastBlock : lastBlock - 1);
-    const int from = document->findBlockByNumber(firstBlock).position();
-    const int to = last.position() + last.length();
-    const auto first =
+    // Whole blocks: a line the hit tests cut keeps all its links.
+    const QTextBlock first = document->findBlock(std::min(firstHit, lastHit));
+    const QTextBlock last = document->findBlock(std::max(firstHit, lastHit));
+    const int from = first.isValid() ? first.position() : 0;
+    const int to =
+        last.isValid() ? last.position() + last.length() : int(document->characterCount());
+    const auto begin =
         std::partition_point(m_links.begin(), m_links.end(),
                              [from](const PageLink& l) { return l.start + l.length <= from; });
-    const auto end = std::partition_point(first, m_links.end(),
+    const auto end = std::partition_point(begin, m_links.end(),
                                           [to](const PageLink& l) { return l.start < to; });
-    return std::pair<qsizetype, qsizetype>{first - m_links.begin(), end - m_links.begin()};
+    return std::pair<qsizetype, qsizetype>{begin - m_links.begin(), end - m_links.begin()};
 }
 
 void PageNavigation::showLinkMarks() {
@@ -222,8 +223,6 @@ void PageNavigation::showLinkMarks() {
     if (!m_marksStale && first == m_markedFirst && last == m_markedLast &&
         m_hovered == m_markedHover)
         return;
-    // Not laid out yet: only the hovered link; the marks come with a paint
-    // once the layout has reached the view.
     m_marksStale = false;
     m_markedFirst = first;
     m_markedLast = last;

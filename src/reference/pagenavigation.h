@@ -44,6 +44,10 @@ public:
     // The command list changed: the index of names is made again when next
     // needed.
     void commandsChanged();
+    // The same, when the list now holds every command in the table's
+    // order: the index is made from these rows, not from a second read of
+    // the names (a million of them at start-up).
+    void commandsListed(CommandRows every);
 
     // From how many commands on the index of names is made away from the
     // window's thread, the page's links following once it is ready, so that
@@ -81,7 +85,8 @@ private:
     void setHovered(std::optional<PageLink> link);
     void showLinkMarks();
     // The links (as [first, last) in m_links) within about a screenful of
-    // what the view shows; none while the layout has not reached it.
+    // what the view shows, laying the page out that far and no further;
+    // none when the layout cannot place the view.
     std::optional<std::pair<qsizetype, qsizetype>> linksNearView() const;
     QTextEdit::ExtraSelection hoverMark(const PageLink& link) const;
     void goTo(int step);
@@ -95,6 +100,8 @@ private:
     QPointer<QWidget> m_viewport;
     CommandLinkIndex m_index;
     bool m_indexValid = false;
+    // Every command as the list last held them, for the next index.
+    std::optional<CommandRows> m_listedCommands;
     // A change of the list while an index is made makes that one stale.
     int m_indexGeneration = 0;
     int m_buildingGeneration = 0;

@@ -8,6 +8,7 @@
 #include "editsession.h"
 #include "emptylistnote.h"
 #include "layoutfont.h"
+#include "listquery.h"
 #include "menubar1.h"
 #include "onelinetextedit.h"
 #include "pagecopymenu.h"
@@ -194,6 +195,13 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     // user left it at.
     m_pageZoom = new reference::PageZoom(this, CmdEF);
     m_editSession = std::make_unique<reference::EditSession>([this] { return fieldsCommand(); });
+    m_typedQuery = new store::ListQuery(this);
+    connect(m_typedQuery, &store::ListQuery::listed, this,
+            [this](std::optional<reference::CommandRows> rows) {
+                // A failed query leaves the list as it is, as a rebuild's.
+                if (rows)
+                    PopulateListBox(CommandLB, &*rows);
+            });
     m_pageNavigation = new reference::PageNavigation(
         this, CmdEF, CommandLB,
         [this] {
@@ -420,12 +428,21 @@ void RbCmdRfcWin::CreateControls0() {
 
     DeleteCmd = place(pushButton(window, tr("削除"), false), "DeleteCmd", {440, 536, 74, 20},
                       kRightBottom, 12);
-    connect(DeleteCmd, &QPushButton::clicked, this, [this] { DeleteCmd_Action(); });
+    connect(DeleteCmd, &QPushButton::clicked, this, [this] {
+        settleTypedSearch();
+        DeleteCmd_Action();
+    });
     SaveCmd = place(pushButton(window, tr("保存"), false), "SaveCmd", {526, 536, 74, 20},
                     kRightBottom, 12);
-    connect(SaveCmd, &QPushButton::clicked, this, [this] { SaveCmd_Action(); });
+    connect(SaveCmd, &QPushButton::clicked, this, [this] {
+        settleTypedSearch();
+        SaveCmd_Action();
+    });
     NewCmd = place(pushButton(window, tr("新規"), true), "NewCmd", {20, 536, 69, 20}, kBottom, 12);
-    connect(NewCmd, &QPushButton::clicked, this, [this] { NewCmd_Action(); });
+    connect(NewCmd, &QPushButton::clicked, this, [this] {
+        settleTypedSearch();
+        NewCmd_Action();
+    });
 
     SearchOption = place(new QComboBox(window), "SearchOption", {287, 10, 106, 20}, kNone, 11);
     // Each item shows in the user's language and carries the item the search
@@ -446,6 +463,8 @@ void RbCmdRfcWin::CreateControls0() {
 
     CommandSearchFor = place(singleLineField(window, false), "CommandSearchFor", {405, 9, 170, 22},
                              kLeftRight, 11);
+    // A typed change is told before the text change itself.
+    connect(CommandSearchFor, &QLineEdit::textEdited, this, [this] { m_searchTyped = true; });
     connect(CommandSearchFor, &QLineEdit::textChanged, this,
             [this] { CommandSearchFor_TextChange(); });
 
@@ -458,11 +477,17 @@ void RbCmdRfcWin::CreateControls0() {
     StaticText6 = place(label(group, Qt::AlignRight), "StaticText6", {180, 86, 75, 20}, kLeft, 11);
     EditCmd =
         place(pushButton(window, tr("編集"), false), "EditCmd", {180, 536, 69, 20}, kBottom, 12);
-    connect(EditCmd, &QPushButton::clicked, this, [this] { EditCmd_Action(); });
+    connect(EditCmd, &QPushButton::clicked, this, [this] {
+        settleTypedSearch();
+        EditCmd_Action();
+    });
     StaticText7 = place(label(group, Qt::AlignRight), "StaticText7", {180, 113, 75, 20}, kLeft, 11);
     PushButton1 =
         place(pushButton(window, tr("Load"), true), "PushButton1", {273, 536, 60, 20}, kBottom);
-    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(PushButton1, &QPushButton::clicked, this, [this] {
+        settleTypedSearch();
+        PushButton1_Action();
+    });
 
     CmdEF = place(new QTextEdit(window), "CmdEF", {9, -61, 80, 22}, kAll);
     // The page is a document that scrolls and zooms, not a box of the fixed
@@ -568,7 +593,10 @@ void RbCmdRfcWin::EditableReferenceFields(bool editable) {
 
 void RbCmdRfcWin::AddMenuHandlers() {
     m_menuHandlers.add(QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
-    m_menuHandlers.add(QStringLiteral("FileImport"), [this] { return FileImport_Action(); });
+    m_menuHandlers.add(QStringLiteral("FileImport"), [this] {
+        settleTypedSearch();
+        return FileImport_Action();
+    });
     m_menuHandlers.add(QStringLiteral("FileExport"), [this] { return FileExport_Action(); });
     // What the File menu's printing and PDF may print: the command on show,
     // the listed ones in list order, or all.
@@ -650,6 +678,8 @@ void RbCmdRfcWin::closeEvent(QCloseEvent* event) {
 }
 
 void RbCmdRfcWin::Event_Close() {
+    // The rows of a search still running would come to a closed window.
+    m_typedQuery->cancel();
     if (RbDB::gRbDB)
         RbDB::gRbDB->close();
     RbDB::gRbDB.reset();
@@ -687,6 +717,7 @@ void RbCmdRfcWin::setFieldsCommand(const reference::Command& command) {
 }
 
 int RbCmdRfcWin::rowCount() const {
+    settleTypedSearch();
     return m_commandModel->rowCount();
 }
 
@@ -696,6 +727,7 @@ int RbCmdRfcWin::selectedRow() const {
 }
 
 void RbCmdRfcWin::selectRow(int row) {
+    settleTypedSearch();
     QItemSelectionModel* selection = CommandLB->selectionModel();
     if (row < 0 || row >= m_commandModel->rowCount()) {
         selection->clearSelection();
@@ -735,6 +767,7 @@ reference::MatchMode RbCmdRfcWin::matchMode() const {
 }
 
 QString RbCmdRfcWin::rowText(int row) const {
+    settleTypedSearch();
     if (row < 0 || row >= m_commandModel->rowCount())
         return {};
     return m_commandModel->row(row).text;

@@ -30,7 +30,8 @@ class QTreeView;
 
 namespace store {
 class Database;
-}
+class ListQuery;
+} // namespace store
 
 namespace reference {
 class CommandListModel;
@@ -94,6 +95,9 @@ public:
     int selectedRow() const;
     void selectRow(int row);
     QString rowText(int row) const;
+    // Whether the rows of a typed search are still to come. rowCount(),
+    // rowText() and selectRow() wait for them.
+    bool searchPending() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -174,6 +178,10 @@ private:
     // False, with the search settings put back, when the user keeps the
     // edits that a rebuild of the list would discard.
     bool acceptSearchChange();
+    // Hands the rows of a typed search over now, when they are still to
+    // come: for what reads or writes the list next.
+    // Const: the list is the same list, only sooner.
+    void settleTypedSearch() const;
     void rememberSearchSettings();
     // The window's size and place as the user left them in an earlier run.
     void restorePlace();
@@ -249,6 +257,10 @@ private:
     QMetaObject::Connection m_databaseChanges;
     const store::Database* m_followed = nullptr;
     bool m_announcing = false;
+    // The list's query for what is typed into the search text, away from
+    // the window's thread; set when the text change at hand was typed.
+    store::ListQuery* m_typedQuery = nullptr;
+    bool m_searchTyped = false;
     // The search settings the list was last built with.
     int m_searchByIndex = 0;
     int m_searchOptionIndex = 0;

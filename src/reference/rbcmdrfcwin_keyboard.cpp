@@ -107,6 +107,8 @@ bool RbCmdRfcWin::searchFieldKey(QKeyEvent* key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         key->accept();
+        // Into the list of what was typed, not of a keystroke before.
+        settleTypedSearch();
         CommandLB->setFocus(Qt::OtherFocusReason);
         if (selectedRow() < 0 && rowCount() > 0) {
             m_keyboardSelection = true;

@@ -73,6 +73,7 @@ void RbCmdRfcWin::CommandLB_Change() {
 }
 
 bool RbCmdRfcWin::showCommandById(qint64 commandId) {
+    settleTypedSearch();
     int row = rowOfCommand(commandId);
     if (row < 0 && !CommandSearchFor->text().isEmpty()) {
         // The search hides it: emptying the search text lists every command.
@@ -90,6 +91,7 @@ bool RbCmdRfcWin::showCommandById(qint64 commandId) {
 
 reference::CommandLookup::Outcome RbCmdRfcWin::showWord(const QString& word) {
     using Outcome = reference::CommandLookup::Outcome;
+    settleTypedSearch();
     store::Database* db = database();
     if (!db)
         return Outcome::NoDatabase;

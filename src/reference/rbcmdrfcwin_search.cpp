@@ -3,7 +3,9 @@
 #include "commandlistmodel.h"
 #include "commandpageview.h"
 #include "commandstore.h"
+#include "database.h"
 #include "editsession.h"
+#include "listquery.h"
 #include "pagenavigation.h"
 #include "searchstatement.h"
 
@@ -14,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTreeView>
+
+#include <utility>
 
 void RbCmdRfcWin::CommandLB_Open() {
     m_commandModel->setHeading(tr("コマンド"));
@@ -38,8 +42,22 @@ void RbCmdRfcWin::SearchOption_Change() {
         UpdateCommandList();
 }
 void RbCmdRfcWin::CommandSearchFor_TextChange() {
-    if (acceptSearchChange())
+    const bool typed = std::exchange(m_searchTyped, false);
+    if (!acceptSearchChange())
+        return;
+    // What the user types is looked up away from the window's thread: the
+    // field, the caret and the page stay live while the query runs, a newer
+    // keystroke stops the older query, and the list takes only the newest
+    // rows. A text the program sets is looked up at once, for the callers
+    // that read the list next.
+    store::Database* db = database();
+    if (!typed || !db || !db->isConnected() || db->databaseFile().isEmpty()) {
         UpdateCommandList();
+        return;
+    }
+    followDatabase();
+    m_typedQuery->start(db->databaseFile(), reference::searchStatement(searchField(), matchMode(),
+                                                                       CommandSearchFor->text()));
 }
 void RbCmdRfcWin::BevelButton1_Action() {
     CommandSearchFor->setText(QString());
@@ -50,6 +68,8 @@ void RbCmdRfcWin::UpdateCommandList() {
     // store reads every row before the list changes, so a scan that fails
     // half way (a damaged file) leaves the rows of the last good query
     // rather than part of a result.
+    // A rebuild now makes the rows of a typed search still to come stale.
+    m_typedQuery->cancel();
     store::Database* db = database();
     if (!db)
         return;
@@ -73,12 +93,20 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     // telling anyone, so clear it first: that raises the list's Change event,
     // which takes the window back to browse mode.
     list->selectionModel()->clearSelection();
+    // Without a search text the list holds every command in the table's
+    // order: the page's links are found among these names. The copy is
+    // shared with the model's until one of them changes.
+    const bool every = list == CommandLB && CommandSearchFor->text().isEmpty();
+    const reference::CommandRows listed = every ? rows : reference::CommandRows();
     model->setRows(std::move(rows));
     // The heading counts what is listed.
     model->setHeading(tr("コマンド (%1)").arg(model->rowCount({})));
     // The table may have changed: the page's links look their names up
     // afresh.
-    m_pageNavigation->commandsChanged();
+    if (every)
+        m_pageNavigation->commandsListed(listed);
+    else
+        m_pageNavigation->commandsChanged();
     if (list == CommandLB && model->rowCount({}) == 0) {
         // Nothing listed: the page shows no command the list no longer has,
         // and says why when a search found nothing.
@@ -132,6 +160,14 @@ bool RbCmdRfcWin::acceptSearchChange() {
     }
     rememberSearchSettings();
     return true;
+}
+
+bool RbCmdRfcWin::searchPending() const {
+    return m_typedQuery->pending();
+}
+
+void RbCmdRfcWin::settleTypedSearch() const {
+    m_typedQuery->finish();
 }
 
 void RbCmdRfcWin::rememberSearchSettings() {
