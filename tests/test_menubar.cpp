@@ -9,18 +9,21 @@
 #include "referencefields.h"
 #include "scriptedperson.h"
 #include "testsupport.h"
+#include "userguide.h"
 #include "window2.h"
 #include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace {
 
@@ -110,7 +113,9 @@ private slots:
         QCOMPARE(menus[2]->menu()->objectName(), QStringLiteral("HelpMenu"));
         TAMSA_CHECKED(compareMenu(menus[2]->menu(),
                                   {{"HelpAbout", QStringLiteral("TamsaReferencesについて..."),
-                                    QString(), false, QAction::NoRole}}));
+                                    QString(), false, QAction::NoRole},
+                                   {"HelpUserGuide", QStringLiteral("使い方"), QStringLiteral("F1"),
+                                    false, QAction::NoRole}}));
         // No item serves the commands that reopen the database or close the
         // reference window.
         QVERIFY(!bar->findChild<QAction*>(QStringLiteral("FileOpen")));
@@ -210,7 +215,7 @@ private slots:
                  (QStringList{QStringLiteral("FileOpen"), QStringLiteral("EditkAboutApplication"),
                               QStringLiteral("FileCheckReferenceUpdate"),
                               QStringLiteral("FileRestoreShippedEntries"),
-                              QStringLiteral("FileOpenProgram")}));
+                              QStringLiteral("FileOpenProgram"), QStringLiteral("HelpUserGuide")}));
 
         // Choosing the item from the menu bar runs that handler: the About
         // window comes up modally, in About mode, until it is closed.
@@ -234,6 +239,52 @@ private slots:
         QVERIFY(!run.closedByGuard);
         QVERIFY(!Window2::existing());
         QCOMPARE(person->log, QStringList());
+    }
+
+    // The guide is the README's part for users: cut before the developers'
+    // heading, and only at a heading of its own.
+    void userGuideIsTheReadmesUserPart_data() {
+        QTest::addColumn<QString>("readme");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("title, sections, developers")
+            << QStringLiteral("# T\n\nmake run\n\n## Use\n\ntext\n\n## For developers\n\nbuild\n")
+            << QStringLiteral("# T\n\n## Use\n\ntext\n");
+        QTest::newRow("no developers' part") << QStringLiteral("# T\n\n## Use\n\ntext\n")
+                                             << QStringLiteral("# T\n\n## Use\n\ntext\n");
+        QTest::newRow("named in a sentence")
+            << QStringLiteral("# T\n\n## Use\n\nsee ## For developers below\n")
+            << QStringLiteral("# T\n\n## Use\n\nsee ## For developers below\n");
+        QTest::newRow("no sections")
+            << QStringLiteral("# T\n\ntext\n") << QStringLiteral("# T\n\ntext\n");
+    }
+    void userGuideIsTheReadmesUserPart() {
+        QFETCH(QString, readme);
+        QFETCH(QString, part);
+        QCOMPARE(UserGuide::userPart(readme), part);
+    }
+
+    // ヘルプ ▸ 使い方 shows the shipped README's user part with its pictures,
+    // once however often it is chosen.
+    void userGuideItemShowsTheGuide() {
+        QAction* item = MenuBar1::instance()->findChild<QAction*>(QStringLiteral("HelpUserGuide"));
+        QVERIFY(item);
+        QVERIFY(!UserGuide::shippedReadme().isEmpty());
+        item->trigger();
+        QPointer<UserGuide::Window> guide = UserGuide::Window::existing();
+        QVERIFY(guide);
+        QVERIFY(guide->isVisible());
+        const QString text = guide->browser()->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("Looking a word up from your editor")));
+        QVERIFY(text.contains(QStringLiteral("Where it keeps your data")));
+        QVERIFY(!text.contains(QStringLiteral("For developers")));
+        QVERIFY(!text.contains(QStringLiteral("make test-asan")));
+        const QVariant picture = guide->browser()->loadResource(
+            QTextDocument::ImageResource, QUrl(QStringLiteral("docs/reference-window.png")));
+        QVERIFY(!picture.toByteArray().isEmpty() || !picture.value<QImage>().isNull());
+        item->trigger();
+        QCOMPARE(UserGuide::Window::existing(), guide.data());
+        guide->close();
+        QTRY_VERIFY(!guide);
     }
 
     void editCommandsActOnTheFocusedField() {

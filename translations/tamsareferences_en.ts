@@ -507,6 +507,10 @@ Export the other commands (%1)?</translation>
         <source>ヘルプ(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
+    <message>
+        <source>使い方</source>
+        <translation>User Guide</translation>
+    </message>
 </context>
 <context>
     <name>PdfFile</name>
@@ -1050,6 +1054,13 @@ No command was added.</source>
         <translation>The file &quot;%1&quot; was not imported: its text is neither valid UTF-8 nor valid Shift_JIS.
 
 No command was added.</translation>
+    </message>
+</context>
+<context>
+    <name>UserGuide::Window</name>
+    <message>
+        <source>TamsaReferences の使い方</source>
+        <translation>TamsaReferences User Guide</translation>
     </message>
 </context>
 <context>

@@ -507,6 +507,10 @@
         <source>ヘルプ(&amp;H)</source>
         <translation>ヘルプ(&amp;H)</translation>
     </message>
+    <message>
+        <source>使い方</source>
+        <translation>使い方</translation>
+    </message>
 </context>
 <context>
     <name>PdfFile</name>
@@ -1050,6 +1054,13 @@ No command was added.</source>
         <translation>ファイル「%1」は読み込みませんでした。テキストが正しい UTF-8 でも Shift_JIS でもありません。
 
 コマンドは何も追加されていません。</translation>
+    </message>
+</context>
+<context>
+    <name>UserGuide::Window</name>
+    <message>
+        <source>TamsaReferences の使い方</source>
+        <translation>TamsaReferences の使い方</translation>
     </message>
 </context>
 <context>

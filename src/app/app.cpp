@@ -8,6 +8,7 @@
 #include "rbdb.h"
 #include "rbdbwindow.h"
 #include "referenceupdatecheck.h"
+#include "userguide.h"
 #include "window2.h"
 
 #include <QFileInfo>
@@ -47,6 +48,10 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     });
     m_menuHandlers.add(QStringLiteral("FileOpenProgram"),
                        [] { return ProgramOpen::chooseAndOpen(); });
+    m_menuHandlers.add(QStringLiteral("HelpUserGuide"), [] {
+        UserGuide::Window::show();
+        return true;
+    });
     m_menuBar->setRecentPrograms(&ProgramOpen::recentPrograms,
                                  [](const QString& path) { ProgramOpen::openProgram(path); });
     platform::setApplicationMenuHandlers(&m_menuHandlers);

@@ -246,6 +246,8 @@ void MenuBar1::appendHelpMenu() {
     disconnect(about, &QAction::triggered, this, nullptr);
     connect(about, &QAction::triggered, this,
             [this] { runCommand(QStringLiteral("EditkAboutApplication")); });
+    // The README's part for users, in a window of its own.
+    appendItem("HelpMenu", "HelpUserGuide", tr("使い方"), QStringLiteral("F1"));
 }
 
 void MenuBar1::runCommand(const QString& name) {
