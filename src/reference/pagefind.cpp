@@ -53,7 +53,8 @@ bool isEscape(QEvent* event) {
 
 } // namespace
 
-PageFind::PageFind(QWidget* window, QTextEdit* view) : QObject(view), m_view(view) {
+PageFind::PageFind(QWidget* window, QTextEdit* view)
+    : QObject(view), m_view(view), m_viewport(view->viewport()) {
     auto* bar = new QFrame(view);
     bar->setObjectName(QStringLiteral("PageFindBar"));
     bar->setFrameShape(QFrame::StyledPanel);
@@ -113,7 +114,7 @@ PageFind::PageFind(QWidget* window, QTextEdit* view) : QObject(view), m_view(vie
     connect(&m_findAgain, &QTimer::timeout, this, &PageFind::findAgain);
 
     m_view->installEventFilter(this);
-    m_view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     m_text->installEventFilter(this);
 }
 
@@ -378,7 +379,7 @@ bool PageFind::eventFilter(QObject* watched, QEvent* event) {
                 close();
             return true;
         }
-    } else if (watched == m_view->viewport() && type == QEvent::Paint) {
+    } else if (m_viewport && watched == m_viewport && type == QEvent::Paint) {
         // Before the page paints: what is about to show is marked.
         showMarks();
     }

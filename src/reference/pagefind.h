@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -64,6 +65,9 @@ private:
     bool barKey(QEvent* event);
 
     QTextEdit* m_view;
+    // Kept apart from the view: while the view is being destroyed its
+    // viewport still sends events, and the view may no longer be asked.
+    QPointer<QWidget> m_viewport;
     QWidget* m_bar;
     QLineEdit* m_text;
     QLabel* m_count;
