@@ -76,11 +76,11 @@ PageFind::PageFind(QWidget* window, QTextEdit* view)
     bar->setFocusProxy(m_text);
     m_count = new QLabel(bar);
     m_count->setObjectName(QStringLiteral("PageFindCount"));
-    m_previous = barButton(bar, "PageFindPrevious", tr("前を検索 (Shift+F3)"));
+    m_previous = barButton(bar, "PageFindPrevious", tr("前を検索"));
     m_previous->setArrowType(Qt::UpArrow);
-    m_next = barButton(bar, "PageFindNext", tr("次を検索 (F3)"));
+    m_next = barButton(bar, "PageFindNext", tr("次を検索"));
     m_next->setArrowType(Qt::DownArrow);
-    m_close = barButton(bar, "PageFindClose", tr("閉じる (Esc)"));
+    m_close = barButton(bar, "PageFindClose", tr("閉じる"));
     m_close->setIcon(bar->style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, bar));
     row->addWidget(m_text, 1);
     row->addWidget(m_count);
