@@ -303,14 +303,24 @@ private slots:
         QCOMPARE(window()->selectedRow(), 0);
     }
 
-    // In edit mode the page is hidden, and so is the bar: the key opens
-    // nothing there.
+    // In edit mode the page is hidden, and so is the bar: the keys open
+    // nothing and go nowhere there.
     void noBarWhileEditing() {
+        // Opened before: editing hides it with the page, and F3 leaves the
+        // hidden page's caret where it is.
+        TAMSA_CHECKED(openAndType(window(), QStringLiteral("goto")));
         QTest::mouseClick(EditCmd(window()), Qt::LeftButton);
+        const int caret = CmdEF(window())->textCursor().position();
+        QTest::keyClick(NameEF(window()), Qt::Key_F3);
+        QCOMPARE(CmdEF(window())->textCursor().position(), caret);
         QVERIFY(!CmdEF(window())->isVisible());
         QTest::keyClick(NameEF(window()), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!bar(window())->isVisible());
-        QVERIFY(foundMarks(CmdEF(window())).isEmpty());
+        // Editing given up: the page is back, with the bar, searched again.
+        QTest::keyClick(NameEF(window()), Qt::Key_Escape);
+        QTRY_VERIFY(CmdEF(window())->isVisible());
+        QVERIFY(bar(window())->isVisible());
+        QTRY_COMPARE(foundMarks(CmdEF(window())).size(), 5);
     }
 };
 

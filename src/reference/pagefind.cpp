@@ -264,7 +264,8 @@ void PageFind::goTo(int index) {
 }
 
 void PageFind::step(int direction) {
-    if (m_matches.isEmpty())
+    // Editing hides the page, and the keys are the fields' then.
+    if (m_matches.isEmpty() || !m_view->isVisible())
         return;
     const int count = int(m_matches.size());
     int index = 0;
