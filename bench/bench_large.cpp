@@ -28,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -194,6 +196,33 @@ void exportRow(const QTemporaryDir& dir, const QString& path) {
     bench::closeWindow(window);
 }
 
+// A word typed into the page's find bar on the 10 MB page, in one go (as
+// pasted): every match found, the first gone to and the marks near it
+// painted, against finding every match in the page's text with bare
+// QString, letter case ignored.
+void findRow(RbCmdRfcWin* window) {
+    const QString word = QStringLiteral("servo");
+    window->menuHandlers().handle(QStringLiteral("EditFindInPage"));
+    auto* typed = window->findChild<QLineEdit*>(QStringLiteral("PageFindText"));
+    const QString text = CmdEF(window)->toPlainText();
+    qint64 sink = 0;
+    const bench::Comparison found = bench::compare(
+        5, [&] { typed->clear(); }, [&] { typed->setText(word); },
+        [&] {
+            for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+                 at = text.indexOf(word, at + 1, Qt::CaseInsensitive))
+                ++sink;
+        },
+        [] { QCoreApplication::processEvents(); });
+    const auto* count = window->findChild<QLabel*>(QStringLiteral("PageFindCount"));
+    std::fprintf(stderr, "# \"%s\" in the bar: %s (%lld found by the limit in all its runs)\n",
+                 qPrintable(word), count ? qPrintable(count->text()) : "?", sink);
+    bench::printRow(QStringLiteral("large-find-10mb"), kCommands + 1, found.oursMs, found.limitMs);
+    // The next rows see the page without the bar.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(typed, &escape);
+}
+
 void pageAndSearch(const QTemporaryDir& dir) {
     bench::SyntheticCommand servo;
     servo.name = QStringLiteral("SERVO");
@@ -219,6 +248,7 @@ void pageAndSearch(const QTemporaryDir& dir) {
         },
         [] { QCoreApplication::processEvents(); });
     bench::printRow(QStringLiteral("large-page-10mb"), kCommands + 1, shown.oursMs, shown.limitMs);
+    findRow(window);
 
     // A stretch from the middle of the long explanation: it has to be found
     // in 10 MB of text.

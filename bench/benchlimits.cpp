@@ -35,7 +35,7 @@ const Entry kLimits[] = {
     {"check-5000", 0, ratio(1.5)},        {"check-branchy-10000", 0, ratio(3.0)},
     {"program-view-5000", 0, ratio(2.0)}, {"lsp-change-5000", 0, ratio(1.5)},
     {"lsp-hover", 0, ours(1.0)},          {"pdf-1000", 0, ratio(2.0)},
-    {"pdf-3000", 0, ratio(2.5)},
+    {"pdf-3000", 0, ratio(2.5)},          {"large-find-10mb", 0, ratio(2.0)},
 };
 
 bool matches(const char* pattern, const QString& caseName) {

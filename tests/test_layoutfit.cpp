@@ -290,6 +290,43 @@ private slots:
         verifyFits(window.window(), kReferenceControls, std::size(kReferenceControls));
     }
 
+    // The page's find bar, at the window's smallest width: its count, as
+    // wide as it grows ("no matches", and a count in the tens of thousands
+    // as a long page gives), and its text field, placeholder shown.
+    void findBarHoldsItsTexts() {
+        platform::ScriptedPersonGuard person;
+        QString explanation;
+        for (int i = 0; i < 20000; ++i)
+            explanation += QStringLiteral("a ");
+        ReferenceWindow window(
+            {CommandFixture(kLongName, kClassify, kAbstract, true, true, QString(), explanation)});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+        window->resize(window->minimumSize());
+        QVERIFY(window->menuHandlers().handle(QStringLiteral("EditFindInPage")));
+        auto* text = window->findChild<QLineEdit*>(QStringLiteral("PageFindText"));
+        auto* count = window->findChild<QLabel*>(QStringLiteral("PageFindCount"));
+        QVERIFY(text && count);
+        QVERIFY(!window->grab().isNull());
+        for (const QString& typed : {QStringLiteral("zzz"), QStringLiteral("a")}) {
+            text->setText(typed);
+            QVERIFY(!count->text().isEmpty());
+            // The bar's layout makes room once the event loop has its turn.
+            const auto complaint = [count] {
+                return misfit(count, Kind::Label, textArea(count, Kind::Label), count->text());
+            };
+            QTRY_VERIFY2(complaint().isEmpty(), qPrintable(complaint()));
+        }
+        // Enough of the field is left to see what is typed: the placeholder
+        // whole.
+        text->clear();
+        QVERIFY(!window->grab().isNull());
+        QVERIFY2(
+            text->width() > text->fontMetrics().horizontalAdvance(text->placeholderText()),
+            qPrintable(
+                QStringLiteral("%1 px for [%2]").arg(text->width()).arg(text->placeholderText())));
+    }
+
     void aboutWindowHoldsItsTexts_data() {
         QTest::addColumn<bool>("highlighted");
         QTest::newRow("plain") << false;

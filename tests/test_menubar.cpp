@@ -66,6 +66,10 @@ QList<Item> editItems() {
         {"UntitledMenu0", QString(), QString(), true, QAction::NoRole},
         {"EditSelectAll", QStringLiteral("すべてを選択"), QStringLiteral("Ctrl+A"), false,
          QAction::NoRole},
+        // Beside the drawn items: finding in the command page.
+        {"EditFindSeparator", QString(), QString(), true, QAction::NoRole},
+        {"EditFindInPage", QStringLiteral("ページ内を検索..."), QStringLiteral("Ctrl+Shift+F"),
+         false, QAction::NoRole},
         {"UntitledSeparator", QString(), QString(), true, QAction::NoRole},
         {"EditkAboutApplication", QStringLiteral("TamsaReferencesについて..."), QString(), false,
          QAction::AboutRole},

@@ -511,6 +511,10 @@ Export the other commands (%1)?</translation>
         <source>使い方</source>
         <translation>User Guide</translation>
     </message>
+    <message>
+        <source>ページ内を検索...</source>
+        <translation>Find in Page...</translation>
+    </message>
 </context>
 <context>
     <name>PdfFile</name>
@@ -1208,6 +1212,33 @@ could not be read or decoded. Needs no display.</translation>
     <message>
         <source>構文をコピー</source>
         <translation>Copy Syntax</translation>
+    </message>
+</context>
+<context>
+    <name>reference::PageFind</name>
+    <message>
+        <source>ページ内を検索</source>
+        <translation>Find in page</translation>
+    </message>
+    <message>
+        <source>前を検索</source>
+        <translation>Previous match</translation>
+    </message>
+    <message>
+        <source>次を検索</source>
+        <translation>Next match</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>No matches</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
     </message>
 </context>
 <context>

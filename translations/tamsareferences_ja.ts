@@ -511,6 +511,10 @@
         <source>使い方</source>
         <translation>使い方</translation>
     </message>
+    <message>
+        <source>ページ内を検索...</source>
+        <translation>ページ内を検索...</translation>
+    </message>
 </context>
 <context>
     <name>PdfFile</name>
@@ -1208,6 +1212,33 @@ FILE:LINE:COLUMN: error|warning|note: メッセージ [コード]
     <message>
         <source>構文をコピー</source>
         <translation>構文をコピー</translation>
+    </message>
+</context>
+<context>
+    <name>reference::PageFind</name>
+    <message>
+        <source>ページ内を検索</source>
+        <translation>ページ内を検索</translation>
+    </message>
+    <message>
+        <source>前を検索</source>
+        <translation>前を検索</translation>
+    </message>
+    <message>
+        <source>次を検索</source>
+        <translation>次を検索</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>見つかりません</translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
     </message>
 </context>
 <context>

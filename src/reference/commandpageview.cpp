@@ -1,6 +1,7 @@
 #include "commandpageview.h"
 
 #include "layoutfont.h"
+#include "pagemarks.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -179,7 +180,7 @@ void setCodeFont(QTextCursor& cursor, const QVector<TextRange>& ranges) {
 
 void showCommandPage(QTextEdit* view, const CommandPage& page) {
     // Marks on the page before would be carried along with every insertion.
-    view->setExtraSelections({});
+    PageMarks::of(view)->pageReplaced();
     QTextDocument* document = view->document();
     document->setUndoRedoEnabled(false);
     const QTextCharFormat base = baseFormat(view);
@@ -201,7 +202,7 @@ void showCommandPage(QTextEdit* view, const CommandPage& page) {
 }
 
 void clearCommandPage(QTextEdit* view) {
-    view->setExtraSelections({});
+    PageMarks::of(view)->pageReplaced();
     QTextDocument* document = view->document();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);

@@ -231,6 +231,11 @@ void MenuBar1::Untitled1() {
     appendItem("EditMenu", "EditClear", tr("消去"), QString());
     appendSeparator("EditMenu", "UntitledMenu0");
     appendItem("EditMenu", "EditSelectAll", tr("すべてを選択"), QStringLiteral("Cmd+A"));
+    // Finding in the command page, as documentation browsers have it; Ctrl+F
+    // stays the search row's. Served by the reference window.
+    appendSeparator("EditMenu", "EditFindSeparator");
+    appendItem("EditMenu", "EditFindInPage", tr("ページ内を検索..."),
+               QStringLiteral("Cmd+Shift+F"));
     appendSeparator("EditMenu", "UntitledSeparator");
     appendItem("EditMenu", "EditkAboutApplication", tr("TamsaReferencesについて..."), QString(),
                QAction::AboutRole);

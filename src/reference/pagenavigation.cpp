@@ -1,5 +1,7 @@
 #include "pagenavigation.h"
 
+#include "pagemarks.h"
+
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -171,33 +173,11 @@ int PageNavigation::positionAt(const QPoint& viewportPoint) const {
 }
 
 std::optional<std::pair<qsizetype, qsizetype>> PageNavigation::linksNearView() const {
-    // A screenful above and below what shows, so that scrolling meets
-    // marked links while the marks catch up. The ends are found by hit
-    // tests, which lay the page out only down to the point asked for. Asking
-    // a block for its rectangle lays out every block above it: a search over
-    // the blocks by their rectangles laid out half of a long page before it
-    // could show, many times the cost of showing it.
-    const QTextDocument* document = m_view->document();
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    const int height = m_view->viewport()->height();
-    const int width = m_view->viewport()->width();
-    const int top = m_view->verticalScrollBar()->value();
-    const int left = m_view->horizontalScrollBar()->value();
-    // Inside the document's margin: a point above the first line is placed
-    // past it by the layout.
-    const qreal margin = document->documentMargin() + 1;
-    const int firstHit = layout->hitTest(
-        QPointF(left + margin, std::max(margin, qreal(top - height))), Qt::FuzzyHit);
-    const int lastHit = layout->hitTest(
-        QPointF(left + width, std::max(margin, qreal(top + 2 * height))), Qt::FuzzyHit);
-    if (firstHit < 0 || lastHit < 0)
+    const std::optional<std::pair<int, int>> near = positionsNearView(m_view);
+    if (!near)
         return std::nullopt;
-    // Whole blocks: a line the hit tests cut keeps all its links.
-    const QTextBlock first = document->findBlock(std::min(firstHit, lastHit));
-    const QTextBlock last = document->findBlock(std::max(firstHit, lastHit));
-    const int from = first.isValid() ? first.position() : 0;
-    const int to =
-        last.isValid() ? last.position() + last.length() : int(document->characterCount());
+    const int from = near->first;
+    const int to = near->second;
     const auto begin =
         std::partition_point(m_links.begin(), m_links.end(),
                              [from](const PageLink& l) { return l.start + l.length <= from; });
@@ -240,7 +220,7 @@ void PageNavigation::showLinkMarks() {
     }
     if (m_hovered)
         extra << hoverMark(*m_hovered);
-    m_view->setExtraSelections(extra);
+    PageMarks::of(m_view)->setMarks(PageMarks::Layer::Links, extra);
 }
 
 QTextEdit::ExtraSelection PageNavigation::hoverMark(const PageLink& link) const {

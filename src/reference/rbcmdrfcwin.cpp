@@ -12,6 +12,7 @@
 #include "menubar1.h"
 #include "onelinetextedit.h"
 #include "pagecopymenu.h"
+#include "pagefind.h"
 #include "pagenavigation.h"
 #include "pagezoom.h"
 #include "person.h"
@@ -224,6 +225,11 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
             return std::nullopt;
         return std::move(found.command);
     });
+    m_menuHandlers.add(QStringLiteral("EditFindInPage"),
+                       [find = new reference::PageFind(this, CmdEF)] {
+                           find->open();
+                           return true;
+                       });
     runOpenHandlers();
     setUpKeyboard();
     rememberSearchSettings();
