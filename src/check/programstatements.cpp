@@ -65,7 +65,10 @@ void Checker::checkController(Span s) {
             ++m_findings[*seen].covered;
             continue;
         }
-        m_familyFindings.insert(key.toUpper(), int(m_findings.size()));
+        // A copy: the key is a view of the line's upper-case text, which the
+        // next line overwrites (toUpper() of a text already in upper case
+        // would share that view, and the table's key would change under it).
+        m_familyFindings.insert(QString(key.constData(), key.size()), int(m_findings.size()));
         {
             add(token, "RB301",
                 QCoreApplication::translate(
