@@ -252,7 +252,9 @@ private:
     QHash<QString, ServoMask> m_poses;
     QHash<QString, int> m_familyFindings; // word -> its RB301 finding
     QVector<std::pair<int, QString>> m_pendingPoses;
-    QString m_lineLabel;
+    // The label at the line's start, upper case: a view of the line read,
+    // valid while it is read; empty for none.
+    QStringView m_lineLabel;
     QVector<int> m_labelNodes; // per model label
     QVector<Node> m_nodes;
     QVector<Block> m_blocks;
