@@ -119,7 +119,8 @@ private:
     QHash<qint64, Slot> m_moreSlots; // (procedure << 32) | node
     std::vector<int> m_procedureAt;  // per node: the procedure entered there, -1 for none
     QVector<Procedure> m_procedures;
-    QVector<qint64> m_work; // (procedure << 32) | node
+    // (procedure << 32) | node; a std::vector, whose push_back is inlined.
+    std::vector<qint64> m_work;
 };
 
 Solver::Slot* Solver::find(int procedure, int node) {
@@ -182,8 +183,10 @@ void Solver::reach(int procedure, int node, const Effect& effect) {
 // the subroutines it calls, until nothing changes.
 void Solver::summarise() {
     procedureFor(0);
-    while (!m_work.isEmpty()) {
-        const qint64 item = m_work.takeLast();
+    m_work.reserve(std::size_t(m_nodes.size()));
+    while (!m_work.empty()) {
+        const qint64 item = m_work.back();
+        m_work.pop_back();
         const int procedure = int(item >> 32);
         const int index = int(item & 0xFFFFFFFF);
         const Node& node = m_nodes[index];
