@@ -542,6 +542,11 @@ void TestProgramCheck::controllerLimits_data() {
         << QStringList{"2:1: note: '$DEVICE [RB306]", "3:1: warning: BEEP [RB301]"};
     QTest::newRow("--device when '$DEVICE is missing")
         << QStringLiteral("BEEP\n") << 3000 << QStringList{"1:1: warning: BEEP [RB301]"};
+    // The line between overwrites the reader's text of the first BEEP,
+    // and the second stands elsewhere on its line.
+    QTest::newRow("a word of the other family on later lines, one finding")
+        << QStringLiteral("BEEP\nDELAY 10\nWAIT : BEEP\n") << 3000
+        << QStringList{"1:1: warning: BEEP [RB301]"};
     QTest::newRow("FOR and NEXT out of order, a jump into a loop")
         << QStringLiteral("DIM I AS BYTE\nDIM J AS BYTE\nGOTO INSIDE\nFOR I = 1 TO 2\n"
                           "FOR J = 1 TO 2\nINSIDE: WAIT\nNEXT I\nNEXT J\n")

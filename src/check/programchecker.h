@@ -237,12 +237,14 @@ private:
     QStringView m_program;
     const Families& m_families;
     // The words looked up last, by a cheap hash of their letters: a program
-    // uses a few dozen words over and over.
+    // uses a few dozen words over and over. 256 slots, not fewer: with 64,
+    // words of one motion routine shared a slot (DELAY and G6B) and pushed
+    // each other out at every line.
     struct CachedWord {
         QString word;
         int families = -1;
     };
-    std::array<CachedWord, 64> m_wordCache;
+    std::array<CachedWord, 256> m_wordCache;
     CheckOptions m_options;
     ProgramModel m_model;
     int m_family = 0;
@@ -250,7 +252,9 @@ private:
     QHash<QString, ServoMask> m_poses;
     QHash<QString, int> m_familyFindings; // word -> its RB301 finding
     QVector<std::pair<int, QString>> m_pendingPoses;
-    QString m_lineLabel;
+    // The label at the line's start, upper case: a view of the line read,
+    // valid while it is read; empty for none.
+    QStringView m_lineLabel;
     QVector<int> m_labelNodes; // per model label
     QVector<Node> m_nodes;
     QVector<Block> m_blocks;

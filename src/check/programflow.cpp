@@ -1,10 +1,11 @@
 #include "programflow.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace reference::flow {
 
@@ -72,20 +73,40 @@ struct Value {
 
 class Solver {
 public:
-    explicit Solver(const QVector<Node>& nodes) : m_nodes(nodes) {}
+    explicit Solver(const QVector<Node>& nodes)
+        : m_nodes(nodes), m_slots(nodes.size()), m_procedureAt(nodes.size(), -1) {}
     Result run();
 
 private:
-    // A subroutine (or the main program, procedure 0 from node 0): the
-    // effects from its start, per statement reached in it.
+    // A subroutine (or the main program, procedure 0 from node 0), with
+    // the summary of its RETURNs and its calls.
     struct Procedure {
         int entry = -1;
-        QHash<int, Effect> effects;
         std::optional<Effect> summary; // over its RETURNs; none while none is reached
         QVector<int> calls;            // its call nodes reached
         QVector<qint64> callers;       // (procedure, call node) to look at again
         std::optional<Value> start;    // what is enabled when it is entered
     };
+
+    // The effect from a procedure's start at one statement. A statement is
+    // reached from one procedure or two in nearly every program (the main
+    // program and the subroutine it is in, when the main program jumps
+    // into it): those are kept beside the statement, in an array as long
+    // as the program; any more go to a table by procedure and statement.
+    struct Slot {
+        int procedure = -1;
+        bool callSeen = false; // a call node: recorded as its procedure's call
+        Effect effect;
+    };
+    static constexpr int kInlineSlots = 2;
+    struct NodeSlots {
+        std::array<Slot, kInlineSlots> here;
+    };
+    static qint64 pairKey(int procedure, int node) {
+        return (qint64(procedure) << 32) | quint32(node);
+    }
+    Slot* find(int procedure, int node);
+    Slot& insert(int procedure, int node, const Effect& effect);
 
     int procedureFor(int entry);
     void reach(int procedure, int node, const Effect& effect);
@@ -94,24 +115,47 @@ private:
     void nesting(Result& result);
 
     const QVector<Node>& m_nodes;
+    std::vector<NodeSlots> m_slots;
+    QHash<qint64, Slot> m_moreSlots; // (procedure << 32) | node
+    std::vector<int> m_procedureAt;  // per node: the procedure entered there, -1 for none
     QVector<Procedure> m_procedures;
-    QHash<int, int> m_byEntry;
-    QVector<qint64> m_work; // (procedure << 32) | node
-    QSet<qint64> m_seenCalls;
+    // (procedure << 32) | node; a std::vector, whose push_back is inlined.
+    std::vector<qint64> m_work;
 };
 
+Solver::Slot* Solver::find(int procedure, int node) {
+    for (Slot& slot : m_slots[std::size_t(node)].here) {
+        if (slot.procedure == procedure)
+            return &slot;
+        if (slot.procedure < 0)
+            return nullptr;
+    }
+    const auto it = m_moreSlots.find(pairKey(procedure, node));
+    return it == m_moreSlots.end() ? nullptr : &*it;
+}
+
+// Only for a pair not yet in the tables.
+Solver::Slot& Solver::insert(int procedure, int node, const Effect& effect) {
+    for (Slot& slot : m_slots[std::size_t(node)].here) {
+        if (slot.procedure < 0) {
+            slot.procedure = procedure;
+            slot.effect = effect;
+            return slot;
+        }
+    }
+    Slot& slot = m_moreSlots[pairKey(procedure, node)];
+    slot.procedure = procedure;
+    slot.effect = effect;
+    return slot;
+}
+
 int Solver::procedureFor(int entry) {
-    const auto it = m_byEntry.constFind(entry);
-    if (it != m_byEntry.constEnd())
-        return *it;
+    if (m_procedureAt[std::size_t(entry)] >= 0)
+        return m_procedureAt[std::size_t(entry)];
     const int index = int(m_procedures.size());
     m_procedures.push_back({});
     m_procedures.back().entry = entry;
-    m_byEntry.insert(entry, index);
-    // The main program reaches most statements: its table is made as large
-    // once rather than grown step by step.
-    if (index == 0)
-        m_procedures.back().effects.reserve(m_nodes.size());
+    m_procedureAt[std::size_t(entry)] = index;
     // The main program starts with every servo off; a subroutine with what
     // its callers leave, which may be anything.
     Effect start;
@@ -124,31 +168,29 @@ int Solver::procedureFor(int entry) {
 void Solver::reach(int procedure, int node, const Effect& effect) {
     if (node < 0 || node >= int(m_nodes.size()))
         return;
-    QHash<int, Effect>& effects = m_procedures[procedure].effects;
-    // Looked up without detaching first: most statements are reached again
-    // with nothing new.
-    const auto known = std::as_const(effects).constFind(node);
-    if (known == effects.constEnd()) {
-        effects.insert(node, effect);
-    } else {
-        const Effect met = meet(*known, effect);
-        if (met == *known)
+    if (Slot* known = find(procedure, node)) {
+        const Effect met = meet(known->effect, effect);
+        if (met == known->effect)
             return;
-        effects[node] = met;
+        known->effect = met;
+    } else {
+        insert(procedure, node, effect);
     }
-    m_work.push_back((qint64(procedure) << 32) | quint32(node));
+    m_work.push_back(pairKey(procedure, node));
 }
 
 // The effects of every procedure from its start, with the summaries of
 // the subroutines it calls, until nothing changes.
 void Solver::summarise() {
     procedureFor(0);
-    while (!m_work.isEmpty()) {
-        const qint64 item = m_work.takeLast();
+    m_work.reserve(std::size_t(m_nodes.size()));
+    while (!m_work.empty()) {
+        const qint64 item = m_work.back();
+        m_work.pop_back();
         const int procedure = int(item >> 32);
         const int index = int(item & 0xFFFFFFFF);
         const Node& node = m_nodes[index];
-        Effect effect = m_procedures[procedure].effects.value(index);
+        Effect effect = find(procedure, index)->effect;
         switch (node.kind) {
         case Node::Enable:
             effect = enable(effect, node.mask);
@@ -157,12 +199,14 @@ void Solver::summarise() {
             effect = disable(effect, node.mask, index);
             break;
         case Node::Call: {
-            if (node.callee < 0)
+            if (node.callee < 0 || node.callee >= int(m_nodes.size()))
                 continue;
             const int callee = procedureFor(node.callee);
-            const qint64 caller = (qint64(procedure) << 32) | quint32(index);
-            if (!m_seenCalls.contains(caller)) {
-                m_seenCalls.insert(caller);
+            const qint64 caller = pairKey(procedure, index);
+            // Found again: procedureFor() may have added slots.
+            Slot* self = find(procedure, index);
+            if (!self->callSeen) {
+                self->callSeen = true;
                 m_procedures[procedure].calls.push_back(index);
                 m_procedures[callee].callers.push_back(caller);
             }
@@ -203,11 +247,12 @@ void Solver::enter() {
         queued[procedure] = 0;
         const Value start = *m_procedures[procedure].start;
         for (const int call : std::as_const(m_procedures[procedure].calls)) {
-            const Effect effect = m_procedures[procedure].effects.value(call);
+            const Effect effect = find(procedure, call)->effect;
             Value value{effect.apply(start.enabled), start.cause};
             if ((~value.enabled & ~effect.keep) != 0 && effect.cause != -1)
                 value.cause = effect.cause;
-            Procedure& callee = m_procedures[m_byEntry.value(m_nodes[call].callee)];
+            const int index = m_procedureAt[std::size_t(m_nodes[call].callee)];
+            Procedure& callee = m_procedures[index];
             if (!callee.start) {
                 callee.start = value;
             } else {
@@ -218,7 +263,6 @@ void Solver::enter() {
                 callee.start->enabled = met;
                 callee.start->cause = value.cause;
             }
-            const int index = m_byEntry.value(m_nodes[call].callee);
             if (!queued[index]) {
                 queued[index] = 1;
                 work.push_back(index);
@@ -246,7 +290,7 @@ void Solver::nesting(Result& result) {
         const Procedure& procedure = m_procedures[frame.procedure];
         if (frame.next < int(procedure.calls.size())) {
             const int call = procedure.calls[frame.next++];
-            const int callee = m_byEntry.value(m_nodes[call].callee);
+            const int callee = m_procedureAt[std::size_t(m_nodes[call].callee)];
             if (state[callee] == 0) {
                 state[callee] = 1;
                 stack.push_back({callee, 0});
@@ -265,7 +309,7 @@ void Solver::nesting(Result& result) {
         int best = 0;
         int bestCall = -1;
         for (const int call : procedure.calls) {
-            const int callee = m_byEntry.value(m_nodes[call].callee);
+            const int callee = m_procedureAt[std::size_t(m_nodes[call].callee)];
             if (state[callee] == 3 || depth[callee] < 0)
                 continue;
             if (1 + depth[callee] > best) {
@@ -283,7 +327,7 @@ void Solver::nesting(Result& result) {
     while (procedure >= 0 && via[procedure] >= 0) {
         const int call = via[procedure];
         result.deepestChain.push_back(call);
-        procedure = m_byEntry.value(m_nodes[call].callee);
+        procedure = m_procedureAt[std::size_t(m_nodes[call].callee)];
         if (result.deepestChain.size() > count)
             break;
     }
@@ -295,32 +339,55 @@ Result Solver::run() {
         return result;
     summarise();
     enter();
-    QHash<int, MissingServos> missing;
-    for (const Procedure& procedure : std::as_const(m_procedures)) {
-        if (!procedure.start)
+    // Per move, the procedures that reach it, in the procedures' order: the
+    // first that finds servos off names their cause. The table beyond the
+    // statements' own two is empty in nearly every program.
+    struct Reached {
+        int node;
+        int procedure;
+        Effect effect;
+    };
+    const auto byNodeAndProcedure = [](const Reached& a, const Reached& b) {
+        return a.node != b.node ? a.node < b.node : a.procedure < b.procedure;
+    };
+    std::vector<Reached> more;
+    for (auto it = m_moreSlots.cbegin(); it != m_moreSlots.cend(); ++it) {
+        const int node = int(it.key() & 0xFFFFFFFF);
+        if (m_nodes[node].kind == Node::Move)
+            more.push_back({node, it->procedure, it->effect});
+    }
+    std::sort(more.begin(), more.end(), byNodeAndProcedure);
+    auto nextMore = more.cbegin();
+    QVarLengthArray<Reached, 4> here;
+    for (int node = 0; node < int(m_nodes.size()); ++node) {
+        if (m_nodes[node].kind != Node::Move)
             continue;
-        const Value start = *procedure.start;
-        for (auto it = procedure.effects.cbegin(); it != procedure.effects.cend(); ++it) {
-            const Node& node = m_nodes[it.key()];
-            if (node.kind != Node::Move)
+        here.clear();
+        for (const Slot& slot : m_slots[std::size_t(node)].here) {
+            if (slot.procedure >= 0)
+                here.push_back({node, slot.procedure, slot.effect});
+        }
+        for (; nextMore != more.cend() && nextMore->node == node; ++nextMore)
+            here.push_back(*nextMore);
+        std::sort(here.begin(), here.end(), byNodeAndProcedure);
+        for (const Reached& at : std::as_const(here)) {
+            const Procedure& procedure = m_procedures[at.procedure];
+            if (!procedure.start)
                 continue;
-            const Effect& effect = it.value();
-            const ServoMask off = node.mask & ~effect.apply(start.enabled);
+            const Value start = *procedure.start;
+            const Effect& effect = at.effect;
+            const ServoMask off = m_nodes[node].mask & ~effect.apply(start.enabled);
             if (off == 0)
                 continue;
             // Turned off on the way here, or never turned on before.
             const int cause =
                 (off & ~effect.keep) != 0 && effect.cause != -1 ? effect.cause : start.cause;
-            MissingServos& found = missing[it.key()];
-            if (found.node < 0)
-                found = {it.key(), off, cause};
+            if (result.missing.isEmpty() || result.missing.constLast().node != node)
+                result.missing.push_back({node, off, cause});
             else
-                found.servos |= off;
+                result.missing.last().servos |= off;
         }
     }
-    result.missing = missing.values();
-    std::sort(result.missing.begin(), result.missing.end(),
-              [](const MissingServos& a, const MissingServos& b) { return a.node < b.node; });
     nesting(result);
     return result;
 }

@@ -30,11 +30,11 @@ bool standsAlone(QChar c) {
 } // namespace
 
 bool isNameStartBeyondAscii(QChar c) {
-    return c.isLetter();
+    return isCaselessLetter(c.unicode()) || c.isLetter();
 }
 
 bool isNameCharBeyondAscii(QChar c) {
-    return c.isLetterOrNumber() || c.isMark();
+    return isCaselessLetter(c.unicode()) || c.isLetterOrNumber() || c.isMark();
 }
 
 Span LineReader::read(QStringView line, qsizetype most) {
@@ -84,17 +84,18 @@ Span LineReader::read(QStringView line, qsizetype most) {
                 ++i;
             token.kind = Token::String;
         } else if (isNameStart(c)) {
-            // ASCII letters are put in upper case as they are read; the
-            // rest below, with Qt's case mapping.
-            bool ascii = true;
+            // ASCII letters are put in upper case as they are read, and
+            // letters without case are kept; the rest below, with Qt's case
+            // mapping.
+            bool plain = true;
             while (i < size && isNameChar(line[i])) {
                 const char16_t u = line[i].unicode();
-                ascii = ascii && u < 0x80;
+                plain = plain && (u < 0x80 || isCaselessLetter(u));
                 upperLine[i] = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
                 ++i;
             }
             token.kind = Token::Word;
-            if (ascii)
+            if (plain)
                 token.upper = QStringView(upperLine + start, i - start);
         } else if (c.isDigit()) {
             while (i < size && line[i].isDigit())

@@ -128,6 +128,15 @@ private:
 bool isNameStartBeyondAscii(QChar c);
 bool isNameCharBeyondAscii(QChar c);
 
+// Hangul syllables, the common CJK ideographs, hiragana and katakana:
+// letters without case, which Korean and Japanese labels and variables are
+// written in, told here without a look-up in Qt's tables.
+inline bool isCaselessLetter(char16_t u) {
+    return (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0x4E00 && u <= 0x9FA5) ||
+           (u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30FA) ||
+           (u >= 0x30FC && u <= 0x30FE);
+}
+
 // Inline for ASCII, which nearly every character of a program is.
 inline bool isNameStart(QChar c) {
     const char16_t u = c.unicode();

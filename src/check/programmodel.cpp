@@ -239,34 +239,58 @@ void Parser::readLine(int line, Span tokens) {
 
 namespace {
 
-// Whether a line may hold a declaration or a directive: it has "'$", or
-// the letters of DIM or CONST in any case (in a comment or a string too:
-// a line read whole for nothing costs only time). Far cheaper than reading
-// the line's tokens.
-bool mayDeclare(QStringView line) {
-    const char16_t* c = line.utf16();
-    const qsizetype size = line.size();
-    const auto lower = [c](qsizetype i) { return char16_t(c[i] | 0x20); };
-    for (qsizetype i = 0; i < size; ++i) {
-        switch (lower(i)) {
-        case u'd':
-            if (i + 2 < size && lower(i + 1) == u'i' && lower(i + 2) == u'm')
-                return true;
+// A program's lines as lexer::ProgramLines splits them, each with whether
+// it may hold a declaration or a directive: it has "'$", or the letters of
+// DIM or CONST in any case (in a comment or a string too: a line read whole
+// for nothing costs only time). One look at each character finds both the
+// line's end and those letters, far cheaper than reading the line's tokens
+// or going over it twice.
+class DeclaringLines {
+public:
+    explicit DeclaringLines(QStringView text) : m_text(text) {}
+    bool atEnd() const { return m_next >= m_text.size(); }
+    QStringView next(bool& mayDeclare);
+
+private:
+    QStringView m_text;
+    qsizetype m_next = 0;
+};
+
+QStringView DeclaringLines::next(bool& mayDeclare) {
+    const char16_t* c = m_text.utf16();
+    const qsizetype size = m_text.size();
+    const qsizetype start = m_next;
+    // A letter further on that is past the text, or at or past the line's
+    // end, is no letter of the word: the line ends match none of them.
+    const auto lower = [c, size](qsizetype i) { return i < size ? char16_t(c[i] | 0x20) : u'\0'; };
+    mayDeclare = false;
+    qsizetype end = start;
+    // Until the line is known to declare: the letters are past the
+    // apostrophe, the line ends before it.
+    // Most characters are neither: one comparison for c, C, d and D.
+    for (; end < size && !mayDeclare; ++end) {
+        const char16_t u = c[end];
+        if (u > u'\'') {
+            if (char16_t((u | 0x20) - u'c') > 1)
+                continue;
+            if ((u | 0x20) == u'd')
+                mayDeclare = lower(end + 1) == u'i' && lower(end + 2) == u'm';
+            else
+                mayDeclare = lower(end + 1) == u'o' && lower(end + 2) == u'n' &&
+                             lower(end + 3) == u's' && lower(end + 4) == u't';
+        } else if (u == u'\n' || u == u'\r') {
             break;
-        case u'c':
-            if (i + 4 < size && lower(i + 1) == u'o' && lower(i + 2) == u'n' &&
-                lower(i + 3) == u's' && lower(i + 4) == u't')
-                return true;
-            break;
-        case u'\'':
-            if (i + 1 < size && c[i + 1] == u'$')
-                return true;
-            break;
-        default:
-            break;
+        } else if (u == u'\'' && end + 1 < size && c[end + 1] == u'$') {
+            mayDeclare = true;
         }
     }
-    return false;
+    // Then only the line's end.
+    while (end < size && (c[end] > u'\r' || (c[end] != u'\n' && c[end] != u'\r')))
+        ++end;
+    m_next = end + 1;
+    if (end + 1 < size && c[end] == u'\r' && c[end + 1] == u'\n')
+        ++m_next;
+    return m_text.sliced(start, end - start);
 }
 
 // Whether a line may start with a label: a name right before a colon, or a
@@ -294,14 +318,15 @@ ProgramModel parse(QStringView text, int passes) {
     // Twice over the lines: labels and declarations count wherever they
     // are, then the statements and what they use.
     for (int pass = 0; pass < passes; ++pass) {
-        lexer::ProgramLines lines(text);
+        DeclaringLines lines(text);
         int number = 0;
         while (!lines.atEnd()) {
-            const QStringView line = lines.next();
+            bool mayDeclare = false;
+            const QStringView line = lines.next(mayDeclare);
             ++number;
             // Declarations alone: a line that declares nothing is read no
             // further than a label at its start.
-            const bool whole = passes > 1 || mayDeclare(line);
+            const bool whole = passes > 1 || mayDeclare;
             if (!whole && !mayStartWithLabel(line))
                 continue;
             const Span tokens = reader.read(line, whole ? kMaxLineTokens : 2);

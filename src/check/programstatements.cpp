@@ -65,7 +65,10 @@ void Checker::checkController(Span s) {
             ++m_findings[*seen].covered;
             continue;
         }
-        m_familyFindings.insert(key.toUpper(), int(m_findings.size()));
+        // A copy: the key is a view of the line's upper-case text, which the
+        // next line overwrites (toUpper() of a text already in upper case
+        // would share that view, and the table's key would change under it).
+        m_familyFindings.insert(QString(key.constData(), key.size()), int(m_findings.size()));
         {
             add(token, "RB301",
                 QCoreApplication::translate(
@@ -82,11 +85,12 @@ int Checker::labelNode(int label) const {
 }
 
 void Checker::jumpTarget(const Token& token, Node& node) {
+    // A view of the line's text as the key: it is only looked up.
     QString key;
     if (token.kind == Token::Word)
-        key = token.upper.toString();
+        key = QString::fromRawData(token.upper.data(), token.upper.size());
     else if (token.kind == Token::Number && token.text[0].isDigit())
-        key = token.text.toString();
+        key = QString::fromRawData(token.text.data(), token.text.size());
     const int label = key.isEmpty() ? -1 : m_model.labelIndex(key);
     if (label >= 0) {
         node.targets.push_back(m_twice.contains(key) ? -1 : label);
@@ -451,7 +455,8 @@ void Checker::statement(Span s, int line, bool ifPart) {
         const Args args = arguments(s);
         if (!m_lineLabel.isEmpty() && !args.isEmpty()) {
             if (const Group* group = groupArg(args[0]))
-                m_poses.insert(m_lineLabel, positionsMask(args, 1, group->first, group->count));
+                m_poses.insert(m_lineLabel.toString(),
+                               positionsMask(args, 1, group->first, group->count));
         }
         addNode(Node::Plain, first, line);
         return;
@@ -546,10 +551,14 @@ void Checker::segment(Span s, int line, bool ifPart) {
 void Checker::line(int number, Span tokens) {
     m_line = number;
     const int start = lexer::statementStart(tokens);
-    m_lineLabel = start > 0 ? lexer::labelKey(tokens[0]) : QString();
+    // Views, not copies: a line's label is looked up once and kept only
+    // by a POS.
+    m_lineLabel = start > 0 ? (tokens[0].kind == Token::Word ? tokens[0].upper : tokens[0].text)
+                            : QStringView();
     const int from = int(m_nodes.size());
     if (start > 0) {
-        const int label = m_model.labelIndex(lexer::labelKey(tokens[0]));
+        const int label =
+            m_model.labelIndex(QString::fromRawData(m_lineLabel.data(), m_lineLabel.size()));
         if (label >= 0 && m_model.labels[label].range.line == number)
             m_labelNodes[label] = int(m_nodes.size());
     }
