@@ -628,18 +628,22 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             bytes += "L" + QByteArray::number(i) + ": MOVE G6A,100,,,,,\r\n";
         QVERIFY(writeFile(path, bytes));
-        ProgramWindow* window = open(path);
+        // The findings come back through the event loop, so right after the
+        // window is opened, before the loop has run, the text is there and
+        // the check is still under way, however fast the checker is.
+        ProgramWindow* window = ProgramOpen::openProgram(path);
         QVERIFY(window);
         QCOMPARE(window->textView()->blockCount(), 20003);
         QVERIFY(window->checking());
         QVERIFY(window->findings().isEmpty());
         QSignalSpy checked(window, &ProgramWindow::checked);
-        QVERIFY(checked.wait(20000));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(checked.count() > 0 || checked.wait(20000));
         QCOMPARE(window->findings().size(), 1);
         QCOMPARE(window->findings().at(0).line, 1);
         QCOMPARE(window->findingsView()->topLevelItemCount(), 1);
 
-        ProgramWindow* closed = open(path);
+        ProgramWindow* closed = ProgramOpen::openProgram(path);
         QVERIFY(closed && closed != window);
         QVERIFY(closed->checking());
         closed->close();
