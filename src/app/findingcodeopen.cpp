@@ -1,9 +1,10 @@
 #include "findingcodeopen.h"
 
+#include "commandstore.h"
 #include "findingcodewindow.h"
 #include "rbcmdrfcwin.h"
 #include "rbdb.h"
-#include "referencereader.h"
+#include "searchstatement.h"
 
 namespace FindingCodeOpen {
 
@@ -15,12 +16,16 @@ void showEntry(const QString& name) {
     RbCmdRfcWin* window = RbCmdRfcWin::existing();
     if (!window)
         return;
+    // The entry named so exactly, found by the search row's own statement
+    // (the name, matched whole) rather than by reading the whole reference.
     bool shown = false;
     if (RbDB::gRbDB) {
-        if (const auto entries = store::readReferenceEntries(*RbDB::gRbDB)) {
-            for (const reference::ReferenceEntry& entry : *entries) {
-                if (entry.name == name) {
-                    shown = window->showCommandById(entry.commandId);
+        const QString statement = reference::searchStatement(reference::SearchField::Name,
+                                                             reference::MatchMode::Equals, name);
+        if (const auto rows = store::CommandStore(*RbDB::gRbDB).list(statement)) {
+            for (const reference::CommandRow& row : *rows) {
+                if (row.text == name) {
+                    shown = window->showCommandById(row.commandId);
                     break;
                 }
             }
