@@ -183,6 +183,16 @@ void TestProgramModel::declarationsAlone_data() {
                           "CONSTANT: GOTO CONSTANT\n"
                           "  \t\n"
                           "１２: END\n");
+    // Lines ended by a lone CR, CR LF and LF in one file; colons and
+    // declarations far into long lines; an ideographic space before DIM.
+    QTest::newRow("line ends and long lines")
+        << QStringLiteral("\u3000DIM 値 AS BYTE\r"
+                          "A = 1 : B = 2 : C = 3 : D = 4 : DIM 長い AS INTEGER\r\n"
+                          "PRINT \"a:b:c:d:e:f\" : CONST 最後 = 1\n"
+                          "\t\t\t\t\t\t\t\t\t終わり:\r"
+                          "L6 : DIM V AS BYTE\r\n"
+                          "MOVE G6D,100,,,,, : '$DEVICE MRC2000\r"
+                          "ラベル: '$LIMIT 0, 10, 190");
 }
 
 // The declarations read alone, as the checker reads them, are those the

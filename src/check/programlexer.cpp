@@ -1,5 +1,7 @@
 #include "programlexer.h"
 
+#include <algorithm>
+
 namespace reference {
 
 namespace lexer {
@@ -38,7 +40,7 @@ bool isNameCharBeyondAscii(QChar c) {
 }
 
 Span LineReader::read(QStringView line, qsizetype most) {
-    m_tokens.clear();
+    std::size_t count = 0;
     m_comment = -1;
     m_truncated = false;
     // Grown, never shrunk: most lines fit in what an earlier one needed.
@@ -49,8 +51,8 @@ Span LineReader::read(QStringView line, qsizetype most) {
     qsizetype i = 0;
     // Whether the next token starts a statement: at the line's start, after
     // a label's colon, after a ":" between statements.
-    const auto atStatementStart = [this] {
-        return m_tokens.empty() || m_tokens.back().isSymbol(u':');
+    const auto atStatementStart = [this, &count] {
+        return count == 0 || m_tokens[count - 1].isSymbol(u':');
     };
     while (i < size) {
         const QChar c = line[i];
@@ -58,11 +60,16 @@ Span LineReader::read(QStringView line, qsizetype most) {
             ++i;
             continue;
         }
-        if (qsizetype(m_tokens.size()) >= most) {
+        if (qsizetype(count) >= most) {
             m_truncated = true;
             break;
         }
-        Token token;
+        // The tokens' storage is grown, never shrunk, and each token is
+        // written in place.
+        if (count == m_tokens.size())
+            m_tokens.resize(std::max<std::size_t>(64, m_tokens.size() * 2));
+        Token& token = m_tokens[count];
+        token.upper = QStringView();
         token.column = int(i) + 1;
         const qsizetype start = i;
         if (c == u'\'') {
@@ -128,9 +135,9 @@ Span LineReader::read(QStringView line, qsizetype most) {
             m_comment = start;
             break;
         }
-        m_tokens.push_back(token);
+        ++count;
     }
-    return Span(m_tokens);
+    return Span(m_tokens.data(), count);
 }
 
 int statementStart(Span tokens) {
@@ -152,12 +159,9 @@ QString labelKey(const Token& token) {
 
 QStringView ProgramLines::next() {
     const qsizetype start = m_next;
-    const char16_t* data = m_text.utf16();
     const qsizetype size = m_text.size();
-    // Most characters are past the carriage return: one comparison each.
-    qsizetype end = start;
-    while (end < size && (data[end] > u'\r' || (data[end] != u'\n' && data[end] != u'\r')))
-        ++end;
+    const char16_t* data = m_text.utf16();
+    const qsizetype end = findFirstOf(data, start, size, u'\n', u'\r', u'\n');
     m_next = end + 1;
     if (end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n')
         ++m_next;

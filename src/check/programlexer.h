@@ -8,6 +8,11 @@
 #include <span>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <vector>
+
 // Reading a RoboBASIC program's lines as tokens: the one lexer of the
 // checker, the program model, the program view's colours and the language
 // server. A line is read on its own, into tokens that point into it; nothing
@@ -108,6 +113,33 @@ template <typename F> void forEachStatement(Span tokens, F each) {
             from = i + 1;
         }
     }
+}
+
+// The first of the characters a, b or c in [from, size) of `text`, or
+// `size` for none: a look at eight characters a step where the processor
+// allows, as most of a line holds none of them.
+inline qsizetype findFirstOf(const char16_t* text, qsizetype from, qsizetype size, char16_t a,
+                             char16_t b, char16_t c) {
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi16(short(a));
+    const __m128i vb = _mm_set1_epi16(short(b));
+    const __m128i vc = _mm_set1_epi16(short(c));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chunk, va), _mm_cmpeq_epi16(chunk, vb)),
+                         _mm_cmpeq_epi16(chunk, vc));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return i + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (text[i] == a || text[i] == b || text[i] == c)
+            return i;
+    }
+    return size;
 }
 
 // A program's lines (LF, CR LF and a lone CR end a line).

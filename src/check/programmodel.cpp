@@ -239,76 +239,76 @@ void Parser::readLine(int line, Span tokens) {
 
 namespace {
 
-// A program's lines as lexer::ProgramLines splits them, each with whether
-// it may hold a declaration or a directive: it has "'$", or the letters of
-// DIM or CONST in any case (in a comment or a string too: a line read whole
-// for nothing costs only time). One look at each character finds both the
-// line's end and those letters, far cheaper than reading the line's tokens
-// or going over it twice.
-class DeclaringLines {
-public:
-    explicit DeclaringLines(QStringView text) : m_text(text) {}
-    bool atEnd() const { return m_next >= m_text.size(); }
-    QStringView next(bool& mayDeclare);
+// How much of a line the declarations' pass must read. A declaration
+// (DIM, CONST) or a directive ("'$") stands at a statement's start: the
+// line's start, after its label or after a ":". Looking there alone, and
+// finding the colons with Qt's search, is far cheaper than reading the
+// line's tokens. A colon in a string or a comment, or a line number, only
+// makes the line read whole for nothing.
+enum class LineNeed { Nothing, Label, Whole };
 
-private:
-    QStringView m_text;
-    qsizetype m_next = 0;
-};
-
-QStringView DeclaringLines::next(bool& mayDeclare) {
-    const char16_t* c = m_text.utf16();
-    const qsizetype size = m_text.size();
-    const qsizetype start = m_next;
-    // A letter further on that is past the text, or at or past the line's
-    // end, is no letter of the word: the line ends match none of them.
-    const auto lower = [c, size](qsizetype i) { return i < size ? char16_t(c[i] | 0x20) : u'\0'; };
-    mayDeclare = false;
-    qsizetype end = start;
-    // Until the line is known to declare: the letters are past the
-    // apostrophe, the line ends before it.
-    // Most characters are neither: one comparison for c, C, d and D.
-    for (; end < size && !mayDeclare; ++end) {
-        const char16_t u = c[end];
-        if (u > u'\'') {
-            if (char16_t((u | 0x20) - u'c') > 1)
-                continue;
-            if ((u | 0x20) == u'd')
-                mayDeclare = lower(end + 1) == u'i' && lower(end + 2) == u'm';
-            else
-                mayDeclare = lower(end + 1) == u'o' && lower(end + 2) == u'n' &&
-                             lower(end + 3) == u's' && lower(end + 4) == u't';
-        } else if (u == u'\n' || u == u'\r') {
-            break;
-        } else if (u == u'\'' && end + 1 < size && c[end + 1] == u'$') {
-            mayDeclare = true;
-        }
-    }
-    // Then only the line's end.
-    while (end < size && (c[end] > u'\r' || (c[end] != u'\n' && c[end] != u'\r')))
-        ++end;
-    m_next = end + 1;
-    if (end + 1 < size && c[end] == u'\r' && c[end + 1] == u'\n')
-        ++m_next;
-    return m_text.sliced(start, end - start);
-}
-
-// Whether a line may start with a label: a name right before a colon, or a
-// number, after the spaces at its start. Cheaper than reading its tokens;
-// the reader decides when it may (REMARK: is a comment, for one).
-bool mayStartWithLabel(QStringView line) {
-    qsizetype i = 0;
+qsizetype skipSpaces(QStringView line, qsizetype i) {
     while (i < line.size() && line[i].isSpace())
         ++i;
-    if (i == line.size())
-        return false;
-    if (line[i].isDigit())
-        return true;
-    if (!lexer::isNameStart(line[i]))
-        return false;
+    return i;
+}
+
+// The end of the name starting at i (i itself for none).
+qsizetype nameEnd(QStringView line, qsizetype i) {
+    if (i >= line.size() || !lexer::isNameStart(line[i]))
+        return i;
+    ++i;
     while (i < line.size() && lexer::isNameChar(line[i]))
         ++i;
-    return i < line.size() && line[i] == u':';
+    return i;
+}
+
+// Whether the name [from, to) of the line is this upper-case ASCII word in
+// any case.
+template <std::size_t N>
+bool isWordAt(QStringView line, qsizetype from, qsizetype to, const char (&word)[N]) {
+    if (to - from != qsizetype(N - 1))
+        return false;
+    for (std::size_t k = 0; k + 1 < N; ++k) {
+        const char16_t u = line[from + qsizetype(k)].unicode();
+        if ((u >= u'a' && u <= u'z' ? char16_t(u - 32) : u) != char16_t(word[k]))
+            return false;
+    }
+    return true;
+}
+
+// Whether a statement starting at i, whose first name ends at `end`, may
+// declare: "'$", DIM or CONST.
+bool declaresAt(QStringView line, qsizetype i, qsizetype end) {
+    if (i >= line.size())
+        return false;
+    if (line[i] == u'\'')
+        return i + 1 < line.size() && line[i + 1] == u'$';
+    return isWordAt(line, i, end, "DIM") || isWordAt(line, i, end, "CONST");
+}
+
+bool declaresAt(QStringView line, qsizetype i) {
+    return declaresAt(line, i, nameEnd(line, i));
+}
+
+LineNeed lineNeed(QStringView line) {
+    const qsizetype first = skipSpaces(line, 0);
+    if (first == line.size())
+        return LineNeed::Nothing;
+    if (line[first].isDigit())
+        return LineNeed::Whole;
+    const qsizetype end = nameEnd(line, first);
+    if (declaresAt(line, first, end))
+        return LineNeed::Whole;
+    const bool label = end > first && end < line.size() && line[end] == u':';
+    const char16_t* data = line.utf16();
+    for (qsizetype colon = lexer::findFirstOf(data, first, line.size(), u':', u':', u':');
+         colon < line.size();
+         colon = lexer::findFirstOf(data, colon + 1, line.size(), u':', u':', u':')) {
+        if (declaresAt(line, skipSpaces(line, colon + 1)))
+            return LineNeed::Whole;
+    }
+    return label ? LineNeed::Label : LineNeed::Nothing;
 }
 
 ProgramModel parse(QStringView text, int passes) {
@@ -318,17 +318,17 @@ ProgramModel parse(QStringView text, int passes) {
     // Twice over the lines: labels and declarations count wherever they
     // are, then the statements and what they use.
     for (int pass = 0; pass < passes; ++pass) {
-        DeclaringLines lines(text);
+        lexer::ProgramLines lines(text);
         int number = 0;
         while (!lines.atEnd()) {
-            bool mayDeclare = false;
-            const QStringView line = lines.next(mayDeclare);
+            const QStringView line = lines.next();
             ++number;
             // Declarations alone: a line that declares nothing is read no
             // further than a label at its start.
-            const bool whole = passes > 1 || mayDeclare;
-            if (!whole && !mayStartWithLabel(line))
+            const LineNeed need = passes > 1 ? LineNeed::Whole : lineNeed(line);
+            if (need == LineNeed::Nothing)
                 continue;
+            const bool whole = need == LineNeed::Whole;
             const Span tokens = reader.read(line, whole ? kMaxLineTokens : 2);
             parser.setLine(line);
             if (pass == 0 && whole && reader.truncated())
