@@ -1,7 +1,7 @@
 #include "printdocument.h"
 
 #include "commandpage.h"
-#include "programcheck.h"
+#include "programlexer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
