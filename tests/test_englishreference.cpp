@@ -6,6 +6,7 @@
 #include "command.h"
 #include "commandpage.h"
 #include "pagelinks.h"
+#include "searchstatement.h"
 #include "shippedfingerprints.h"
 #include "taggedtextparser.h"
 #include "testfiles.h"
@@ -198,6 +199,42 @@ private slots:
                              qPrintable(m_english[i].name + QStringLiteral(" -> ") + name));
             }
         }
+    }
+    // An English reader looks a task up by an English word: the search row's
+    // name search on the English template finds the page named for it.
+    void nameSearchFindsTheTaskPages_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("walk") << QStringLiteral("walk") << QStringLiteral("Making a humanoid walk");
+        QTest::newRow("tilt") << QStringLiteral("tilt")
+                              << QStringLiteral("Reading tilt and battery voltage with AD");
+        QTest::newRow("battery") << QStringLiteral("Battery")
+                                 << QStringLiteral("Reading tilt and battery voltage with AD");
+        QTest::newRow("fall") << QStringLiteral("fall")
+                              << QStringLiteral("Detecting a fall and getting up");
+        QTest::newRow("i2c") << QStringLiteral("i2c")
+                             << QStringLiteral("Talking to I2C and serial modules by hand");
+        QTest::newRow("lacks") << QStringLiteral("lacks")
+                               << QStringLiteral("Doing without what the language lacks");
+        QTest::newRow("checking") << QStringLiteral("checking")
+                                  << QStringLiteral("Checking a program");
+        QTest::newRow("structure") << QStringLiteral("structure")
+                                   << QStringLiteral("Program structure");
+        QTest::newRow("bit") << QStringLiteral("bit") << QStringLiteral("./bit");
+        QTest::newRow("AUTO") << QStringLiteral("AUTO") << QStringLiteral("GOTO AUTO/AUTO");
+    }
+
+    void nameSearchFindsTheTaskPages() {
+        QFETCH(QString, typed);
+        QFETCH(QString, page);
+        QStringList found;
+        const QString statement = reference::searchStatement(
+            reference::SearchField::Name, reference::MatchMode::Contains, typed);
+        for (const QStringList& row : testsupport::queryRows(kEnglishTemplate, statement)) {
+            QVERIFY(row.size() == 2);
+            found << row[1];
+        }
+        QVERIFY2(found.contains(page), qPrintable(found.join(QStringLiteral(", "))));
     }
 };
 

@@ -541,10 +541,15 @@ void TestTemplate::startUpFollowsTheUsualOrder() {
 // On a humanoid wired as the published programs are, the two legs have
 // opposite directions and so do the two arms: a program that sets the legs'
 // DIR and leaves the arms' unset moves one arm the mirrored way. Every
-// program that sets a leg's sets all four.
+// program that sets a leg's sets all four, and says in a comment that the
+// values depend on how the robot is built, so that nobody takes them for
+// the language's.
 void TestTemplate::directionsSetForLegsAreSetForArms() {
     int legPrograms = 0;
     for (const QString& language : {QStringLiteral("ja"), QStringLiteral("en")}) {
+        const QString dependsOnTheBuild = language == u"ja"
+                                              ? QStringLiteral("ロボットの組み立て方で決まる")
+                                              : QStringLiteral("depends on how the robot is built");
         for (const reference::Command& entry : referenceEntries(language)) {
             for (const QString& program : programsOf(entry.exsample)) {
                 QSet<QString> directed;
@@ -557,6 +562,9 @@ void TestTemplate::directionsSetForLegsAreSetForArms() {
                 for (const char* group : {"G6A", "G6B", "G6C", "G6D"})
                     QVERIFY2(directed.contains(QString::fromLatin1(group)),
                              qPrintable(entry.name + ": no DIR " + group + "\n" + program));
+                QVERIFY2(program.contains(dependsOnTheBuild),
+                         qPrintable(entry.name + ": DIR set without saying it depends on the "
+                                                 "build\n" + program));
             }
         }
     }
