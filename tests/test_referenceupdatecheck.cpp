@@ -44,6 +44,8 @@ const QString kEnglishTemplate =
     QStringLiteral(TAMSA_BUILD_RESOURCES) + QStringLiteral("/ROBOBASIC_COMMAND_EN.rsd");
 const QString kEnglishReference130 =
     QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/tests/fixtures/reference-en-1.3.0.txt");
+const QString kEnglishReference140 =
+    QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/tests/fixtures/reference-en-1.4.0.txt");
 const QString kEnglishRenames =
     QStringLiteral(TAMSA_SOURCE_DIR) + QStringLiteral("/resources/shipped-renames-en.tsv");
 const QString kRenames =
@@ -497,6 +499,63 @@ private slots:
                  qPrintable(asked.explanation));
         QVERIFY2(asked.explanation.contains(QStringLiteral("更新される項目: %1 件").arg(updated)),
                  qPrintable(asked.explanation));
+    }
+
+    // A user of the 1.4.0 English reference, one of whose pages the user
+    // changed: the start-up offers the pages whose wording 1.4.1 mends as
+    // updates, applying takes the new text where the page was as shipped,
+    // and the user's own page is kept.
+    void englishDatabaseOf140TakesTheNewWording() {
+        testsupport::TempHome home;
+        QVERIFY(QFile::copy(kEnglishTemplate, RbDB::templateFile(QStringLiteral("en"))));
+        QDir().mkpath(QFileInfo(home.databaseFile()).path());
+        testsupport::createImportedDatabase(
+            home.databaseFile(),
+            reference::parseTaggedText(testsupport::readAll(kEnglishReference140)));
+        const QList<Command> shipped140 = testsupport::commandsOf(home.databaseFile());
+        const QList<Command> current = testsupport::commandsOf(kEnglishTemplate);
+        QStringList mended;
+        for (const Command& now : current) {
+            const Command* old = byName(shipped140, now.name);
+            QVERIFY2(old, qPrintable(now.name));
+            if (withoutId(*old) != withoutId(now))
+                mended << now.name;
+        }
+        QVERIFY2(mended.size() >= 2, qPrintable(mended.join(u',')));
+        const QString edited = mended.first();
+        QString editedText;
+        {
+            store::Database database;
+            database.setDatabaseFile(home.databaseFile());
+            QVERIFY(database.connect());
+            Command mine = *byName(*store::readAllCommands(database), edited);
+            mine.explanation += QStringLiteral("\rMy note.");
+            editedText = mine.explanation;
+            QCOMPARE(store::CommandStore(database).update(mine),
+                     store::CommandStore::Outcome::Done);
+        }
+        QSettings().setValue(ReferenceUpdate::kReferenceLanguageKey, QStringLiteral("en"));
+        QSettings().setValue(ReferenceUpdate::kTakenKey, QStringLiteral("1.4.0"));
+
+        platform::ScriptedPersonGuard person;
+        person->choiceAnswers << ReferenceUpdate::Apply;
+        App::instance()->Event_Open();
+        QCOMPARE(choices(*person), 1);
+        const platform::ChoiceRequest& asked = person->choices.first();
+        QVERIFY2(asked.explanation.contains(
+                     QStringLiteral("更新される項目: %1 件").arg(mended.size() - 1)),
+                 qPrintable(asked.explanation));
+
+        const QList<Command> after = testsupport::commandsOf(home.databaseFile());
+        QCOMPARE(after.size(), current.size());
+        for (const QString& name : std::as_const(mended)) {
+            const Command* now = byName(after, name);
+            QVERIFY2(now, qPrintable(name));
+            if (name == edited)
+                QCOMPARE(now->explanation, editedText);
+            else
+                QCOMPARE(withoutId(*now), withoutId(*byName(current, name)));
+        }
     }
 
     // The first run copies the current template and asks nothing; the menu
