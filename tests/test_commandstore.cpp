@@ -314,6 +314,34 @@ private slots:
         QVERIFY(!commands.list(QStringLiteral("SELECT CommandID, Name FROM NO_TABLE")));
         QVERIFY(m_db->error());
     }
+
+    void firstRowsSayWhetherTheyAreAll_data() {
+        QTest::addColumn<int>("upTo");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("complete");
+        // The table holds GOTO (the fixture's), GOSUB and RETURN.
+        QTest::newRow("fewer") << 2 << QStringList{"GOTO", "GOSUB"} << false;
+        QTest::newRow("exactly all") << 3 << QStringList{"GOTO", "GOSUB", "RETURN"} << true;
+        QTest::newRow("more than all") << 4 << QStringList{"GOTO", "GOSUB", "RETURN"} << true;
+        QTest::newRow("none asked for") << 0 << QStringList{} << false;
+    }
+    void firstRowsSayWhetherTheyAreAll() {
+        QFETCH(int, upTo);
+        QFETCH(QStringList, names);
+        QFETCH(bool, complete);
+        CommandStore commands(*m_db);
+        QVERIFY(commands.insert(command(QStringLiteral("GOSUB"))));
+        QVERIFY(commands.insert(command(QStringLiteral("RETURN"))));
+        const std::optional<CommandStore::FirstRows> first = commands.firstRows(
+            QStringLiteral("SELECT CommandID, Name FROM ROBOBASIC_COMMAND"), upTo);
+        QVERIFY(first);
+        QStringList listed;
+        for (const reference::CommandRow& row : first->rows)
+            listed << row.text;
+        QCOMPARE(listed, names);
+        QCOMPARE(first->complete, complete);
+        QVERIFY(!commands.firstRows(QStringLiteral("SELECT CommandID, Name FROM NO_TABLE"), 1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandStore)

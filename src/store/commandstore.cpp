@@ -152,12 +152,24 @@ std::optional<qint64> CommandStore::count() {
 }
 
 std::optional<reference::CommandRows> CommandStore::list(const QString& searchStatement) {
+    std::optional<FirstRows> all = firstRows(searchStatement, -1);
+    if (!all)
+        return std::nullopt;
+    return std::move(all->rows);
+}
+
+std::optional<CommandStore::FirstRows> CommandStore::firstRows(const QString& searchStatement,
+                                                               qsizetype upTo) {
     std::unique_ptr<RowSet> rows = m_database.sqlSelect(searchStatement);
     if (!rows)
         return std::nullopt;
-    reference::CommandRows listed;
+    FirstRows listed;
     while (!rows->eof()) {
-        listed.push_back({rows->idxField(1).integerValue(), rows->idxField(2).stringValue()});
+        if (upTo >= 0 && listed.rows.size() == upTo) {
+            listed.complete = false;
+            break;
+        }
+        listed.rows.push_back({rows->idxField(1).integerValue(), rows->idxField(2).stringValue()});
         rows->moveNext();
     }
     // A scan that failed half way (a damaged file) gives no partial list.

@@ -54,6 +54,14 @@ public:
     // The rows that a search statement selects (CommandID and Name, in its
     // order); nothing when the statement or the scan fails.
     std::optional<reference::CommandRows> list(const QString& searchStatement);
+    // The first `upTo` of those rows, and whether the statement selects no
+    // more than these; nothing when the statement or the part of the scan
+    // read fails.
+    struct FirstRows {
+        reference::CommandRows rows;
+        bool complete = true;
+    };
+    std::optional<FirstRows> firstRows(const QString& searchStatement, qsizetype upTo);
 
 private:
     Database& m_database;
