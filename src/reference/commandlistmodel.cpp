@@ -18,6 +18,22 @@ void CommandListModel::setRows(QVector<CommandRow> rows) {
     endResetModel();
 }
 
+void CommandListModel::extendRows(QVector<CommandRow> all) {
+    const qsizetype held = m_rows.size();
+    if (all.size() <= held)
+        return;
+    beginInsertRows({}, int(held), int(all.size() - 1));
+    if (isSorted()) {
+        // The rows held are in the list's order, no longer the query's.
+        m_rows.append(QVector<CommandRow>(all.cbegin() + held, all.cend()));
+    } else {
+        m_rows = std::move(all);
+    }
+    endInsertRows();
+    if (isSorted())
+        rearrange([this] { sortRows(); });
+}
+
 int CommandListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
@@ -66,22 +82,28 @@ Qt::ItemFlags CommandListModel::flags(const QModelIndex& index) const {
 void CommandListModel::sort(int column, Qt::SortOrder order) {
     if (column == m_sortColumn && order == m_sortOrder)
         return;
+    rearrange([&] {
+        m_sortColumn = column;
+        m_sortOrder = order;
+        if (column < 0) {
+            // Back to the order of the query: ascending CommandID.
+            std::stable_sort(
+                m_rows.begin(), m_rows.end(),
+                [](const CommandRow& a, const CommandRow& b) { return a.commandId < b.commandId; });
+        } else {
+            sortRows();
+        }
+    });
+}
+
+void CommandListModel::rearrange(const std::function<void()>& change) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QVector<qint64> ids;
     ids.reserve(before.size());
     for (const QModelIndex& index : before)
         ids << m_rows[index.row()].commandId;
-    m_sortColumn = column;
-    m_sortOrder = order;
-    if (column < 0) {
-        // Back to the order of the query: ascending CommandID.
-        std::stable_sort(
-            m_rows.begin(), m_rows.end(),
-            [](const CommandRow& a, const CommandRow& b) { return a.commandId < b.commandId; });
-    } else {
-        sortRows();
-    }
+    change();
     QModelIndexList after;
     after.reserve(before.size());
     for (int i = 0; i < before.size(); ++i) {

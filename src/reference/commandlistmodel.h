@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace reference {
 
 // The command list's rows as plain values (one column, heading "コマンド"),
@@ -24,6 +26,10 @@ public:
     void setHeading(const QString& heading);
     // Replaces every row, then sorts them again when the list is sorted.
     void setRows(QVector<CommandRow> rows);
+    // Takes `all`, which begins with the rows held in the order they were
+    // given: the rest are added after them (and sorted in when the list is
+    // sorted), so the selection and the current row stay where they are.
+    void extendRows(QVector<CommandRow> all);
     const CommandRow& row(int index) const { return m_rows[index]; }
     bool isSorted() const { return m_sortColumn >= 0; }
 
@@ -36,6 +42,9 @@ public:
 
 private:
     void sortRows();
+    // Reorders the rows by `change`, the selection and the current row
+    // following their commands.
+    void rearrange(const std::function<void()>& change);
 
     QString m_heading;
     QVector<CommandRow> m_rows;
