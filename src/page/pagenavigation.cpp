@@ -68,17 +68,28 @@ void PageNavigation::commandsChanged() {
     m_indexValid = false;
     ++m_indexGeneration;
     m_listedCommands.reset();
+    // Another list than the one awaited: the index reads the names itself
+    // when a page next needs it.
+    m_commandsComing = false;
 }
 
 void PageNavigation::commandsListed(CommandRows every) {
+    const bool awaited = m_commandsComing;
     commandsChanged();
     m_listedCommands = std::move(every);
+    if (awaited)
+        linkShownPage();
+}
+
+void PageNavigation::commandsComing() {
+    commandsChanged();
+    m_commandsComing = true;
 }
 
 const CommandLinkIndex* PageNavigation::index() {
     if (m_indexValid)
         return &m_index;
-    if (m_indexBuilding)
+    if (m_indexBuilding || m_commandsComing)
         return nullptr;
     QVector<LinkTarget> targets;
     std::optional<CommandRows> rows =
@@ -119,6 +130,10 @@ void PageNavigation::indexBuilt() {
     }
     // The page still shown gets its links (from a fresh index if the list
     // changed while this one was made).
+    linkShownPage();
+}
+
+void PageNavigation::linkShownPage() {
     if (!m_pageCommand || m_view->document()->revision() != m_pageRevision)
         return;
     const CommandLinkIndex* links = index();

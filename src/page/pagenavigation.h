@@ -48,6 +48,10 @@ public:
     // order: the index is made from these rows, not from a second read of
     // the names (a million of them at start-up).
     void commandsListed(CommandRows every);
+    // The list holds the first of every command and the rest is on its
+    // way: the index waits for commandsListed() rather than reading the
+    // names a second time, and the page on show gets its links then.
+    void commandsComing();
 
     // From how many commands on the index of names is made away from the
     // window's thread, the page's links following once it is ready, so that
@@ -56,8 +60,9 @@ public:
     static constexpr int kBackgroundIndexFrom = 20000;
     // Tests set a lower number; negative restores kBackgroundIndexFrom.
     static void setBackgroundIndexFrom(int commands);
-    // Whether an index is being made in the background.
-    bool indexPending() const { return m_indexBuilding; }
+    // Whether an index is being made in the background, or waits for the
+    // commands to come.
+    bool indexPending() const { return m_indexBuilding || m_commandsComing; }
 
     const QVector<PageLink>& links() const { return m_links; }
     // Follows the link at this page position; false when there is none.
@@ -80,6 +85,9 @@ private:
     // The index, or null while it is made in the background.
     const CommandLinkIndex* index();
     void indexBuilt();
+    // Links the page on show, when the index is at hand and the page has
+    // not changed since it was shown.
+    void linkShownPage();
     std::optional<PageLink> linkAt(int position) const;
     int positionAt(const QPoint& viewportPoint) const;
     void setHovered(std::optional<PageLink> link);
@@ -102,6 +110,7 @@ private:
     bool m_indexValid = false;
     // Every command as the list last held them, for the next index.
     std::optional<CommandRows> m_listedCommands;
+    bool m_commandsComing = false;
     // A change of the list while an index is made makes that one stale.
     int m_indexGeneration = 0;
     int m_buildingGeneration = 0;
