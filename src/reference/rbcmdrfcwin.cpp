@@ -199,6 +199,10 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
     m_typedQuery = new store::ListQuery(this);
     connect(m_typedQuery, &store::ListQuery::listed, this,
             [this](std::optional<reference::CommandRows> rows) {
+                if (m_firstRows) {
+                    takeRestOfList(std::move(rows));
+                    return;
+                }
                 // A failed query leaves the list as it is, as a rebuild's.
                 if (rows)
                     PopulateListBox(CommandLB, &*rows);
@@ -734,6 +738,10 @@ int RbCmdRfcWin::selectedRow() const {
 
 void RbCmdRfcWin::selectRow(int row) {
     settleTypedSearch();
+    selectListRow(row);
+}
+
+void RbCmdRfcWin::selectListRow(int row) {
     QItemSelectionModel* selection = CommandLB->selectionModel();
     if (row < 0 || row >= m_commandModel->rowCount()) {
         selection->clearSelection();

@@ -55,6 +55,10 @@ public:
     // The settings key under which the window's size and place last across
     // runs.
     static constexpr const char* kPlaceSettingsKey = "ReferenceWindow/geometry";
+    // Up to how many commands the list is filled at once when the window
+    // opens. A larger table shows this many first (more than any screen
+    // holds, and read in a few milliseconds) and the rest follows.
+    static constexpr int kListAtOnceUpTo = 5000;
 
     // The open window, or a new hidden one when none is open.
     static RbCmdRfcWin* instance();
@@ -95,8 +99,9 @@ public:
     int selectedRow() const;
     void selectRow(int row);
     QString rowText(int row) const;
-    // Whether the rows of a typed search are still to come. rowCount(),
-    // rowText() and selectRow() wait for them.
+    // Whether the rows of a typed search, or the rest of the list the
+    // window opened with, are still to come. rowCount(), rowText() and
+    // selectRow() wait for them.
     bool searchPending() const;
 
 protected:
@@ -182,6 +187,11 @@ private:
     // come: for what reads or writes the list next.
     // Const: the list is the same list, only sooner.
     void settleTypedSearch() const;
+    // The list the window opened with, now whole: the rest joins the first
+    // rows, or replaces them when the table changed between the two reads.
+    void takeRestOfList(std::optional<reference::CommandRows> rows);
+    // Selects a row as selectRow() does, with the list as it is now.
+    void selectListRow(int row);
     void rememberSearchSettings();
     // The window's size and place as the user left them in an earlier run.
     void restorePlace();
@@ -261,6 +271,10 @@ private:
     // the window's thread; set when the text change at hand was typed.
     store::ListQuery* m_typedQuery = nullptr;
     bool m_searchTyped = false;
+    // Set while the list is filled for the first time; then, while the rest
+    // of a large table is read by the same query, the first rows listed.
+    bool m_listOpening = false;
+    std::optional<reference::CommandRows> m_firstRows;
     // The search settings the list was last built with.
     int m_searchByIndex = 0;
     int m_searchOptionIndex = 0;

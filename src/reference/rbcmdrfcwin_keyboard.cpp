@@ -123,6 +123,9 @@ bool RbCmdRfcWin::searchFieldKey(QKeyEvent* key) {
 }
 
 bool RbCmdRfcWin::listKey(QKeyEvent* key) {
+    // End, Page Down and the first letters of a name move through the
+    // whole list, not only the rows listed so far.
+    settleTypedSearch();
     const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
     if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         key->accept();

@@ -21,8 +21,10 @@
 
 void RbCmdRfcWin::CommandLB_Open() {
     m_commandModel->setHeading(tr("コマンド"));
+    m_listOpening = true;
     UpdateCommandList();
-    selectRow(0);
+    // The rows listed so far: the first row is the same in the whole list.
+    selectListRow(0);
 }
 
 bool RbCmdRfcWin::CommandLB_CellBackgroundPaint(QPainter* graphics, const QRect& cell, int row,
@@ -56,6 +58,8 @@ void RbCmdRfcWin::CommandSearchFor_TextChange() {
         return;
     }
     followDatabase();
+    // The newer rows come instead of the rest of the opening list.
+    m_firstRows.reset();
     m_typedQuery->start(db->databaseFile(), reference::searchStatement(searchField(), matchMode(),
                                                                        CommandSearchFor->text()));
 }
@@ -70,16 +74,61 @@ void RbCmdRfcWin::UpdateCommandList() {
     // rather than part of a result.
     // A rebuild now makes the rows of a typed search still to come stale.
     m_typedQuery->cancel();
+    m_firstRows.reset();
+    const bool opening = std::exchange(m_listOpening, false);
     store::Database* db = database();
     if (!db)
         return;
     followDatabase();
     const QString statement =
         reference::searchStatement(searchField(), matchMode(), CommandSearchFor->text());
-    std::optional<reference::CommandRows> result = store::CommandStore(*db).list(statement);
+    store::CommandStore commands(*db);
+    if (opening && db->isConnected() && !db->databaseFile().isEmpty()) {
+        // A large table shows its first rows as the window opens, and the
+        // same statement read again away from the window's thread brings
+        // the rest; whatever needs the whole list takes it in first.
+        std::optional<store::CommandStore::FirstRows> first =
+            commands.firstRows(statement, kListAtOnceUpTo);
+        if (!first)
+            return;
+        if (!first->complete) {
+            m_typedQuery->start(db->databaseFile(), statement);
+            m_firstRows = first->rows;
+        }
+        PopulateListBox(CommandLB, &first->rows);
+        return;
+    }
+    std::optional<reference::CommandRows> result = commands.list(statement);
     if (!result)
         return;
     PopulateListBox(CommandLB, &*result);
+}
+
+void RbCmdRfcWin::takeRestOfList(std::optional<reference::CommandRows> rows) {
+    const reference::CommandRows first = *std::exchange(m_firstRows, std::nullopt);
+    if (!rows) {
+        // The second read failed: the list keeps the rows it has, as after
+        // any failed query, and the page's links read the names themselves.
+        m_commandModel->setHeading(tr("コマンド (%1)").arg(m_commandModel->rowCount()));
+        m_pageNavigation->commandsChanged();
+        return;
+    }
+    bool same = rows->size() >= first.size();
+    for (qsizetype i = 0; same && i < first.size(); ++i)
+        same = (*rows)[i].commandId == first[i].commandId && (*rows)[i].text == first[i].text;
+    if (!same) {
+        // The table changed between the two reads (another program wrote
+        // to it): the list is built again from the later read and opens on
+        // its first row, as the window does.
+        PopulateListBox(CommandLB, &*rows);
+        selectListRow(0);
+        return;
+    }
+    // Shared with the model's rows, for the page's links.
+    const reference::CommandRows every = *rows;
+    m_commandModel->extendRows(std::move(*rows));
+    m_commandModel->setHeading(tr("コマンド (%1)").arg(m_commandModel->rowCount()));
+    m_pageNavigation->commandsListed(every);
 }
 
 void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* result) {
@@ -97,13 +146,17 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     // order: the page's links are found among these names. The copy is
     // shared with the model's until one of them changes.
     const bool every = list == CommandLB && CommandSearchFor->text().isEmpty();
-    const reference::CommandRows listed = every ? rows : reference::CommandRows();
+    // Only the first rows of every command, the rest still to come.
+    const bool first = list == CommandLB && m_firstRows;
+    const reference::CommandRows listed = every && !first ? rows : reference::CommandRows();
     model->setRows(std::move(rows));
-    // The heading counts what is listed.
-    model->setHeading(tr("コマンド (%1)").arg(model->rowCount({})));
+    // The heading counts what is listed, once it is all there.
+    model->setHeading(first ? tr("コマンド") : tr("コマンド (%1)").arg(model->rowCount({})));
     // The table may have changed: the page's links look their names up
     // afresh.
-    if (every)
+    if (first)
+        m_pageNavigation->commandsComing();
+    else if (every)
         m_pageNavigation->commandsListed(listed);
     else
         m_pageNavigation->commandsChanged();
