@@ -126,10 +126,11 @@ void runLarge() {
                        QByteArray::number(kFirstScreenRows));
         },
         [] {
-            // The index the first page's links wait for is made meanwhile;
-            // the window goes before the next start.
+            // The rest of the list and the index the first page's links
+            // wait for come meanwhile, untimed: the row ends at the first
+            // screen. The window goes before the next start.
             RbCmdRfcWin* window = RbCmdRfcWin::existing();
-            while (window && window->pageNavigation()->indexPending())
+            while (window && (window->searchPending() || window->pageNavigation()->indexPending()))
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             if (window) {
                 std::fprintf(stderr, "# startup-1m: %d rows listed, %lld characters on the page\n",
@@ -181,7 +182,9 @@ int startupPeakChild() {
         return 1;
     QCoreApplication::processEvents();
     RbCmdRfcWin* window = RbCmdRfcWin::existing();
-    while (window && window->pageNavigation()->indexPending())
+    // The peak counts the whole list and the links' index, made after the
+    // first screen.
+    while (window && (window->searchPending() || window->pageNavigation()->indexPending()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const long peak = bench::statusKiB("VmHWM");
     std::printf("%ld %ld\n", before, peak);

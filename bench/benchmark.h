@@ -24,9 +24,10 @@ void printMemoryRow(const QString& caseName, int commands, double oursMiB, doubl
 int importPeakChild(const QString& file, const QString& database);
 
 // The child process of the startup-1m-memory row: starts the program's window
-// on the user's database, waits for the index of its page's links, and
-// prints the resident memory before and the peak after, in KiB. Run by
-// main() when the program is started with "--startup-peak".
+// on the user's database, waits for the rest of its list and the index of
+// its page's links, and prints the resident memory before and the peak
+// after, in KiB. Run by main() when the program is started with
+// "--startup-peak".
 int startupPeakChild();
 
 // The median wall time of `repeats` runs of `work`, in milliseconds.
