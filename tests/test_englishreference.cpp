@@ -218,8 +218,8 @@ private slots:
                                << QStringLiteral("Doing without what the language lacks");
         QTest::newRow("checking") << QStringLiteral("checking")
                                   << QStringLiteral("Checking a program");
-        QTest::newRow("structure") << QStringLiteral("structure")
-                                   << QStringLiteral("Program structure");
+        QTest::newRow("structure")
+            << QStringLiteral("structure") << QStringLiteral("Program structure");
         QTest::newRow("bit") << QStringLiteral("bit") << QStringLiteral("./bit");
         QTest::newRow("AUTO") << QStringLiteral("AUTO") << QStringLiteral("GOTO AUTO/AUTO");
     }
@@ -228,8 +228,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, page);
         QStringList found;
-        const QString statement = reference::searchStatement(
-            reference::SearchField::Name, reference::MatchMode::Contains, typed);
+        const QString statement = reference::searchStatement(reference::SearchField::Name,
+                                                             reference::MatchMode::Contains, typed);
         for (const QStringList& row : testsupport::queryRows(kEnglishTemplate, statement)) {
             QVERIFY(row.size() == 2);
             found << row[1];

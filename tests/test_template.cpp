@@ -563,8 +563,10 @@ void TestTemplate::directionsSetForLegsAreSetForArms() {
                     QVERIFY2(directed.contains(QString::fromLatin1(group)),
                              qPrintable(entry.name + ": no DIR " + group + "\n" + program));
                 QVERIFY2(program.contains(dependsOnTheBuild),
-                         qPrintable(entry.name + ": DIR set without saying it depends on the "
-                                                 "build\n" + program));
+                         qPrintable(entry.name +
+                                    ": DIR set without saying it depends on the "
+                                    "build\n" +
+                                    program));
             }
         }
     }
