@@ -95,6 +95,9 @@ void act(ReferenceWindow& w, const QString& action, const QStringList& said) {
         const QPointer<RbCmdRfcWin> window = w.window();
         QCOMPARE(::kill(::getpid(), action == QLatin1String("SIGTERM") ? SIGTERM : SIGINT), 0);
         QTRY_VERIFY(!said.isEmpty() || !window || !window->isVisible());
+        // The test program itself still ends on them.
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
     } else {
         QFAIL(qPrintable(action));
     }

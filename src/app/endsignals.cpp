@@ -29,19 +29,23 @@ void onEndSignal(int) {
 } // namespace
 
 void closeOnEndSignals(QCoreApplication& app) {
-    if (gSignalPipe[0] >= 0 || ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        char bytes[64];
-        while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
-        }
-        // The window asks about unsaved edits; kept, the program goes on.
-        if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
-            window->close();
-        else
-            QCoreApplication::exit(0);
-    });
+    // One pipe and one notifier, however often called; the handlers are
+    // set again each time.
+    if (gSignalPipe[0] < 0) {
+        if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+            char bytes[64];
+            while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+            }
+            // The window asks about unsaved edits; kept, the program goes on.
+            if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
+                window->close();
+            else
+                QCoreApplication::exit(0);
+        });
+    }
     struct sigaction action {};
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
