@@ -370,9 +370,15 @@ private slots:
     }
 
     // Two starts of the program at the same instant: one window; the later
-    // start hands over and ends. SIGTERM then ends the running one as
-    // closing its window does, leaving no socket behind.
+    // start hands over and ends. SIGTERM or SIGINT then ends the running one
+    // as closing its window does, leaving no socket behind.
+    void twoProgramStartsAndAnEndBySignal_data() {
+        QTest::addColumn<int>("endSignal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
     void twoProgramStartsAndAnEndBySignal() {
+        QFETCH(int, endSignal);
         testsupport::TempHome home;
         QVERIFY(QFile::copy(QStringLiteral(TAMSA_BUILD_RESOURCES "/ROBOBASIC_COMMAND_JP.rsd"),
                             home.templateFile()));
@@ -409,10 +415,10 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(running.state(), QProcess::Running);
         QVERIFY(QFileInfo::exists(socket));
-        // Once its window is up (the welcome window has gone), SIGTERM.
+        // Once its window is up (the welcome window has gone), the signal.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.databaseFile()), 20000);
         QTest::qWait(1000);
-        ::kill(pid_t(running.processId()), SIGTERM);
+        ::kill(pid_t(running.processId()), endSignal);
         QVERIFY(running.waitForFinished(20000));
         QCOMPARE(running.exitStatus(), QProcess::NormalExit);
         QCOMPARE(running.exitCode(), 0);

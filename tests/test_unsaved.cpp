@@ -1,9 +1,10 @@
-// Edits not yet saved: every action that would throw them away asks first;
-// "キャンセル" leaves the window exactly as it was, "破棄" goes on, and
-// without edits nothing is asked.
+// Edits not yet saved: every action that would throw them away (an end by
+// SIGTERM or SIGINT too) asks first; "キャンセル" leaves the window exactly as
+// it was, "破棄" goes on, and without edits nothing is asked.
 
 #include "checkedcall.h"
 #include "editsession.h"
+#include "endsignals.h"
 #include "menubar1.h"
 #include "rbcmdrfcwin.h"
 #include "referencewindow.h"
@@ -24,6 +25,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <csignal>
+
+#include <unistd.h>
 
 using testsupport::CommandFixture;
 using testsupport::ReferenceWindow;
@@ -53,7 +58,11 @@ QStringList storedRows(const QString& file) {
     return rows;
 }
 
-void act(ReferenceWindow& w, const QString& action) {
+bool isEndSignal(const QString& action) {
+    return action == QLatin1String("SIGTERM") || action == QLatin1String("SIGINT");
+}
+
+void act(ReferenceWindow& w, const QString& action, const QStringList& said) {
     if (action == QLatin1String("click another row")) {
         const QModelIndex index = CommandLB(w)->model()->index(2, 0);
         QTest::mouseClick(CommandLB(w)->viewport(), Qt::LeftButton, {},
@@ -79,6 +88,16 @@ void act(ReferenceWindow& w, const QString& action) {
         w->close();
     } else if (action == QLatin1String("quit")) {
         MenuBar1::instance()->findChild<QAction*>(QStringLiteral("FileQuit"))->trigger();
+    } else if (isEndSignal(action)) {
+        // Sent to this process, as `kill` sends it to the program; what it
+        // does happens in the event loop.
+        EndSignals::closeOnEndSignals(*QCoreApplication::instance());
+        const QPointer<RbCmdRfcWin> window = w.window();
+        QCOMPARE(::kill(::getpid(), action == QLatin1String("SIGTERM") ? SIGTERM : SIGINT), 0);
+        QTRY_VERIFY(!said.isEmpty() || !window || !window->isVisible());
+        // The test program itself still ends on them.
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
     } else {
         QFAIL(qPrintable(action));
     }
@@ -96,9 +115,17 @@ private slots:
         QTest::addColumn<QString>("change"); // "", "name", "check box"
         QTest::addColumn<QString>("answer"); // what the person answers, if asked
 
-        const QStringList actions{"click another row",     "down in the list",    "type a search",
-                                  "choose a search field", "choose a match mode", "the X button",
-                                  "escape in the search",  "close the window",    "quit"};
+        const QStringList actions{"click another row",
+                                  "down in the list",
+                                  "type a search",
+                                  "choose a search field",
+                                  "choose a match mode",
+                                  "the X button",
+                                  "escape in the search",
+                                  "close the window",
+                                  "quit",
+                                  "SIGTERM",
+                                  "SIGINT"};
         for (const QString& action : actions) {
             const QByteArray a = action.toUtf8();
             QTest::newRow(a + ", no change") << action << "existing"
@@ -150,7 +177,7 @@ private slots:
             person->confirmAnswers.enqueue(answer == kDiscard ? platform::Answer::Action
                                                               : platform::Answer::Cancel);
 
-        TAMSA_CHECKED(act(w, action));
+        TAMSA_CHECKED(act(w, action, person->log));
 
         // Asked exactly when something was changed, and nothing is written
         // whatever the answer.
@@ -160,8 +187,9 @@ private slots:
         QCOMPARE(storedRows(w.databaseFile()), storedBefore);
 
         const bool goesOn = answer != kCancel;
-        if (action == QLatin1String("close the window")) {
-            QCOMPARE(!window->isVisible(), goesOn);
+        if (action == QLatin1String("close the window") || isEndSignal(action)) {
+            // Closed, the window deletes itself once events run.
+            QCOMPARE(!window || !window->isVisible(), goesOn);
             if (goesOn)
                 return;
         } else if (action == QLatin1String("quit")) {

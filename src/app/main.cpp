@@ -1,6 +1,7 @@
 #include "app.h"
 #include "commandlineargument.h"
 #include "commandlookup.h"
+#include "endsignals.h"
 #include "filetypes1.h"
 #include "language.h"
 #include "lookuprequest.h"
@@ -21,19 +22,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #ifndef TAMSA_VERSION_STRING
 #define TAMSA_VERSION_STRING ""
@@ -424,40 +419,6 @@ Decision decideBeforeStart(int& argc, char** argv) {
     return decision;
 }
 
-// SIGTERM and SIGINT end the program as closing its window does: unsaved
-// edits are asked about, the database is closed and the socket removed. The
-// handler only writes a byte to a pipe; the event loop does the rest.
-int gSignalPipe[2] = {-1, -1};
-
-void onEndSignal(int) {
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
-    errno = saved;
-}
-
-void closeOnEndSignals(QCoreApplication& app) {
-    if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        char bytes[64];
-        while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
-        }
-        // The window asks about unsaved edits; kept, the program goes on.
-        if (RbCmdRfcWin* window = RbCmdRfcWin::existing())
-            window->close();
-        else
-            QCoreApplication::exit(0);
-    });
-    struct sigaction action {};
-    action.sa_handler = onEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -469,7 +430,7 @@ int main(int argc, char** argv) {
     // program ends.
     FileTypes1::instance();
     App app(argc, argv);
-    closeOnEndSignals(app);
+    EndSignals::closeOnEndSignals(app);
     // Later starts hand their words to this program from now on; what
     // comes before the reference window is up waits for it.
     SingleInstance::Server server;

@@ -15,8 +15,6 @@
 #include <cerrno>
 #include <csignal>
 
-#include <unistd.h>
-
 namespace RbDB {
 
 namespace {
@@ -107,13 +105,15 @@ void removeLeftovers(const QString& file) {
 // Puts the partial file in place unless a database is there already (made
 // by another start meanwhile, which is then the one kept: it is as good as
 // ours). Never replaces a file; the partial one is gone either way.
+// QFile::rename refuses an existing name by an atomic rename that does not
+// replace, and where the filesystem has none, by a hard link; where it has
+// hard links neither (FAT, exFAT, many network shares), it renames to a
+// name found free. A bare link() would fail on those every time.
 bool putInPlace(const QString& partial, const QString& file) {
-    const QByteArray from = QFile::encodeName(partial);
-    const QByteArray to = QFile::encodeName(file);
-    const bool linked = ::link(from.constData(), to.constData()) == 0;
-    const bool there = linked || (errno == EEXIST && QFileInfo(file).isFile());
-    ::unlink(from.constData());
-    return there;
+    const bool moved = QFile::rename(partial, file);
+    if (!moved)
+        QFile::remove(partial);
+    return moved || QFileInfo(file).isFile();
 }
 void reportCreateFailure() {
     platform::person().message(
