@@ -424,6 +424,36 @@ private slots:
         QCOMPARE(running.exitCode(), 0);
         QVERIFY(!QFileInfo::exists(socket));
     }
+
+    // A program started with SIGINT ignored (a background job of a script)
+    // keeps it ignored; SIGTERM still ends it as a person would.
+    void anIgnoredInterruptStaysIgnored() {
+        testsupport::TempHome home;
+        QVERIFY(QFile::copy(QStringLiteral(TAMSA_BUILD_RESOURCES "/ROBOBASIC_COMMAND_JP.rsd"),
+                            home.templateFile()));
+        QTemporaryDir runtime;
+        QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
+                                                          QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setChildProcessModifier([] { ::signal(SIGINT, SIG_IGN); });
+        program.start(QStringLiteral(TAMSA_PROGRAM), {QStringLiteral("MOVE")});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.databaseFile()), 20000);
+        QTest::qWait(1000);
+        ::kill(pid_t(program.processId()), SIGINT);
+        QTest::qWait(1000);
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -50,8 +50,15 @@ void closeOnEndSignals(QCoreApplication& app) {
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        // A signal the program was started with ignored stays ignored, as a
+        // job a script started in the background is meant not to end on the
+        // terminal's Ctrl+C.
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 } // namespace EndSignals
