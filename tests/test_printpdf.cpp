@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -289,7 +291,10 @@ private slots:
             written = reference::writePdf(document, path, {}, {}, &error);
         }
         QVERIFY(!written);
-        QVERIFY(!error.isEmpty());
+        // The system's own reason, not "Unknown error": the write that
+        // reaches the limit is only a short one, and the reason comes with
+        // the next.
+        QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  existing ? QStringList{QStringLiteral("ref.pdf")} : QStringList{});
         if (existing)
