@@ -272,26 +272,39 @@ private slots:
                                     .arg(step)));
     }
 
-    // The same reference gives the same bytes: the build's PDF again, and
-    // with SOURCE_DATE_EPOCH twice, its date written as that time.
+    // Each shipped reference gives the same bytes: the build's PDF again,
+    // and with SOURCE_DATE_EPOCH twice, its date written as that time.
+    void reproducibleBuild_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("ja") << "ja"
+                            << "ROBOBASIC_COMMAND_JP.rsd"
+                            << "robobasic_reference_jp.pdf";
+        QTest::newRow("en") << "en"
+                            << "ROBOBASIC_COMMAND_EN.rsd"
+                            << "robobasic_reference_en.pdf";
+    }
     void reproducibleBuild() {
+        QFETCH(QString, language);
+        QFETCH(QString, database);
+        QFETCH(QString, pdf);
         QTemporaryDir dir;
         const QString tool = QStringLiteral(TAMSA_MAKEREFERENCEPDF);
-        const QString database = kShippedDir + QStringLiteral("/ROBOBASIC_COMMAND_JP.rsd");
+        const QString source = kShippedDir + QLatin1Char('/') + database;
         QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
         plain.remove(QStringLiteral("SOURCE_DATE_EPOCH"));
         const QString again = dir.filePath(QStringLiteral("again.pdf"));
-        QCOMPARE(runTool(tool, {database, again, QStringLiteral("ja")}, 120000, plain), QString());
+        QCOMPARE(runTool(tool, {source, again, language}, 120000, plain), QString());
         QVERIFY(testsupport::readAll(again) ==
-                testsupport::readAll(kShippedDir + QStringLiteral("/robobasic_reference_jp.pdf")));
+                testsupport::readAll(kShippedDir + QLatin1Char('/') + pdf));
 
         QProcessEnvironment dated = plain;
         dated.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1700000000"));
         QByteArray previous;
         for (const char* name : {"one.pdf", "two.pdf"}) {
             const QString path = dir.filePath(QLatin1String(name));
-            QCOMPARE(runTool(tool, {database, path, QStringLiteral("ja")}, 120000, dated),
-                     QString());
+            QCOMPARE(runTool(tool, {source, path, language}, 120000, dated), QString());
             const QByteArray bytes = testsupport::readAll(path);
             QVERIFY(bytes.contains("/CreationDate (D:20231114221320Z)"));
             if (!previous.isEmpty())
