@@ -206,6 +206,33 @@ private slots:
         QVERIFY(document.plainText().contains(QStringLiteral("LONG の説明の 400 行目です。")));
     }
 
+    // One command of hundreds of pages is laid out whole, its last page
+    // headed with its name; one taller than the layout can place is
+    // refused, naming it, and that as soon as it is seen. (Each of these
+    // used to run on for minutes inside the layout: the second page of
+    // Qt's unpaged layout begins some 720 pages down.)
+    void veryLongCommand_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("laidOut");
+        QTest::newRow("800 pages") << 60000 << true;
+        QTest::newRow("too tall for the layout") << 400000 << false;
+    }
+    void veryLongCommand() {
+        QFETCH(int, lines);
+        QFETCH(bool, laidOut);
+        const reference::Command c = command(QStringLiteral("HUGE"), lines);
+        reference::PrintDocument document(reference::printPageLayout(QLocale(QLocale::Japanese)));
+        QCOMPARE(document.build({c}), laidOut);
+        if (!laidOut) {
+            QCOMPARE(document.error(), QStringLiteral("「HUGE」は長すぎてページにできません。"));
+            return;
+        }
+        QVERIFY2(document.pageCount() > 800, qPrintable(QString::number(document.pageCount())));
+        QCOMPARE(document.pageHeader(document.pageCount()), QStringLiteral("HUGE"));
+        QVERIFY(document.plainText().contains(
+            QStringLiteral("HUGE の説明の %1 行目です。").arg(lines)));
+    }
+
     // No command begins in the last lines of a page: the first lines of
     // its header (about 50 points of them) always follow on the same page.
     void commandsNeverBeginAtAPageEnd() {

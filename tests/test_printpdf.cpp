@@ -19,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -80,6 +83,34 @@ QString pdfText(const QString& path) {
     if (!process.waitForFinished(120000))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Where poppler's pdftotext puts the tops of the text's lines on a page
+// (from 1), in points from the top, each once and in order; empty
+// without it.
+QVector<qreal> pdfLineTops(const QString& path, int page) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QProcess process;
+    process.start(tool, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                         QString::number(page), QStringLiteral("-bbox-layout"), path,
+                         QStringLiteral("-")});
+    if (!process.waitForFinished(120000))
+        return {};
+    static const QRegularExpression line(
+        QStringLiteral(R"re(<line xMin="[0-9.]+" yMin="([0-9.]+)")re"));
+    QVector<qreal> tops;
+    auto it = line.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+    while (it.hasNext()) {
+        // A contents row's name and its page number are lines of their own.
+        const qreal top = it.next().captured(1).toDouble();
+        if (std::none_of(tops.cbegin(), tops.cend(),
+                         [top](qreal t) { return qAbs(t - top) < 0.05; }))
+            tops << top;
+    }
+    std::sort(tops.begin(), tops.end());
+    return tops;
 }
 
 int pdfPageCount(const QByteArray& pdf) {
@@ -203,26 +234,77 @@ private slots:
         }
     }
 
-    // The same reference gives the same bytes: the build's PDF again, and
-    // with SOURCE_DATE_EPOCH twice, its date written as that time.
+    // The contents' rows follow each other at one step, whatever script
+    // each name is in: one font sets the whole document, and no row of
+    // Latin letters takes another line height than one of kanji and kana.
+    void contentsRowsEvenlySpaced() {
+        const QStringList names{QStringLiteral("サーボ番号と角度"),
+                                QStringLiteral("MOVE24"),
+                                QStringLiteral("'$DEVICE"),
+                                QStringLiteral("式と演算子"),
+                                QStringLiteral("I2C やシリアルのモジュール"),
+                                QStringLiteral("GOTO")};
+        QVector<reference::Command> list;
+        for (int i = 0; i < 36; ++i) {
+            list << command(names[i % names.size()] + QStringLiteral(" %1").arg(i), 2);
+            list.last().classify = QStringLiteral("Control");
+            list.last().abstract = QStringLiteral("A summary.");
+            list.last().explanation = QStringLiteral("An explanation.");
+        }
+        reference::PrintDocument document(reference::printPageLayout(QLocale(QLocale::Japanese)));
+        QVERIFY(document.build(list));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("contents.pdf"));
+        QVERIFY(reference::writePdf(document, path, {}));
+        const QVector<qreal> tops = pdfLineTops(path, 1);
+        if (tops.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        // The page's header, the contents' title, the rows and the footer; a
+        // row whose name and number stand at two heights counts twice.
+        QCOMPARE(tops.size(), 2 + int(list.size()) + 1);
+        const qreal step = tops[3] - tops[2];
+        QVERIFY(step > 0);
+        for (int i = 3; i + 1 < tops.size() - 1; ++i)
+            QVERIFY2(qAbs(tops[i + 1] - tops[i] - step) < 0.05,
+                     qPrintable(QStringLiteral("row %1: %2 pt after the one above, not %3")
+                                    .arg(i - 1)
+                                    .arg(tops[i + 1] - tops[i])
+                                    .arg(step)));
+    }
+
+    // Each shipped reference gives the same bytes: the build's PDF again,
+    // and with SOURCE_DATE_EPOCH twice, its date written as that time.
+    void reproducibleBuild_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("ja") << "ja"
+                            << "ROBOBASIC_COMMAND_JP.rsd"
+                            << "robobasic_reference_jp.pdf";
+        QTest::newRow("en") << "en"
+                            << "ROBOBASIC_COMMAND_EN.rsd"
+                            << "robobasic_reference_en.pdf";
+    }
     void reproducibleBuild() {
+        QFETCH(QString, language);
+        QFETCH(QString, database);
+        QFETCH(QString, pdf);
         QTemporaryDir dir;
         const QString tool = QStringLiteral(TAMSA_MAKEREFERENCEPDF);
-        const QString database = kShippedDir + QStringLiteral("/ROBOBASIC_COMMAND_JP.rsd");
+        const QString source = kShippedDir + QLatin1Char('/') + database;
         QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
         plain.remove(QStringLiteral("SOURCE_DATE_EPOCH"));
         const QString again = dir.filePath(QStringLiteral("again.pdf"));
-        QCOMPARE(runTool(tool, {database, again, QStringLiteral("ja")}, 120000, plain), QString());
+        QCOMPARE(runTool(tool, {source, again, language}, 120000, plain), QString());
         QVERIFY(testsupport::readAll(again) ==
-                testsupport::readAll(kShippedDir + QStringLiteral("/robobasic_reference_jp.pdf")));
+                testsupport::readAll(kShippedDir + QLatin1Char('/') + pdf));
 
         QProcessEnvironment dated = plain;
         dated.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1700000000"));
         QByteArray previous;
         for (const char* name : {"one.pdf", "two.pdf"}) {
             const QString path = dir.filePath(QLatin1String(name));
-            QCOMPARE(runTool(tool, {database, path, QStringLiteral("ja")}, 120000, dated),
-                     QString());
+            QCOMPARE(runTool(tool, {source, path, language}, 120000, dated), QString());
             const QByteArray bytes = testsupport::readAll(path);
             QVERIFY(bytes.contains("/CreationDate (D:20231114221320Z)"));
             if (!previous.isEmpty())
@@ -289,7 +371,10 @@ private slots:
             written = reference::writePdf(document, path, {}, {}, &error);
         }
         QVERIFY(!written);
-        QVERIFY(!error.isEmpty());
+        // The system's own reason, not "Unknown error": the write that
+        // reaches the limit is only a short one, and the reason comes with
+        // the next.
+        QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  existing ? QStringList{QStringLiteral("ref.pdf")} : QStringList{});
         if (existing)

@@ -149,16 +149,19 @@ bool writePdf(const PrintDocument& document, const QString& path, const PdfInfo&
             *error = file.errorString();
         return false;
     }
+    // A write that fills the disk or meets a file-size limit is a short
+    // one, without an error; the rest is written again, and that write
+    // fails with the system's reason, which the person is then told.
     constexpr qsizetype kChunk = 1 << 20;
-    for (qsizetype at = 0; at < pdf.size(); at += kChunk) {
-        const qsizetype length = std::min(kChunk, pdf.size() - at);
-        if (file.write(pdf.constData() + at, length) != length ||
-            file.error() != QFileDevice::NoError) {
+    for (qsizetype at = 0; at < pdf.size();) {
+        const qint64 written = file.write(pdf.constData() + at, std::min(kChunk, pdf.size() - at));
+        if (written <= 0 || file.error() != QFileDevice::NoError) {
             if (error)
                 *error = file.errorString();
             file.cancelWriting();
             return false;
         }
+        at += written;
     }
     // The last bytes leave the file's buffer only here; a failure here is
     // one like any other.

@@ -44,6 +44,18 @@ constexpr qreal kMarkRoom = 9; // points at the right of a broken code line
 // The layout counts in fixed point, 64ths of a unit in 32 bits: one text
 // laid out taller than this cannot be placed right.
 constexpr qreal kTallestFlow = 30'000'000;
+// The height of the one page a text is laid out on: above the tallest text
+// placed, within what the fixed point counts.
+constexpr qreal kLayoutPageHeight = 32'000'000;
+
+// Lays the document out at the width as one page as tall as the layout
+// can count. A document given only its width (QTextDocument::setTextWidth)
+// is laid out as pages of 2^23 units, some 720 pages here, and past the
+// first of them every further line costs more than the one before: a
+// command of a few thousand pages took minutes to lay out.
+void setLayoutWidth(QTextDocument& document, qreal width) {
+    document.setPageSize(QSizeF(width, kLayoutPageHeight));
+}
 
 qreal pointsToUnits(qreal points) {
     return points * kDpi / 72.0;
@@ -81,8 +93,11 @@ QString shownName(const Command& command) {
 }
 
 // Inserts text at the cursor, each line end ("\r" or "\n") as a new
-// block, so that every character of the text takes one position.
-void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format) {
+// block, so that every character of the text takes one position. After
+// each line end `lineEnded` (when given) is asked whether to go on; false
+// stops the inserting, and then this returns false.
+bool insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format,
+                 const std::function<bool()>& lineEnded = {}) {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
@@ -91,9 +106,12 @@ void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& f
             cursor.insertText(text.mid(from, i - from).toString(), format);
         cursor.insertBlock(QTextBlockFormat(), format);
         from = i + 1;
+        if (lineEnded && !lineEnded())
+            return false;
     }
     if (from < text.size())
         cursor.insertText(text.mid(from).toString(), format);
+    return true;
 }
 
 QTextCharFormat spanFormat(const PageSpan& span) {
@@ -331,7 +349,7 @@ std::unique_ptr<QTextDocument> PrintDocument::newDocument() const {
     base.setStyleStrategy(QFont::PreferNoShaping);
     base.setPointSizeF(kBaseSize);
     document->setDefaultFont(base);
-    document->setTextWidth(m_width);
+    setLayoutWidth(*document, m_width);
     return document;
 }
 
@@ -402,14 +420,36 @@ bool PrintDocument::layOutEntry(const Command& command, Part& part) {
            (page.text[kept - 1] == QLatin1Char('\r') || page.text[kept - 1] == QLatin1Char('\n')))
         --kept;
 
+    const auto tooLong = [this, &part] {
+        m_error =
+            QCoreApplication::translate("PrintDocument", "「%1」は長すぎてページにできません。")
+                .arg(part.name);
+        return false;
+    };
     QTextCursor cursor(document);
     cursor.beginEditBlock();
+    // Laid out every so many lines, so that a text too tall for the layout
+    // is given up as soon as it is, not after the layout has gone past its
+    // page (where each line costs more than the one before).
+    constexpr int kLinesBetweenChecks = 4096;
+    int lines = 0;
+    const auto fits = [&] {
+        if (++lines % kLinesBetweenChecks != 0)
+            return true;
+        cursor.endEditBlock();
+        const bool within = document->documentLayout()->documentSize().height() <= kTallestFlow;
+        cursor.beginEditBlock();
+        return within;
+    };
     for (const PageSpan& span : pageSpans(page)) {
         const int end = std::min(span.start + span.length, kept);
         if (span.start >= end)
             continue;
-        insertLines(cursor, QStringView(page.text).mid(span.start, end - span.start),
-                    spanFormat(span));
+        if (!insertLines(cursor, QStringView(page.text).mid(span.start, end - span.start),
+                         spanFormat(span), fits)) {
+            cursor.endEditBlock();
+            return tooLong();
+        }
     }
     QVector<QPair<int, int>> code;
     for (const TextRange& range : {structureRange(page), page.exampleText}) {
@@ -438,13 +478,13 @@ bool PrintDocument::layOutEntry(const Command& command, Part& part) {
         });
         if (!wraps)
             continue;
-        document->setTextWidth(m_width * 20);
+        setLayoutWidth(*document, m_width * 20);
         document->documentLayout()->documentSize();
         qreal widest = 0;
         for (const QTextBlock& block : blocks)
             if (block.layout()->lineCount() > 0)
                 widest = std::max(widest, block.layout()->lineAt(0).naturalTextWidth());
-        document->setTextWidth(m_width);
+        setLayoutWidth(*document, m_width);
         const qreal scale = widest > 0 ? std::max(kSmallestCode, m_width / widest * 0.98) : 1;
         scaleSizes(document, from, to, scale);
         document->documentLayout()->documentSize();
@@ -459,12 +499,8 @@ bool PrintDocument::layOutEntry(const Command& command, Part& part) {
         document->documentLayout()->documentSize();
     }
     part.flow = flowOf(part);
-    if (part.flow.height > kTallestFlow) {
-        m_error =
-            QCoreApplication::translate("PrintDocument", "「%1」は長すぎてページにできません。")
-                .arg(part.name);
-        return false;
-    }
+    if (part.flow.height > kTallestFlow)
+        return tooLong();
     return true;
 }
 
