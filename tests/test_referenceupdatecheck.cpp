@@ -58,6 +58,24 @@ const Command* byName(const QList<Command>& commands, const QString& name) {
     return nullptr;
 }
 
+// Adds a note of the user's own to one entry's explanation in the database
+// file, as an edit through the window would; gives the new explanation.
+QString addUsersNote(const QString& databaseFile, const QString& name) {
+    store::Database database;
+    database.setDatabaseFile(databaseFile);
+    if (!database.connect())
+        return {};
+    const auto all = store::readAllCommands(database);
+    const Command* found = all ? byName(*all, name) : nullptr;
+    if (!found)
+        return {};
+    Command mine = *found;
+    mine.explanation += QStringLiteral("\rMy note.");
+    if (store::CommandStore(database).update(mine) != store::CommandStore::Outcome::Done)
+        return {};
+    return mine.explanation;
+}
+
 Command withoutId(Command command) {
     command.commandId.reset();
     return command;
@@ -441,17 +459,8 @@ private slots:
             home.databaseFile(),
             reference::parseTaggedText(testsupport::readAll(kEnglishReference130)));
         const QString edited = QStringLiteral("サーボ番号と角度");
-        QString editedText;
-        {
-            store::Database database;
-            database.setDatabaseFile(home.databaseFile());
-            QVERIFY(database.connect());
-            Command mine = *byName(*store::readAllCommands(database), edited);
-            mine.explanation += QStringLiteral("\rMy note.");
-            editedText = mine.explanation;
-            QCOMPARE(store::CommandStore(database).update(mine),
-                     store::CommandStore::Outcome::Done);
-        }
+        const QString editedText = addUsersNote(home.databaseFile(), edited);
+        QVERIFY(!editedText.isEmpty());
         QSettings().setValue(ReferenceUpdate::kReferenceLanguageKey, QStringLiteral("en"));
         const QList<reference::ShippedRename> renames =
             reference::parseShippedRenames(testsupport::readAll(kEnglishRenames))
@@ -523,17 +532,8 @@ private slots:
         }
         QVERIFY2(mended.size() >= 2, qPrintable(mended.join(u',')));
         const QString edited = mended.first();
-        QString editedText;
-        {
-            store::Database database;
-            database.setDatabaseFile(home.databaseFile());
-            QVERIFY(database.connect());
-            Command mine = *byName(*store::readAllCommands(database), edited);
-            mine.explanation += QStringLiteral("\rMy note.");
-            editedText = mine.explanation;
-            QCOMPARE(store::CommandStore(database).update(mine),
-                     store::CommandStore::Outcome::Done);
-        }
+        const QString editedText = addUsersNote(home.databaseFile(), edited);
+        QVERIFY(!editedText.isEmpty());
         QSettings().setValue(ReferenceUpdate::kReferenceLanguageKey, QStringLiteral("en"));
         QSettings().setValue(ReferenceUpdate::kTakenKey, QStringLiteral("1.4.0"));
 

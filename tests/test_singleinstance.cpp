@@ -87,6 +87,26 @@ struct Helper {
 
 } // namespace
 
+namespace {
+
+// A home with the shipped template and a runtime folder of the user's
+// own, for the program started as a process of its own, offscreen.
+bool programEnvironment(const testsupport::TempHome& home, const QTemporaryDir& runtime,
+                        QProcessEnvironment& environment) {
+    if (!QFile::copy(QStringLiteral(TAMSA_BUILD_RESOURCES "/ROBOBASIC_COMMAND_JP.rsd"),
+                     home.templateFile()) ||
+        !QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner))
+        return false;
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return true;
+}
+
+} // namespace
+
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
@@ -380,16 +400,9 @@ private slots:
     void twoProgramStartsAndAnEndBySignal() {
         QFETCH(int, endSignal);
         testsupport::TempHome home;
-        QVERIFY(QFile::copy(QStringLiteral(TAMSA_BUILD_RESOURCES "/ROBOBASIC_COMMAND_JP.rsd"),
-                            home.templateFile()));
         QTemporaryDir runtime;
-        QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
-                                                          QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment environment;
+        QVERIFY(programEnvironment(home, runtime, environment));
         // The resources beside the program, as the build lays them out.
         const QString hash = QString::fromLatin1(
             QCryptographicHash::hash(home.path().toUtf8(), QCryptographicHash::Sha256)
@@ -429,16 +442,9 @@ private slots:
     // keeps it ignored; SIGTERM still ends it as a person would.
     void anIgnoredInterruptStaysIgnored() {
         testsupport::TempHome home;
-        QVERIFY(QFile::copy(QStringLiteral(TAMSA_BUILD_RESOURCES "/ROBOBASIC_COMMAND_JP.rsd"),
-                            home.templateFile()));
         QTemporaryDir runtime;
-        QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
-                                                          QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment environment;
+        QVERIFY(programEnvironment(home, runtime, environment));
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setChildProcessModifier([] { ::signal(SIGINT, SIG_IGN); });
