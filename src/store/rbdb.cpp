@@ -14,6 +14,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace RbDB {
 
@@ -105,15 +109,23 @@ void removeLeftovers(const QString& file) {
 // Puts the partial file in place unless a database is there already (made
 // by another start meanwhile, which is then the one kept: it is as good as
 // ours). Never replaces a file; the partial one is gone either way.
-// QFile::rename refuses an existing name by an atomic rename that does not
-// replace, and where the filesystem has none, by a hard link; where it has
-// hard links neither (FAT, exFAT, many network shares), it renames to a
-// name found free. A bare link() would fail on those every time.
+// A hard link is the atomic way that never replaces; where the filesystem
+// has no hard links (FAT, exFAT, many network shares) a rename that does
+// not replace, and only where the system has neither, a plain rename after
+// a look. QFile::rename is not used: when its rename fails it copies the
+// file into place, which another start may be reading meanwhile.
 bool putInPlace(const QString& partial, const QString& file) {
-    const bool moved = QFile::rename(partial, file);
-    if (!moved)
-        QFile::remove(partial);
-    return moved || QFileInfo(file).isFile();
+    const QByteArray from = QFile::encodeName(partial);
+    const QByteArray to = QFile::encodeName(file);
+    bool placed = ::link(from.constData(), to.constData()) == 0;
+    if (!placed && errno != EEXIST) {
+        placed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                             RENAME_NOREPLACE) == 0;
+        if (!placed && (errno == EINVAL || errno == ENOSYS) && !QFileInfo::exists(file))
+            placed = ::rename(from.constData(), to.constData()) == 0;
+    }
+    ::unlink(from.constData());
+    return placed || QFileInfo(file).isFile();
 }
 void reportCreateFailure() {
     platform::person().message(
