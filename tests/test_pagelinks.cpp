@@ -103,6 +103,7 @@ private slots:
     void aLargeListLinksThePageWhenItsIndexIsReady();
     void theListedCommandsSpareASecondRead();
     void aLongPageMarksTheLinksInView();
+    void aLongPageIsLinkedAsFarAsItIsShown();
 };
 
 void TestPageLinks::linksOfAPage_data() {
@@ -143,6 +144,25 @@ void TestPageLinks::linksOfAPage() {
     QFETCH(qint64, shown);
     QFETCH(QStringList, links);
     QCOMPARE(linked(command, shown), links);
+
+    // Found piece by piece, a character further each time, the page gets
+    // the same links; at every step those found are all that start above.
+    const reference::CommandPage page = reference::composeCommandPage(command);
+    const reference::CommandLinkIndex index(kTargets);
+    const QVector<PageLink> whole = reference::pageLinks(page, index, shown);
+    reference::PageLinker linker(page, index, shown);
+    for (int position = 0; position <= int(page.text.size()); ++position) {
+        linker.linkUpTo(position);
+        QVERIFY(linker.linkedUpTo() >= position);
+        QVector<PageLink> above;
+        for (const PageLink& link : whole) {
+            if (link.start < linker.linkedUpTo())
+                above << link;
+        }
+        QCOMPARE(linker.links(), above);
+    }
+    QVERIFY(linker.done());
+    QCOMPARE(linker.links(), whole);
 }
 
 void TestPageLinks::clickShowsTheCommand_data() {
@@ -364,6 +384,48 @@ void TestPageLinks::aLongPageMarksTheLinksInView() {
     QTRY_COMPARE(window->pageNavigation()->hoveredLink(), std::optional<PageLink>(last));
     QCOMPARE(CmdEF(window)->extraSelections().last().format.underlineStyle(),
              QTextCharFormat::SingleUnderline);
+}
+
+void TestPageLinks::aLongPageIsLinkedAsFarAsItIsShown() {
+    // Two thousand lines that each lead to MOTOR: the words are looked up
+    // near the view when the page shows, further down as it is scrolled.
+    QList<testsupport::CommandFixture> commands = kWindowCommands;
+    QString explanation;
+    for (int i = 0; i < 2000; ++i)
+        explanation += QStringLiteral("%1 行目: MOTOR を先に。\r").arg(i);
+    commands[0].explanation = explanation;
+    testsupport::ReferenceWindow window(commands);
+    TAMSA_CHECKED(activate(window.window()));
+    window->selectRow(0);
+    reference::PageNavigation* navigation = window->pageNavigation();
+    const int pageLength = int(CmdEF(window)->document()->characterCount());
+    QVERIFY(navigation->linkedUpTo() > 0);
+    QVERIFY(navigation->linkedUpTo() < pageLength / 4);
+
+    // Scrolled to the end: the links there are marked, and the last one
+    // leads on when clicked, without anything asking for every link.
+    QScrollBar* scroll = CmdEF(window)->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    // The explanation's last MOTOR.
+    const int motorAt =
+        int(CmdEF(window)->toPlainText().lastIndexOf(QStringLiteral("1999 行目: MOTOR"))) + 9;
+    const auto marked = [&] {
+        QList<int> starts;
+        for (const QTextEdit::ExtraSelection& mark : CmdEF(window)->extraSelections())
+            starts << mark.cursor.selectionStart();
+        return starts;
+    };
+    QTRY_VERIFY(marked().contains(motorAt));
+    QVERIFY(navigation->linkedUpTo() > motorAt);
+    QTest::mouseClick(CmdEF(window)->viewport(), Qt::LeftButton, {},
+                      pointOf(CmdEF(window), PageLink{motorAt, 5, 2}));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("2"));
+
+    // A position far below what was shown is linked when asked about.
+    window->selectRow(0);
+    QVERIFY(navigation->linkedUpTo() < pageLength / 4);
+    QVERIFY(navigation->followLinkAt(motorAt));
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestPageLinks)

@@ -3,6 +3,7 @@
 #include "wordresolution.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace reference {
 
@@ -204,13 +205,12 @@ void keywordLinks(const QString& text, int from, int to, const CommandLinkIndex&
     }
 }
 
-// The links of one stretch of text, line by line: a related-entries line
-// links its entries by whole name first.
-void stretchLinks(const QString& text, TextRange range, const CommandLinkIndex& index,
-                  std::optional<qint64> shown, bool anyCase, QVector<PageLink>& links) {
-    const int end = range.start + range.length;
-    int line = range.start;
-    while (line < end) {
+// The links of one line of a stretch that ends at `end`; returns where the
+// next line begins. A related-entries line links its entries by whole name
+// first.
+int lineLinks(const QString& text, int line, int end, const CommandLinkIndex& index,
+              std::optional<qint64> shown, bool anyCase, QVector<PageLink>& links) {
+    {
         int lineEnd = line;
         while (lineEnd < end && text[lineEnd] != u'\r' && text[lineEnd] != u'\n')
             ++lineEnd;
@@ -240,7 +240,7 @@ void stretchLinks(const QString& text, TextRange range, const CommandLinkIndex& 
         } else {
             keywordLinks(text, line, lineEnd, index, shown, anyCase, links);
         }
-        line = lineEnd + 1;
+        return lineEnd + 1;
     }
 }
 
@@ -248,10 +248,38 @@ void stretchLinks(const QString& text, TextRange range, const CommandLinkIndex& 
 
 QVector<PageLink> pageLinks(const CommandPage& page, const CommandLinkIndex& index,
                             std::optional<qint64> shown) {
-    QVector<PageLink> links;
-    stretchLinks(page.text, page.explanationText, index, shown, false, links);
-    stretchLinks(page.text, page.exampleText, index, shown, true, links);
-    return links;
+    PageLinker linker(page, index, shown);
+    linker.linkAll();
+    return linker.links();
+}
+
+PageLinker::PageLinker(const CommandPage& page, const CommandLinkIndex& index,
+                       std::optional<qint64> shown)
+    : m_text(page.text), m_stretches{page.explanationText, page.exampleText}, m_index(index),
+      m_shown(shown), m_stretch(0), m_next(page.explanationText.start) {}
+
+void PageLinker::linkUpTo(int position) {
+    while (m_stretch < 2) {
+        const TextRange& stretch = m_stretches[m_stretch];
+        const int end = stretch.start + stretch.length;
+        if (m_next >= end) {
+            // The example is linked in any case: it is code.
+            if (++m_stretch < 2)
+                m_next = m_stretches[m_stretch].start;
+            continue;
+        }
+        if (m_next >= position)
+            return;
+        m_next = lineLinks(m_text, m_next, end, m_index, m_shown, m_stretch == 1, m_links);
+    }
+}
+
+void PageLinker::linkAll() {
+    linkUpTo(std::numeric_limits<int>::max());
+}
+
+int PageLinker::linkedUpTo() const {
+    return m_stretch < 2 ? m_next : std::numeric_limits<int>::max();
 }
 
 } // namespace reference

@@ -72,4 +72,35 @@ private:
 QVector<PageLink> pageLinks(const CommandPage& page, const CommandLinkIndex& index,
                             std::optional<qint64> shown);
 
+// The same links found piece by piece from the page's top down, line by
+// line, so that a long page costs only as far as it has been shown. The
+// links found so far are those of pageLinks() that start before
+// linkedUpTo(), in page order. Keeps a copy of the index (its tables are
+// shared, not copied), so a later change of the index does not reach a
+// page half linked.
+class PageLinker {
+public:
+    PageLinker() = default;
+    PageLinker(const CommandPage& page, const CommandLinkIndex& index, std::optional<qint64> shown);
+
+    // Finds the links of every line that begins before `position`.
+    void linkUpTo(int position);
+    void linkAll();
+    // Every link that starts before this offset has been found.
+    int linkedUpTo() const;
+    bool done() const { return m_stretch >= 2; }
+    const QVector<PageLink>& links() const { return m_links; }
+
+private:
+    QString m_text;
+    TextRange m_stretches[2];
+    CommandLinkIndex m_index;
+    std::optional<qint64> m_shown;
+    // The stretch being linked (2 when all are) and the start of its next
+    // line.
+    int m_stretch = 2;
+    int m_next = 0;
+    QVector<PageLink> m_links;
+};
+
 } // namespace reference

@@ -140,14 +140,14 @@ void PageNavigation::linkShownPage() {
     if (!links)
         return;
     setHovered(std::nullopt);
-    m_links = pageLinks(m_page, *links, *m_pageCommand);
+    m_linker = PageLinker(m_page, *links, *m_pageCommand);
     m_marksStale = true;
     showLinkMarks();
 }
 
 void PageNavigation::pageShown(const CommandPage& page, std::optional<qint64> commandId) {
     // The links of the page before point into a document since replaced.
-    m_links.clear();
+    m_linker = PageLinker();
     m_marksStale = true;
     setHovered(std::nullopt);
     m_pressed.reset();
@@ -156,7 +156,7 @@ void PageNavigation::pageShown(const CommandPage& page, std::optional<qint64> co
     m_pageRevision = m_view->document()->revision();
     if (commandId) {
         if (const CommandLinkIndex* links = index())
-            m_links = pageLinks(page, *links, *commandId);
+            m_linker = PageLinker(page, *links, *commandId);
     }
     showLinkMarks();
     if (!commandId || m_travelling)
@@ -168,12 +168,19 @@ void PageNavigation::pageShown(const CommandPage& page, std::optional<qint64> co
     m_current = m_history.size() - 1;
 }
 
+const QVector<PageLink>& PageNavigation::links() const {
+    m_linker.linkAll();
+    return m_linker.links();
+}
+
 std::optional<PageLink> PageNavigation::linkAt(int position) const {
     if (position < 0)
         return std::nullopt;
-    const auto it = std::upper_bound(m_links.begin(), m_links.end(), position,
+    m_linker.linkUpTo(position + 1);
+    const QVector<PageLink>& links = m_linker.links();
+    const auto it = std::upper_bound(links.begin(), links.end(), position,
                                      [](int at, const PageLink& link) { return at < link.start; });
-    if (it == m_links.begin())
+    if (it == links.begin())
         return std::nullopt;
     const PageLink& link = *(it - 1);
     if (position < link.start + link.length)
@@ -193,12 +200,15 @@ std::optional<std::pair<qsizetype, qsizetype>> PageNavigation::linksNearView() c
         return std::nullopt;
     const int from = near->first;
     const int to = near->second;
-    const auto begin =
-        std::partition_point(m_links.begin(), m_links.end(),
-                             [from](const PageLink& l) { return l.start + l.length <= from; });
-    const auto end = std::partition_point(begin, m_links.end(),
-                                          [to](const PageLink& l) { return l.start < to; });
-    return std::pair<qsizetype, qsizetype>{begin - m_links.begin(), end - m_links.begin()};
+    // The page is linked down to what is near the view, and no further.
+    m_linker.linkUpTo(to);
+    const QVector<PageLink>& links = m_linker.links();
+    const auto begin = std::partition_point(links.begin(), links.end(), [from](const PageLink& l) {
+        return l.start + l.length <= from;
+    });
+    const auto end =
+        std::partition_point(begin, links.end(), [to](const PageLink& l) { return l.start < to; });
+    return std::pair<qsizetype, qsizetype>{begin - links.begin(), end - links.begin()};
 }
 
 void PageNavigation::showLinkMarks() {
@@ -210,7 +220,7 @@ void PageNavigation::showLinkMarks() {
     // it once had), so a long page of many thousand links took a minute to
     // replace. A page out of sight gets its marks when it is painted.
     std::optional<std::pair<qsizetype, qsizetype>> near;
-    if (m_links.isEmpty() || !m_view->isVisible())
+    if ((m_linker.done() && m_linker.links().isEmpty()) || !m_view->isVisible())
         near = std::pair<qsizetype, qsizetype>{0, 0};
     else
         near = linksNearView();
@@ -225,7 +235,7 @@ void PageNavigation::showLinkMarks() {
     QList<QTextEdit::ExtraSelection> extra;
     extra.reserve(last - first + 1);
     for (qsizetype i = first; i < last; ++i) {
-        const PageLink& link = m_links[i];
+        const PageLink& link = m_linker.links()[i];
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(m_view->document());
         mark.cursor.setPosition(link.start);

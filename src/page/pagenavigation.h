@@ -19,8 +19,9 @@ class QAction;
 namespace reference {
 
 // The command page's cross-references and the way back and forward through
-// the commands shown, as in a browser. The links are computed with the page
-// (pageLinks) and kept beside it: they change neither colour nor size of the
+// the commands shown, as in a browser. The links are found as far down the
+// page as it is shown (PageLinker), a long page's rest when it is scrolled
+// to or asked for, and kept beside it: they change neither colour nor size of the
 // text but carry a dotted underline; the pointer over one turns into a
 // pointing hand and underlines it fully.
 class PageNavigation : public QObject {
@@ -64,7 +65,10 @@ public:
     // commands to come.
     bool indexPending() const { return m_indexBuilding || m_commandsComing; }
 
-    const QVector<PageLink>& links() const { return m_links; }
+    // Every link of the page on show, found now where not yet.
+    const QVector<PageLink>& links() const;
+    // How far down the page its links have been found (a page offset).
+    int linkedUpTo() const { return m_linker.linkedUpTo(); }
     // Follows the link at this page position; false when there is none.
     bool followLinkAt(int position);
     // The link under the pointer, if any.
@@ -92,7 +96,7 @@ private:
     int positionAt(const QPoint& viewportPoint) const;
     void setHovered(std::optional<PageLink> link);
     void showLinkMarks();
-    // The links (as [first, last) in m_links) within about a screenful of
+    // The links (as [first, last) in the links found) within about a screenful of
     // what the view shows, laying the page out that far and no further;
     // none when the layout cannot place the view.
     std::optional<std::pair<qsizetype, qsizetype>> linksNearView() const;
@@ -121,7 +125,9 @@ private:
     CommandPage m_page;
     std::optional<qint64> m_pageCommand;
     int m_pageRevision = -1;
-    QVector<PageLink> m_links;
+    // Mutable: finding the links further down changes nothing the page
+    // shows, and readers of the links find them as they ask.
+    mutable PageLinker m_linker;
     std::optional<PageLink> m_hovered;
     // What the view's marks were last made for.
     bool m_marksStale = true;
