@@ -1,7 +1,5 @@
 #include "referencefields.h"
 
-#include "fieldcodec.h"
-
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,28 +17,50 @@ constexpr int kBeginsAtParagraphSeparator = 0x2029;
 } // namespace
 
 QString fieldText(const QPlainTextEdit* field) {
-    // The blocks' own text, not toPlainText(): that turns no-break spaces
-    // into spaces and line and paragraph separators into line ends.
-    QList<FieldLine> lines;
+    // The document's raw text, not toPlainText(): that turns no-break
+    // spaces into spaces and line and paragraph separators into line ends.
+    // In the raw text every break between two blocks is a paragraph
+    // separator; it becomes the line end again unless its block is marked.
     const QTextDocument* document = field->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        lines << FieldLine{block.text(), block.userState() == kBeginsAtParagraphSeparator};
-    return joinFieldText(lines);
+    QString text = document->toRawText();
+    QTextBlock block = document->begin();
+    for (qsizetype i = text.indexOf(QChar::ParagraphSeparator); i >= 0;
+         i = text.indexOf(QChar::ParagraphSeparator, i + 1)) {
+        block = block.next();
+        if (block.userState() != kBeginsAtParagraphSeparator)
+            text[i] = u'\r';
+    }
+    return text;
 }
 
 void setFieldText(QPlainTextEdit* field, const QString& text) {
-    const QList<FieldLine> lines = splitFieldText(text);
-    QStringList plain;
-    plain.reserve(lines.size());
-    for (const FieldLine& line : lines)
-        plain << line.text;
-    field->setPlainText(plain.join(QLatin1Char('\n')));
-    qsizetype i = 0;
-    for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
-        const bool paragraph = i > 0 && i < lines.size() && lines[i].afterParagraphSeparator;
-        block.setUserState(paragraph ? kBeginsAtParagraphSeparator : -1);
-        ++i;
+    // One line feed per break (CR LF is one), and the numbers of the blocks
+    // that begin at a paragraph separator. A long explanation is thousands
+    // of lines: the text is mapped in one copy, not split into lines.
+    QString plain;
+    plain.reserve(text.size());
+    QList<int> afterParagraph;
+    int line = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n' && c != QChar::ParagraphSeparator)
+            continue;
+        plain.append(QStringView(text).sliced(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        plain += u'\n';
+        start = i + 1;
+        ++line;
+        if (c == QChar::ParagraphSeparator)
+            afterParagraph << line;
     }
+    plain.append(QStringView(text).sliced(start));
+    field->setPlainText(plain);
+    // Every block is new, without a mark.
+    QTextDocument* document = field->document();
+    for (int number : std::as_const(afterParagraph))
+        document->findBlockByNumber(number).setUserState(kBeginsAtParagraphSeparator);
 }
 
 void setLineText(QLineEdit* field, const QString& text) {
