@@ -344,15 +344,21 @@ void TestPageLinks::theListedCommandsSpareASecondRead() {
     QCOMPARE(reads, 1);
 }
 
-void TestPageLinks::aLongPageMarksTheLinksInView() {
-    // Two thousand lines that each lead to MOTOR: the marks follow the view
-    // instead of covering the whole page.
+// The window's commands with a first explanation of two thousand lines that
+// each lead to MOTOR.
+QList<testsupport::CommandFixture> longMotorPage() {
     QList<testsupport::CommandFixture> commands = kWindowCommands;
     QString explanation;
     for (int i = 0; i < 2000; ++i)
         explanation += QStringLiteral("%1 行目: MOTOR を先に。\r").arg(i);
     commands[0].explanation = explanation;
-    testsupport::ReferenceWindow window(commands);
+    return commands;
+}
+
+void TestPageLinks::aLongPageMarksTheLinksInView() {
+    // Two thousand lines that each lead to MOTOR: the marks follow the view
+    // instead of covering the whole page.
+    testsupport::ReferenceWindow window(longMotorPage());
     TAMSA_CHECKED(activate(window.window()));
     window->selectRow(0);
     // Finding what is near the view lays the page out no further than that:
@@ -389,12 +395,7 @@ void TestPageLinks::aLongPageMarksTheLinksInView() {
 void TestPageLinks::aLongPageIsLinkedAsFarAsItIsShown() {
     // Two thousand lines that each lead to MOTOR: the words are looked up
     // near the view when the page shows, further down as it is scrolled.
-    QList<testsupport::CommandFixture> commands = kWindowCommands;
-    QString explanation;
-    for (int i = 0; i < 2000; ++i)
-        explanation += QStringLiteral("%1 行目: MOTOR を先に。\r").arg(i);
-    commands[0].explanation = explanation;
-    testsupport::ReferenceWindow window(commands);
+    testsupport::ReferenceWindow window(longMotorPage());
     TAMSA_CHECKED(activate(window.window()));
     window->selectRow(0);
     reference::PageNavigation* navigation = window->pageNavigation();
