@@ -13,7 +13,6 @@
 #include "programmodel.h"
 #include "programtext.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstdint>
@@ -56,7 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!decoded)
         decoded = reference::decodeProgram(bytes, reference::ProgramEncoding::ShiftJis);
     const QString& text = decoded->text;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    // Split by hand: a regular expression matches nothing in a text with a
+    // lone surrogate (a UTF-16 file cut in the middle), and would leave it
+    // one line.
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == u'\n' || text[i] == u'\r') {
+            lines << text.mid(start, i - start);
+            if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
 
     const auto inside = [&lines](int line, int column, int length, const char* what) {
         check(line >= 1 && line <= lines.size(), what);
