@@ -1,6 +1,7 @@
 #include "programlexer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace reference {
 
@@ -12,8 +13,8 @@ namespace {
 // the assignment and comparison sign, the bit selector, brackets, and the
 // starts of strings, comments and prefixed numbers. Any other symbol runs
 // on with its neighbours into one token.
-bool standsAlone(QChar c) {
-    switch (c.unicode()) {
+constexpr bool standsAlone(char16_t c) {
+    switch (c) {
     case u':':
     case u',':
     case u'=':
@@ -39,105 +40,185 @@ bool isNameCharBeyondAscii(QChar c) {
     return isCaselessLetter(c.unicode()) || c.isLetterOrNumber() || c.isMark();
 }
 
+namespace {
+
+// What an ASCII character is to the reader, as flags from one table: nearly
+// every character of a program is ASCII, and a look-up is cheaper than the
+// comparisons of QChar's tests.
+enum CharFlag : unsigned char {
+    Space = 1,
+    NameStart = 2, // a letter or "_"
+    NameChar = 4,  // a letter, "_" or a digit
+    Lower = 8,     // a to z
+    Digit = 16,
+    Alone = 32, // a symbol that means something alone
+};
+
+constexpr std::array<unsigned char, 128> asciiFlags() {
+    std::array<unsigned char, 128> flags{};
+    for (int c = 0; c < 128; ++c) {
+        if (c == ' ' || (c >= 0x09 && c <= 0x0d))
+            flags[c] = Space;
+        else if ((c >= 'A' && c <= 'Z') || c == '_')
+            flags[c] = NameStart | NameChar;
+        else if (c >= 'a' && c <= 'z')
+            flags[c] = NameStart | NameChar | Lower;
+        else if (c >= '0' && c <= '9')
+            flags[c] = Digit | NameChar;
+        else if (standsAlone(char16_t(c)))
+            flags[c] = Alone;
+    }
+    return flags;
+}
+constexpr std::array<unsigned char, 128> kFlags = asciiFlags();
+
+inline bool isDigitAt(char16_t u) {
+    return u < 0x80 ? (kFlags[u] & Digit) != 0 : QChar(u).isDigit();
+}
+
+} // namespace
+
 Span LineReader::read(QStringView line, qsizetype most) {
-    std::size_t count = 0;
     m_comment = -1;
     m_truncated = false;
     // Grown, never shrunk: most lines fit in what an earlier one needed.
     if (m_upper.size() < line.size())
         m_upper.resize(line.size());
     QChar* upperLine = m_upper.data();
+    const char16_t* text = line.utf16();
     const qsizetype size = line.size();
+    // The tokens' storage is grown, never shrunk, and each token is written
+    // in place; kept in locals so that the loop need not read them back.
+    // `room` is how many may be written before the storage grows or the
+    // line is cut short.
+    Token* tokens = m_tokens.data();
+    const std::size_t limit = std::size_t(std::max<qsizetype>(most, 0));
+    std::size_t room = std::min(m_tokens.size(), limit);
+    std::size_t count = 0;
     qsizetype i = 0;
     // Whether the next token starts a statement: at the line's start, after
     // a label's colon, after a ":" between statements.
-    const auto atStatementStart = [this, &count] {
-        return count == 0 || m_tokens[count - 1].isSymbol(u':');
+    const auto atStatementStart = [&tokens, &count] {
+        return count == 0 || tokens[count - 1].symbol == u':';
+    };
+    // A word's or a directive's upper case: ASCII letters put in upper case
+    // here, the rest with Qt's case mapping.
+    const auto upperCopy = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) {
+            const char16_t u = text[k];
+            upperLine[k] = u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u)
+                                    : QChar(u).toUpper();
+        }
+        return QStringView(upperLine + from, to - from);
     };
     while (i < size) {
-        const QChar c = line[i];
-        if (c.isSpace()) {
+        const char16_t c = text[i];
+        const unsigned char flags = c < 0x80 ? kFlags[c] : static_cast<unsigned char>(0);
+        if ((flags & Space) || (c >= 0x80 && QChar(c).isSpace())) {
             ++i;
             continue;
         }
-        if (qsizetype(count) >= most) {
-            m_truncated = true;
-            break;
-        }
-        // The tokens' storage is grown, never shrunk, and each token is
-        // written in place.
-        if (count == m_tokens.size())
-            m_tokens.resize(std::max<std::size_t>(64, m_tokens.size() * 2));
-        Token& token = m_tokens[count];
-        token.upper = QStringView();
-        token.column = int(i) + 1;
-        const qsizetype start = i;
-        if (c == u'\'') {
-            if (atStatementStart() && i + 2 < size && line[i + 1] == u'$' &&
-                isNameStart(line[i + 2])) {
-                i += 2;
-                while (i < size && isNameChar(line[i]))
-                    ++i;
-                token.kind = Token::Directive;
-            } else {
-                m_comment = i;
+        if (count == room) {
+            if (count >= limit) {
+                m_truncated = true;
                 break;
             }
+            m_tokens.resize(std::max<std::size_t>(64, room * 2));
+            tokens = m_tokens.data();
+            room = std::min(m_tokens.size(), limit);
+        }
+        Token& token = tokens[count];
+        token.column = int(i) + 1;
+        token.symbol = 0;
+        const qsizetype start = i;
+        if ((flags & NameStart) || (c >= 0x80 && isNameStartBeyondAscii(QChar(c)))) {
+            // Most words are ASCII or letters without case, and many are in
+            // upper case already: those are their own upper case, a view of
+            // the line; the rest get a copy.
+            bool plain = c < 0x80 || isCaselessLetter(c);
+            unsigned char seen = flags;
+            ++i;
+            while (i < size) {
+                const char16_t u = text[i];
+                if (u < 0x80) {
+                    const unsigned char f = kFlags[u];
+                    if (!(f & NameChar))
+                        break;
+                    seen |= f;
+                } else if (!isCaselessLetter(u)) {
+                    if (!isNameCharBeyondAscii(QChar(u)))
+                        break;
+                    plain = false;
+                }
+                ++i;
+            }
+            token.kind = Token::Word;
+            token.text = QStringView(text + start, i - start);
+            token.upper = plain && !(seen & Lower) ? token.text : upperCopy(start, i);
+            if (i - start == 6 && atStatementStart() && sameWord(token.upper, "REMARK")) {
+                m_comment = start;
+                break;
+            }
+            ++count;
+            continue;
+        }
+        token.upper = QStringView();
+        if ((flags & Digit) || (c >= 0x80 && QChar(c).isDigit())) {
+            ++i;
+            while (i < size && isDigitAt(text[i]))
+                ++i;
+            token.kind = Token::Number;
+        } else if (c == u'\'') {
+            if (atStatementStart() && i + 2 < size && text[i + 1] == u'$' &&
+                isNameStart(QChar(text[i + 2]))) {
+                i += 2;
+                while (i < size && isNameChar(QChar(text[i])))
+                    ++i;
+                token.kind = Token::Directive;
+                token.text = QStringView(text + start, i - start);
+                token.upper = upperCopy(start, i);
+                ++count;
+                continue;
+            }
+            m_comment = i;
+            break;
         } else if (c == u'"') {
             ++i;
-            while (i < size && line[i] != u'"')
+            while (i < size && text[i] != u'"')
                 ++i;
             if (i < size)
                 ++i;
             token.kind = Token::String;
-        } else if (isNameStart(c)) {
-            // ASCII letters are put in upper case as they are read, and
-            // letters without case are kept; the rest below, with Qt's case
-            // mapping.
-            bool plain = true;
-            while (i < size && isNameChar(line[i])) {
-                const char16_t u = line[i].unicode();
-                plain = plain && (u < 0x80 || isCaselessLetter(u));
-                upperLine[i] = QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
-                ++i;
-            }
-            token.kind = Token::Word;
-            if (plain)
-                token.upper = QStringView(upperLine + start, i - start);
-        } else if (c.isDigit()) {
-            while (i < size && line[i].isDigit())
-                ++i;
-            token.kind = Token::Number;
-        } else if (c == u'&' && i + 1 < size && QStringLiteral("HBOhbo").contains(line[i + 1])) {
+        } else if (c == u'&' && i + 1 < size &&
+                   QStringView(u"HBOhbo").contains(QChar(text[i + 1]))) {
             i += 2;
-            while (i < size && line[i].isLetterOrNumber())
+            while (i < size && QChar(text[i]).isLetterOrNumber())
                 ++i;
             token.kind = Token::Number;
         } else {
             ++i;
-            if (!standsAlone(c)) {
-                while (i < size && !line[i].isSpace() && !standsAlone(line[i]) &&
-                       !isNameStart(line[i]) && !line[i].isDigit())
+            if (flags & Alone) {
+                token.symbol = c;
+            } else {
+                // Runs on up to a space, a symbol that stands alone, a word
+                // or a number.
+                while (i < size) {
+                    const char16_t u = text[i];
+                    if (u < 0x80 ? kFlags[u] != 0
+                                 : QChar(u).isSpace() || isNameStartBeyondAscii(QChar(u)) ||
+                                       QChar(u).isDigit())
+                        break;
                     ++i;
+                }
+                if (i - start == 1)
+                    token.symbol = c;
             }
             token.kind = Token::Symbol;
         }
-        token.text = line.sliced(start, i - start);
-        if ((token.kind == Token::Word && token.upper.isNull()) || token.kind == Token::Directive) {
-            for (qsizetype k = start; k < i; ++k) {
-                const char16_t u = line[k].unicode();
-                upperLine[k] = u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u)
-                                        : line[k].toUpper();
-            }
-            token.upper = QStringView(upperLine + start, i - start);
-        }
-        if (token.kind == Token::Word && token.is("REMARK") && atStatementStart()) {
-            m_comment = start;
-            break;
-        }
+        token.text = QStringView(text + start, i - start);
         ++count;
     }
-    return Span(m_tokens.data(), count);
+    return Span(tokens, count);
 }
 
 int statementStart(Span tokens) {

@@ -59,6 +59,9 @@ struct Token {
     // In the order of ProgramToken::Kind.
     enum Kind { Word, Number, String, Symbol, Directive };
     Kind kind = Symbol;
+    // A symbol of one character: that character, told by one comparison
+    // (statements and arguments are split at these); 0 for anything else.
+    char16_t symbol = 0;
     QStringView text;
     // Words and directives only: the text in upper case, a view into the
     // line's upper-cased copy, valid while the line is read.
@@ -70,7 +73,7 @@ struct Token {
     template <std::size_t N> bool is(const char (&upperWord)[N]) const {
         return (kind == Word || kind == Directive) && sameWord(upper, upperWord);
     }
-    bool isSymbol(char16_t c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
+    bool isSymbol(char16_t c) const { return symbol == c; }
     int endColumn() const { return column + int(text.size()); }
 };
 
