@@ -96,23 +96,13 @@ inline ServoMask groupMask(const Group& group) {
     return mask;
 }
 
-// A plain decimal number, nothing for anything else.
+// A plain decimal number, nothing for anything else: digits of other
+// scripts (the lexer takes them as digits too) are no number, as for
+// QString::toInt; so is one past int's range. The lexer reads the value.
 inline std::optional<int> decimal(Span arg) {
-    if (arg.size() != 1 || arg[0].kind != Token::Number)
+    if (arg.size() != 1 || arg[0].kind != Token::Number || arg[0].value < 0)
         return std::nullopt;
-    // Read here rather than by QString::toInt, which goes through a copy
-    // in Latin-1 for every number of every MOVE line. Digits of other
-    // scripts (the lexer takes them as digits too) are no number, as for
-    // toInt; so is one past int's range.
-    qint64 value = 0;
-    for (const QChar c : arg[0].text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > std::numeric_limits<int>::max())
-            return std::nullopt;
-    }
-    return int(value);
+    return arg[0].value;
 }
 
 constexpr ServoMask kFirstSix = 0x3F;
@@ -127,6 +117,43 @@ inline ServoMask positionsMask(const Args& args, qsizetype from, int first, int 
     }
     return mask;
 }
+
+// ---- Statement words ----------------------------------------------------------
+
+// The command words whose statements the checker reads for more than their
+// families: told once per word (the word cache keeps it) and then switched
+// on, instead of comparing a statement's first word with each in turn.
+enum class Keyword : unsigned char {
+    None,
+    Goto,
+    Gosub,
+    On,
+    If,
+    ElseIf,
+    Else,
+    EndIf,
+    For,
+    Next,
+    Return,
+    End,
+    Stop,
+    Run,
+    Action,
+    Rx,
+    Erx,
+    Motor,
+    AiMotor,
+    MotorOff,
+    Pos,
+    MovePos,
+    Move,
+    Move24,
+    Servo,
+    FastServo,
+};
+
+// The keyword an upper-case word is, None for any other.
+Keyword keywordOf(QStringView upper);
 
 // ---- The statements as a flow graph ------------------------------------------
 
@@ -229,7 +256,10 @@ private:
     int labelNode(int label) const;
     // The families the reference names a word (upper case) for, as in
     // Families; -1 for a word it does not name.
-    int familiesOf(QStringView upper);
+    int familiesOf(QStringView upper) { return lookUp(upper).families; }
+    struct CachedWord;
+    const CachedWord& lookUp(QStringView upper);
+    bool moveWithGroup(Span s, int line);
     bool isDeclaredOrLabel(const QString& key) const {
         return m_model.nameIndex(key) >= 0 || m_model.labelIndex(key) >= 0;
     }
@@ -243,6 +273,7 @@ private:
     struct CachedWord {
         QString word;
         int families = -1;
+        Keyword keyword = Keyword::None;
     };
     std::array<CachedWord, 256> m_wordCache;
     CheckOptions m_options;

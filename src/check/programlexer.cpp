@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace reference {
 
@@ -72,10 +73,6 @@ constexpr std::array<unsigned char, 128> asciiFlags() {
 }
 constexpr std::array<unsigned char, 128> kFlags = asciiFlags();
 
-inline bool isDigitAt(char16_t u) {
-    return u < 0x80 ? (kFlags[u] & Digit) != 0 : QChar(u).isDigit();
-}
-
 } // namespace
 
 Span LineReader::read(QStringView line, qsizetype most) {
@@ -130,6 +127,7 @@ Span LineReader::read(QStringView line, qsizetype most) {
         Token& token = tokens[count];
         token.column = int(i) + 1;
         token.symbol = 0;
+        token.value = -1;
         const qsizetype start = i;
         if ((flags & NameStart) || (c >= 0x80 && isNameStartBeyondAscii(QChar(c)))) {
             // Most words are ASCII or letters without case, and many are in
@@ -164,10 +162,29 @@ Span LineReader::read(QStringView line, qsizetype most) {
         }
         token.upper = QStringView();
         if ((flags & Digit) || (c >= 0x80 && QChar(c).isDigit())) {
+            // The value read as the digits are: every position of a MOVE
+            // line is one.
+            qint64 value = c < 0x80 ? qint64(c - u'0') : -1;
             ++i;
-            while (i < size && isDigitAt(text[i]))
+            while (i < size) {
+                const char16_t u = text[i];
+                if (u < 0x80) {
+                    if (!(kFlags[u] & Digit))
+                        break;
+                    if (value >= 0) {
+                        value = value * 10 + (u - u'0');
+                        if (value > std::numeric_limits<int>::max())
+                            value = -1;
+                    }
+                } else if (QChar(u).isDigit()) {
+                    value = -1;
+                } else {
+                    break;
+                }
                 ++i;
+            }
             token.kind = Token::Number;
+            token.value = int(value);
         } else if (c == u'\'') {
             if (atStatementStart() && i + 2 < size && text[i + 1] == u'$' &&
                 isNameStart(QChar(text[i + 2]))) {

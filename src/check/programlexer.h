@@ -67,6 +67,9 @@ struct Token {
     // line's upper-cased copy, valid while the line is read.
     QStringView upper;
     int column = 0; // 1-based
+    // A number of ASCII digits: its value; -1 for any other token, for
+    // digits of other scripts and for a number past int's range.
+    int value = -1;
     // The upper-case text as a key for a look-up, without a copy: valid as
     // long as the line.
     QString key() const { return QString::fromRawData(upper.data(), upper.size()); }

@@ -1,6 +1,7 @@
 #include "programchecker.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace reference::rules::detail {
 
@@ -30,20 +31,50 @@ int Checker::addNode(Node::Kind kind, const Token& at, int line) {
     return int(m_nodes.size()) - 1;
 }
 
-int Checker::familiesOf(QStringView upper) {
+Keyword keywordOf(QStringView upper) {
+    struct Named {
+        Keyword keyword;
+        const char16_t* word;
+    };
+    static constexpr Named kWords[] = {
+        {Keyword::Goto, u"GOTO"},         {Keyword::Gosub, u"GOSUB"},
+        {Keyword::On, u"ON"},             {Keyword::If, u"IF"},
+        {Keyword::ElseIf, u"ELSEIF"},     {Keyword::Else, u"ELSE"},
+        {Keyword::EndIf, u"ENDIF"},       {Keyword::For, u"FOR"},
+        {Keyword::Next, u"NEXT"},         {Keyword::Return, u"RETURN"},
+        {Keyword::End, u"END"},           {Keyword::Stop, u"STOP"},
+        {Keyword::Run, u"RUN"},           {Keyword::Action, u"ACTION"},
+        {Keyword::Rx, u"RX"},             {Keyword::Erx, u"ERX"},
+        {Keyword::Motor, u"MOTOR"},       {Keyword::AiMotor, u"AIMOTOR"},
+        {Keyword::MotorOff, u"MOTOROFF"}, {Keyword::Pos, u"POS"},
+        {Keyword::MovePos, u"MOVEPOS"},   {Keyword::Move, u"MOVE"},
+        {Keyword::Move24, u"MOVE24"},     {Keyword::Servo, u"SERVO"},
+        {Keyword::FastServo, u"FASTSERVO"},
+    };
+    for (const Named& named : kWords) {
+        if (upper == QStringView(named.word))
+            return named.keyword;
+    }
+    return Keyword::None;
+}
+
+const Checker::CachedWord& Checker::lookUp(QStringView upper) {
+    static const CachedWord kNone;
     if (upper.isEmpty())
-        return -1;
+        return kNone;
     const std::size_t slot =
         (std::size_t(upper.size()) * 31 + upper.front().unicode() * 7 + upper.back().unicode()) %
         m_wordCache.size();
     CachedWord& cached = m_wordCache[slot];
     if (cached.word.size() == upper.size() &&
-        std::equal(upper.begin(), upper.end(), cached.word.cbegin()))
-        return cached.families;
+        std::memcmp(cached.word.constData(), upper.data(),
+                    std::size_t(upper.size()) * sizeof(QChar)) == 0)
+        return cached;
     cached.word = upper.toString();
     const auto found = m_families.constFind(cached.word);
     cached.families = found == m_families.constEnd() ? -1 : *found;
-    return cached.families;
+    cached.keyword = keywordOf(upper);
+    return cached;
 }
 
 void Checker::checkController(Span s) {
@@ -222,6 +253,63 @@ void Checker::checkMove(Span s, const Args& args, QStringView command) {
     }
 }
 
+// "MOVE G6A, 100, , 90": what checkMove() and moveMask() tell of it, in one
+// pass over its tokens without splitting them into arguments first, as
+// nearly every line of a motion routine is one. False, with nothing done,
+// for a MOVE of any other shape.
+bool Checker::moveWithGroup(Span s, int line) {
+    if (s.size() < 2 || (s.size() > 2 && !s[2].isSymbol(u',')))
+        return false;
+    const Group* group = groupArg(s.subspan(1, 1));
+    if (!group)
+        return false;
+    ServoMask mask = 0;
+    int given = 0; // positions up to the last that is not blank
+    const Token* extra = nullptr;
+    int position = 0;
+    std::size_t from = 3;
+    // Each position runs from `from` to the next comma or the end; "MOVE
+    // G6A" alone has none, "MOVE G6A," one blank.
+    for (std::size_t i = from; s.size() > 2 && i <= s.size(); ++i) {
+        if (i < s.size() && !s[i].isSymbol(u','))
+            continue;
+        const std::size_t length = i - from;
+        if (length > 0) {
+            if (position < group->count)
+                mask |= servoBit(group->first + position);
+            given = position + 1;
+        }
+        if (length == 1 && s[from].kind == Token::Number && s[from].value >= 0 &&
+            (s[from].value < 10 || s[from].value > 190)) {
+            add(s[from], "RB303",
+                QCoreApplication::translate("ProgramCheck",
+                                            "%1 is outside the angles a servo takes (10 to 190)")
+                    .arg(s[from].value));
+        }
+        if (position == group->count)
+            extra = length > 0 ? &s[from] : &s[0];
+        ++position;
+        from = i + 1;
+    }
+    if (given > group->count) {
+        add(*extra, "RB304",
+            QCoreApplication::translate("ProgramCheck",
+                                        "%1 gives %2 positions, but %3 moves %4 servos")
+                .arg(s[0].text.toString())
+                .arg(given)
+                .arg(s[1].text.toString())
+                .arg(group->count));
+    }
+    const Token& first = s[0];
+    if (mask != 0) {
+        const int index = addNode(Node::Move, first, line);
+        m_nodes[index].mask = mask;
+    } else {
+        addNode(Node::Plain, first, line);
+    }
+    return true;
+}
+
 std::optional<Condition> Checker::condition(Span s) const {
     // IF V = n THEN / IF V <> n THEN
     if (s.size() != 5 || s[1].kind != Token::Word || !s[4].is("THEN"))
@@ -276,7 +364,8 @@ void Checker::statement(Span s, int line, bool ifPart) {
             m_assignments.push_back({index, first.upper.toString(), decimal(s.subspan(2))});
         return;
     }
-    if (familiesOf(first.upper) < 0) {
+    const CachedWord& known = lookUp(first.upper);
+    if (known.families < 0) {
         if (!isDeclaredOrLabel(word)) {
             add(first, "RB401",
                 QCoreApplication::translate(
@@ -287,14 +376,15 @@ void Checker::statement(Span s, int line, bool ifPart) {
         addNode(Node::Stop, first, line);
         return;
     }
-    if (isWord(first.upper, "GOTO") || isWord(first.upper, "GOSUB")) {
+    const Keyword keyword = known.keyword;
+    if (keyword == Keyword::Goto || keyword == Keyword::Gosub) {
         if (s.size() < 2) {
             addNode(Node::Stop, first, line);
             return;
         }
         // GOTO AUTO enters the firmware's own program.
         const QString form = QStringLiteral("GOTO ") + s[1].key();
-        if (isWord(first.upper, "GOTO") && s[1].kind == Token::Word &&
+        if (keyword == Keyword::Goto && s[1].kind == Token::Word &&
             m_model.labelIndex(s[1].key()) < 0 && m_families.contains(form)) {
             if (m_family != 0 && !(m_families.value(form) & (m_family == 2000 ? 1 : 2))) {
                 add(first, "RB302",
@@ -312,11 +402,11 @@ void Checker::statement(Span s, int line, bool ifPart) {
         }
         checkController(s.first(1));
         const int index =
-            addNode(isWord(first.upper, "GOTO") ? Node::Jump : Node::Call, first, line);
+            addNode(keyword == Keyword::Goto ? Node::Jump : Node::Call, first, line);
         jumpTarget(s[1], m_nodes[index]);
         return;
     }
-    if (isWord(first.upper, "ON")) {
+    if (keyword == Keyword::On) {
         const std::size_t go = findWord(s, 1, "GOTO");
         checkController(s.first(std::min(go + 1, s.size())));
         if (go >= s.size()) {
@@ -337,7 +427,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         return;
     }
     checkController(s);
-    if (isWord(first.upper, "IF") || isWord(first.upper, "ELSEIF")) {
+    if (keyword == Keyword::If || keyword == Keyword::ElseIf) {
         const std::size_t then = findWord(s, 1, "THEN");
         if (then >= s.size()) {
             add(first, "RB404",
@@ -348,7 +438,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
             return;
         }
     }
-    if (isWord(first.upper, "IF")) {
+    if (keyword == Keyword::If) {
         const int index = addNode(Node::IfBlock, first, line);
         if (const std::optional<Condition> c = condition(s))
             m_conditions.insert(index, *c);
@@ -357,8 +447,8 @@ void Checker::statement(Span s, int line, bool ifPart) {
         m_blocks.push_back({});
         return;
     }
-    if (isWord(first.upper, "ELSEIF") || isWord(first.upper, "ELSE") ||
-        isWord(first.upper, "ENDIF")) {
+    if (keyword == Keyword::ElseIf || keyword == Keyword::Else ||
+        keyword == Keyword::EndIf) {
         if (m_openBlocks.isEmpty()) {
             add(first, "RB104",
                 QCoreApplication::translate("ProgramCheck", "%1 has no IF block to belong to")
@@ -367,12 +457,12 @@ void Checker::statement(Span s, int line, bool ifPart) {
             return;
         }
         const int block = m_openBlocks.constLast();
-        const int index = addNode(isWord(first.upper, "ELSEIF") ? Node::ElseIf
-                                  : isWord(first.upper, "ELSE") ? Node::Else
+        const int index = addNode(keyword == Keyword::ElseIf ? Node::ElseIf
+                                  : keyword == Keyword::Else ? Node::Else
                                                                 : Node::EndIf,
                                   first, line);
         m_nodes[index].block = block;
-        if (isWord(first.upper, "ENDIF")) {
+        if (keyword == Keyword::EndIf) {
             m_blocks[block].endIf = index;
             m_openBlocks.pop_back();
         } else {
@@ -382,7 +472,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         }
         return;
     }
-    if (isWord(first.upper, "FOR")) {
+    if (keyword == Keyword::For) {
         const int index = addNode(Node::For, first, line);
         Loop loop;
         loop.forNode = index;
@@ -393,7 +483,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         m_loops.push_back(loop);
         return;
     }
-    if (isWord(first.upper, "NEXT")) {
+    if (keyword == Keyword::Next) {
         const int index = addNode(Node::Next, first, line);
         m_nodes[index].loop = -1;
         if (m_openLoops.isEmpty()) {
@@ -420,17 +510,17 @@ void Checker::statement(Span s, int line, bool ifPart) {
         }
         return;
     }
-    if (isWord(first.upper, "RETURN")) {
+    if (keyword == Keyword::Return) {
         addNode(Node::Return, first, line);
         return;
     }
     // Ends, or hands over to something whose way this check cannot see.
-    if (isWord(first.upper, "END") || isWord(first.upper, "STOP") || isWord(first.upper, "RUN") ||
-        isWord(first.upper, "ACTION")) {
+    if (keyword == Keyword::End || keyword == Keyword::Stop || keyword == Keyword::Run ||
+        keyword == Keyword::Action) {
         addNode(Node::Stop, first, line);
         return;
     }
-    if (isWord(first.upper, "RX") || isWord(first.upper, "ERX")) {
+    if (keyword == Keyword::Rx || keyword == Keyword::Erx) {
         const Args args = arguments(s);
         if (args.size() == 3 && args[2].size() == 1) {
             const int index = addNode(Node::Jump, first, line);
@@ -441,17 +531,17 @@ void Checker::statement(Span s, int line, bool ifPart) {
         addNode(Node::Plain, first, line);
         return;
     }
-    if (isWord(first.upper, "MOTOR") || isWord(first.upper, "AIMOTOR")) {
+    if (keyword == Keyword::Motor || keyword == Keyword::AiMotor) {
         const int index = addNode(Node::Enable, first, line);
-        m_nodes[index].mask = isWord(first.upper, "MOTOR") ? motorMask(s) : kAllServos;
+        m_nodes[index].mask = keyword == Keyword::Motor ? motorMask(s) : kAllServos;
         return;
     }
-    if (isWord(first.upper, "MOTOROFF")) {
+    if (keyword == Keyword::MotorOff) {
         const int index = addNode(Node::Disable, first, line);
         m_nodes[index].mask = motorOffMask(s);
         return;
     }
-    if (isWord(first.upper, "POS")) {
+    if (keyword == Keyword::Pos) {
         const Args args = arguments(s);
         if (!m_lineLabel.isEmpty() && !args.isEmpty()) {
             if (const Group* group = groupArg(args[0]))
@@ -461,11 +551,18 @@ void Checker::statement(Span s, int line, bool ifPart) {
         addNode(Node::Plain, first, line);
         return;
     }
-    if (isWord(first.upper, "MOVEPOS") && s.size() == 2) {
+    if (keyword == Keyword::MovePos && s.size() == 2) {
         // The pose may be defined further down: its servos are known at
         // the end.
         const int index = addNode(Node::Move, first, line);
         m_pendingPoses.push_back({index, s[1].upper.toString()});
+        return;
+    }
+    if (keyword == Keyword::Move && moveWithGroup(s, line))
+        return;
+    if (keyword != Keyword::Move && keyword != Keyword::Move24 && keyword != Keyword::Servo &&
+        keyword != Keyword::FastServo && keyword != Keyword::MovePos) {
+        addNode(Node::Plain, first, line);
         return;
     }
     // The arguments once, for the limits and the servos moved.
