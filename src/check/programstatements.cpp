@@ -37,18 +37,30 @@ Keyword keywordOf(QStringView upper) {
         const char16_t* word;
     };
     static constexpr Named kWords[] = {
-        {Keyword::Goto, u"GOTO"},         {Keyword::Gosub, u"GOSUB"},
-        {Keyword::On, u"ON"},             {Keyword::If, u"IF"},
-        {Keyword::ElseIf, u"ELSEIF"},     {Keyword::Else, u"ELSE"},
-        {Keyword::EndIf, u"ENDIF"},       {Keyword::For, u"FOR"},
-        {Keyword::Next, u"NEXT"},         {Keyword::Return, u"RETURN"},
-        {Keyword::End, u"END"},           {Keyword::Stop, u"STOP"},
-        {Keyword::Run, u"RUN"},           {Keyword::Action, u"ACTION"},
-        {Keyword::Rx, u"RX"},             {Keyword::Erx, u"ERX"},
-        {Keyword::Motor, u"MOTOR"},       {Keyword::AiMotor, u"AIMOTOR"},
-        {Keyword::MotorOff, u"MOTOROFF"}, {Keyword::Pos, u"POS"},
-        {Keyword::MovePos, u"MOVEPOS"},   {Keyword::Move, u"MOVE"},
-        {Keyword::Move24, u"MOVE24"},     {Keyword::Servo, u"SERVO"},
+        {Keyword::Goto, u"GOTO"},
+        {Keyword::Gosub, u"GOSUB"},
+        {Keyword::On, u"ON"},
+        {Keyword::If, u"IF"},
+        {Keyword::ElseIf, u"ELSEIF"},
+        {Keyword::Else, u"ELSE"},
+        {Keyword::EndIf, u"ENDIF"},
+        {Keyword::For, u"FOR"},
+        {Keyword::Next, u"NEXT"},
+        {Keyword::Return, u"RETURN"},
+        {Keyword::End, u"END"},
+        {Keyword::Stop, u"STOP"},
+        {Keyword::Run, u"RUN"},
+        {Keyword::Action, u"ACTION"},
+        {Keyword::Rx, u"RX"},
+        {Keyword::Erx, u"ERX"},
+        {Keyword::Motor, u"MOTOR"},
+        {Keyword::AiMotor, u"AIMOTOR"},
+        {Keyword::MotorOff, u"MOTOROFF"},
+        {Keyword::Pos, u"POS"},
+        {Keyword::MovePos, u"MOVEPOS"},
+        {Keyword::Move, u"MOVE"},
+        {Keyword::Move24, u"MOVE24"},
+        {Keyword::Servo, u"SERVO"},
         {Keyword::FastServo, u"FASTSERVO"},
     };
     for (const Named& named : kWords) {
@@ -401,8 +413,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
             return;
         }
         checkController(s.first(1));
-        const int index =
-            addNode(keyword == Keyword::Goto ? Node::Jump : Node::Call, first, line);
+        const int index = addNode(keyword == Keyword::Goto ? Node::Jump : Node::Call, first, line);
         jumpTarget(s[1], m_nodes[index]);
         return;
     }
@@ -447,8 +458,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         m_blocks.push_back({});
         return;
     }
-    if (keyword == Keyword::ElseIf || keyword == Keyword::Else ||
-        keyword == Keyword::EndIf) {
+    if (keyword == Keyword::ElseIf || keyword == Keyword::Else || keyword == Keyword::EndIf) {
         if (m_openBlocks.isEmpty()) {
             add(first, "RB104",
                 QCoreApplication::translate("ProgramCheck", "%1 has no IF block to belong to")
@@ -459,7 +469,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         const int block = m_openBlocks.constLast();
         const int index = addNode(keyword == Keyword::ElseIf ? Node::ElseIf
                                   : keyword == Keyword::Else ? Node::Else
-                                                                : Node::EndIf,
+                                                             : Node::EndIf,
                                   first, line);
         m_nodes[index].block = block;
         if (keyword == Keyword::EndIf) {
