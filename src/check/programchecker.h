@@ -13,6 +13,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <vector>
 
 // The rules' checker, shared by its two halves: reading the statements
 // into the flow graph with the rules a statement alone decides
@@ -231,11 +232,14 @@ public:
 
 private:
     void readLines();
-    void line(int number, Span tokens);
+    void line(int number, Span tokens, int colons);
     void segment(Span s, int line, bool ifPart);
     void statement(Span s, int line, bool ifPart);
     void jumpTarget(const Token& token, Node& node);
-    void checkController(Span s);
+    // `firstFamilies`: what familiesOf() gives for the first token, when the
+    // caller has looked it up already.
+    static constexpr int kNotLookedUp = -2;
+    void checkController(Span s, int firstFamilies = kNotLookedUp);
     void checkMove(Span s, const Args& args, QStringView command);
     void add(const Token& at, const char* code, const QString& message, int line = 0,
              int length = -1);
@@ -287,7 +291,7 @@ private:
     // valid while it is read; empty for none.
     QStringView m_lineLabel;
     QVector<int> m_labelNodes; // per model label
-    QVector<Node> m_nodes;
+    std::vector<Node> m_nodes;
     QVector<Block> m_blocks;
     QVector<int> m_openBlocks;
     QVector<Loop> m_loops;

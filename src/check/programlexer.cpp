@@ -78,6 +78,7 @@ constexpr std::array<unsigned char, 128> kFlags = asciiFlags();
 Span LineReader::read(QStringView line, qsizetype most) {
     m_comment = -1;
     m_truncated = false;
+    m_colons = 0;
     // Grown, never shrunk: most lines fit in what an earlier one needed.
     if (m_upper.size() < line.size())
         m_upper.resize(line.size());
@@ -163,26 +164,27 @@ Span LineReader::read(QStringView line, qsizetype most) {
         token.upper = QStringView();
         if ((flags & Digit) || (c >= 0x80 && QChar(c).isDigit())) {
             // The value read as the digits are: every position of a MOVE
-            // line is one.
-            qint64 value = c < 0x80 ? qint64(c - u'0') : -1;
+            // line is one. Once past int's range it stays past it, and is
+            // not summed further.
+            bool ascii = c < 0x80;
+            qint64 value = c - u'0';
             ++i;
             while (i < size) {
                 const char16_t u = text[i];
                 if (u < 0x80) {
                     if (!(kFlags[u] & Digit))
                         break;
-                    if (value >= 0) {
+                    if (value <= std::numeric_limits<int>::max())
                         value = value * 10 + (u - u'0');
-                        if (value > std::numeric_limits<int>::max())
-                            value = -1;
-                    }
                 } else if (QChar(u).isDigit()) {
-                    value = -1;
+                    ascii = false;
                 } else {
                     break;
                 }
                 ++i;
             }
+            if (!ascii || value > std::numeric_limits<int>::max())
+                value = -1;
             token.kind = Token::Number;
             token.value = int(value);
         } else if (c == u'\'') {
@@ -216,6 +218,7 @@ Span LineReader::read(QStringView line, qsizetype most) {
             ++i;
             if (flags & Alone) {
                 token.symbol = c;
+                m_colons += c == u':';
             } else {
                 // Runs on up to a space, a symbol that stands alone, a word
                 // or a number.

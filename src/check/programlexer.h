@@ -95,12 +95,16 @@ public:
     qsizetype commentStart() const { return m_comment; }
     // Whether the line had more tokens than were read.
     bool truncated() const { return m_truncated; }
+    // How many of the tokens read are ":" (a label's colon among them):
+    // most lines hold one statement and need not be split.
+    int colons() const { return m_colons; }
 
 private:
     QString m_upper;
     std::vector<Token> m_tokens;
     qsizetype m_comment = -1;
     bool m_truncated = false;
+    int m_colons = 0;
 };
 
 // The first token after a line's label: 2 after "LABEL:" (or "100:"), 1

@@ -287,7 +287,16 @@ bool declaresAt(QStringView line, qsizetype i, qsizetype end) {
     return isWordAt(line, i, end, "DIM") || isWordAt(line, i, end, "CONST");
 }
 
-bool declaresAt(QStringView line, qsizetype i) {
+// Whether a statement starting at i may declare, looking first at its first
+// character alone: the name after it is read only for a D or a C.
+bool mayDeclareAt(QStringView line, qsizetype i) {
+    if (i >= line.size())
+        return false;
+    const char16_t c = line[i].unicode();
+    if (c == u'\'')
+        return i + 1 < line.size() && line[i + 1] == u'$';
+    if (c != u'D' && c != u'd' && c != u'C' && c != u'c')
+        return false;
     return declaresAt(line, i, nameEnd(line, i));
 }
 
@@ -297,15 +306,17 @@ LineNeed lineNeed(QStringView line) {
         return LineNeed::Nothing;
     if (line[first].isDigit())
         return LineNeed::Whole;
-    const qsizetype end = nameEnd(line, first);
-    if (declaresAt(line, first, end))
+    if (mayDeclareAt(line, first))
         return LineNeed::Whole;
-    const bool label = end > first && end < line.size() && line[end] == u':';
     const char16_t* data = line.utf16();
-    for (qsizetype colon = lexer::findFirstOf(data, first, line.size(), u':', u':', u':');
-         colon < line.size();
+    qsizetype colon = lexer::findFirstOf(data, first, line.size(), u':', u':', u':');
+    if (colon == line.size())
+        return LineNeed::Nothing;
+    // A label is a name right before the line's first colon.
+    const bool label = colon > first && nameEnd(line, first) == colon;
+    for (; colon < line.size();
          colon = lexer::findFirstOf(data, colon + 1, line.size(), u':', u':', u':')) {
-        if (declaresAt(line, skipSpaces(line, colon + 1)))
+        if (mayDeclareAt(line, skipSpaces(line, colon + 1)))
             return LineNeed::Whole;
     }
     return label ? LineNeed::Label : LineNeed::Nothing;

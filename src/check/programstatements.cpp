@@ -89,13 +89,15 @@ const Checker::CachedWord& Checker::lookUp(QStringView upper) {
     return cached;
 }
 
-void Checker::checkController(Span s) {
+void Checker::checkController(Span s, int firstFamilies) {
     if (m_family == 0)
         return;
     for (const Token& token : s) {
         if (token.kind != Token::Word && token.kind != Token::Directive)
             continue;
-        const int families = familiesOf(token.upper);
+        const int families = &token == s.data() && firstFamilies != kNotLookedUp
+                                 ? firstFamilies
+                                 : familiesOf(token.upper);
         if (families < 0 || (families & (m_family == 2000 ? 1 : 2)))
             continue;
         const QString key = token.key();
@@ -437,7 +439,7 @@ void Checker::statement(Span s, int line, bool ifPart) {
         }
         return;
     }
-    checkController(s);
+    checkController(s, known.families);
     if (keyword == Keyword::If || keyword == Keyword::ElseIf) {
         const std::size_t then = findWord(s, 1, "THEN");
         if (then >= s.size()) {
@@ -645,7 +647,7 @@ void Checker::segment(Span s, int line, bool ifPart) {
             }
             // The THEN part ends at the line's end, past the ELSE part.
             if (int(m_nodes.size()) > done.thenFrom)
-                m_nodes.last().next = -2;
+                m_nodes.back().next = -2;
             branch.alt = int(m_nodes.size());
             current = done.otherwise;
             more = true;
@@ -655,7 +657,7 @@ void Checker::segment(Span s, int line, bool ifPart) {
     }
 }
 
-void Checker::line(int number, Span tokens) {
+void Checker::line(int number, Span tokens, int colons) {
     m_line = number;
     const int start = lexer::statementStart(tokens);
     // Views, not copies: a line's label is looked up once and kept only
@@ -669,8 +671,13 @@ void Checker::line(int number, Span tokens) {
         if (label >= 0 && m_model.labels[label].range.line == number)
             m_labelNodes[label] = int(m_nodes.size());
     }
-    lexer::forEachStatement(tokens.subspan(std::size_t(start)),
-                            [this, number](Span s) { segment(s, number, false); });
+    // A line of one statement (no ":" but a label's) as it is.
+    if (colons == (start == 2 ? 1 : 0)) {
+        segment(tokens.subspan(std::size_t(start)), number, false);
+    } else {
+        lexer::forEachStatement(tokens.subspan(std::size_t(start)),
+                                [this, number](Span s) { segment(s, number, false); });
+    }
     // What runs on at the line's end.
     const int end = int(m_nodes.size());
     for (int i = from; i < end; ++i) {
@@ -725,7 +732,7 @@ void Checker::readLines() {
             pending.clear();
         }
         statementSeen = true;
-        line(number, tokens);
+        line(number, tokens, reader.colons());
         if (reader.truncated()) {
             add(tokens.back(), "RB403",
                 QCoreApplication::translate(
