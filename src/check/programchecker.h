@@ -269,6 +269,7 @@ private:
     }
 
     QStringView m_program;
+    std::vector<QStringView> m_lines; // the program's, from the declarations' pass
     const Families& m_families;
     // The words looked up last, by a cheap hash of their letters: a program
     // uses a few dozen words over and over. 256 slots, not fewer: with 64,

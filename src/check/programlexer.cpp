@@ -73,6 +73,26 @@ constexpr std::array<unsigned char, 128> asciiFlags() {
 }
 constexpr std::array<unsigned char, 128> kFlags = asciiFlags();
 
+// Whether the next token starts a statement: at the line's start, after a
+// label's colon, after a ":" between statements. The reader's helpers take
+// its locals by value: a lambda taking them by reference would keep them in
+// memory, read again after every token written.
+inline bool atStatementStart(const Token* tokens, std::size_t count) {
+    return count == 0 || tokens[count - 1].symbol == u':';
+}
+
+// A word's or a directive's upper case, written into `upper` at the same
+// place: ASCII letters put in upper case here, the rest with Qt's case
+// mapping.
+QStringView upperCopy(const char16_t* text, QChar* upper, qsizetype from, qsizetype to) {
+    for (qsizetype k = from; k < to; ++k) {
+        const char16_t u = text[k];
+        upper[k] =
+            u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u) : QChar(u).toUpper();
+    }
+    return QStringView(upper + from, to - from);
+}
+
 } // namespace
 
 Span LineReader::read(QStringView line, qsizetype most) {
@@ -94,21 +114,6 @@ Span LineReader::read(QStringView line, qsizetype most) {
     std::size_t room = std::min(m_tokens.size(), limit);
     std::size_t count = 0;
     qsizetype i = 0;
-    // Whether the next token starts a statement: at the line's start, after
-    // a label's colon, after a ":" between statements.
-    const auto atStatementStart = [&tokens, &count] {
-        return count == 0 || tokens[count - 1].symbol == u':';
-    };
-    // A word's or a directive's upper case: ASCII letters put in upper case
-    // here, the rest with Qt's case mapping.
-    const auto upperCopy = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to; ++k) {
-            const char16_t u = text[k];
-            upperLine[k] = u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u)
-                                    : QChar(u).toUpper();
-        }
-        return QStringView(upperLine + from, to - from);
-    };
     while (i < size) {
         const char16_t c = text[i];
         const unsigned char flags = c < 0x80 ? kFlags[c] : static_cast<unsigned char>(0);
@@ -153,8 +158,10 @@ Span LineReader::read(QStringView line, qsizetype most) {
             }
             token.kind = Token::Word;
             token.text = QStringView(text + start, i - start);
-            token.upper = plain && !(seen & Lower) ? token.text : upperCopy(start, i);
-            if (i - start == 6 && atStatementStart() && sameWord(token.upper, "REMARK")) {
+            token.upper =
+                plain && !(seen & Lower) ? token.text : upperCopy(text, upperLine, start, i);
+            if (i - start == 6 && atStatementStart(tokens, count) &&
+                sameWord(token.upper, "REMARK")) {
                 m_comment = start;
                 break;
             }
@@ -188,14 +195,14 @@ Span LineReader::read(QStringView line, qsizetype most) {
             token.kind = Token::Number;
             token.value = int(value);
         } else if (c == u'\'') {
-            if (atStatementStart() && i + 2 < size && text[i + 1] == u'$' &&
+            if (atStatementStart(tokens, count) && i + 2 < size && text[i + 1] == u'$' &&
                 isNameStart(QChar(text[i + 2]))) {
                 i += 2;
                 while (i < size && isNameChar(QChar(text[i])))
                     ++i;
                 token.kind = Token::Directive;
                 token.text = QStringView(text + start, i - start);
-                token.upper = upperCopy(start, i);
+                token.upper = upperCopy(text, upperLine, start, i);
                 ++count;
                 continue;
             }

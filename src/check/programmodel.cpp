@@ -322,7 +322,7 @@ LineNeed lineNeed(QStringView line) {
     return label ? LineNeed::Label : LineNeed::Nothing;
 }
 
-ProgramModel parse(QStringView text, int passes) {
+ProgramModel parse(QStringView text, int passes, std::vector<QStringView>* allLines) {
     ProgramModel model;
     Parser parser(model);
     lexer::LineReader reader;
@@ -334,6 +334,8 @@ ProgramModel parse(QStringView text, int passes) {
         while (!lines.atEnd()) {
             const QStringView line = lines.next();
             ++number;
+            if (allLines)
+                allLines->push_back(line);
             // Declarations alone: a line that declares nothing is read no
             // further than a label at its start.
             const LineNeed need = passes > 1 ? LineNeed::Whole : lineNeed(line);
@@ -362,11 +364,17 @@ ProgramModel parse(QStringView text, int passes) {
 } // namespace
 
 ProgramModel parseProgram(QStringView text) {
-    return parse(text, 2);
+    return parse(text, 2, nullptr);
 }
 
-ProgramModel parseDeclarations(QStringView text) {
-    return parse(text, 1);
+ProgramModel parseDeclarations(QStringView text, std::vector<QStringView>* lines) {
+    if (lines) {
+        lines->clear();
+        // About one line per 25 characters in a real program; the vector
+        // grows past a guess too short.
+        lines->reserve(std::size_t(text.size() / 25 + 16));
+    }
+    return parse(text, 1, lines);
 }
 
 } // namespace reference

@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QVector>
 
+#include <vector>
+
 // What a RoboBASIC program is made of, as far as its text tells without the
 // reference: its statements with their command words, its labels with where
 // they are defined and where each is used, its declared variables and
@@ -110,6 +112,8 @@ ProgramModel parseProgram(QStringView text);
 // declarations (without their uses) and the directives; no statements, no
 // label uses, and the lines past the tokens read only where they declare.
 // All the checker needs of the model, for a fraction of the reading.
-ProgramModel parseDeclarations(QStringView text);
+// `lines`, when given, gets every line of the text (without its line end),
+// for a reader that goes over them again.
+ProgramModel parseDeclarations(QStringView text, std::vector<QStringView>* lines = nullptr);
 
 } // namespace reference

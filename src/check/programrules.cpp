@@ -373,7 +373,7 @@ void Checker::silence() {
 
 CheckResult Checker::run() {
     // The checker reads the statements itself, in readLines().
-    m_model = parseDeclarations(m_program);
+    m_model = parseDeclarations(m_program, &m_lines);
     for (const ProgramDirective& directive : std::as_const(m_model.directives)) {
         if (directive.name == u"'$DEVICE") {
             m_family = deviceFamily(directive.argument);

@@ -289,12 +289,13 @@ bool Checker::moveWithGroup(Span s, int line) {
             continue;
         const std::size_t length = i - from;
         if (length > 0) {
+            // A group's servos all lie below 32.
             if (position < group->count)
-                mask |= servoBit(group->first + position);
+                mask |= ServoMask(1) << (group->first + position);
             given = position + 1;
         }
-        if (length == 1 && s[from].kind == Token::Number && s[from].value >= 0 &&
-            (s[from].value < 10 || s[from].value > 190)) {
+        // Only a number has a value (-1 for every other token).
+        if (length == 1 && s[from].value >= 0 && (s[from].value < 10 || s[from].value > 190)) {
             add(s[from], "RB303",
                 QCoreApplication::translate("ProgramCheck",
                                             "%1 is outside the angles a servo takes (10 to 190)")
@@ -710,16 +711,18 @@ QStringList disabledCodes(QStringView comment) {
 
 void Checker::readLines() {
     lexer::LineReader reader;
-    lexer::ProgramLines lines(m_program);
     QSet<QString> pending;
     bool statementSeen = false;
     int number = 0;
-    while (!lines.atEnd()) {
-        const QStringView text = lines.next();
+    for (const QStringView text : m_lines) {
         ++number;
         const Span tokens = reader.read(text);
         if (reader.commentStart() >= 0) {
-            for (const QString& code : disabledCodes(text.mid(reader.commentStart())))
+            // Const: a range-for over a list it may change would detach it
+            // (and allocate) even when, as for nearly every comment, it is
+            // empty.
+            const QStringList codes = disabledCodes(text.mid(reader.commentStart()));
+            for (const QString& code : codes)
                 pending.insert(code);
         }
         if (tokens.empty())
