@@ -277,6 +277,23 @@ QStringView ProgramLines::next() {
     return m_text.sliced(start, end - start);
 }
 
+QStringView ProgramLines::next(qsizetype& firstColon) {
+    const qsizetype start = m_next;
+    const qsizetype size = m_text.size();
+    const char16_t* data = m_text.utf16();
+    qsizetype end = findFirstOf(data, start, size, u'\n', u'\r', u':');
+    firstColon = -1;
+    if (end < size && data[end] == u':') {
+        firstColon = end - start;
+        end = findFirstOf(data, end + 1, size, u'\n', u'\r', u'\n');
+    }
+    m_next = end + 1;
+    if (end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n')
+        ++m_next;
+    ++m_count;
+    return m_text.sliced(start, end - start);
+}
+
 } // namespace lexer
 
 QVector<ProgramToken> programLineTokens(QStringView line) {

@@ -158,6 +158,9 @@ public:
     explicit ProgramLines(QStringView text) : m_text(text) {}
     bool atEnd() const { return m_next >= m_text.size(); }
     QStringView next();
+    // The same, with where the line's first ":" is (-1 for none), found in
+    // the same look over the text as the line's end.
+    QStringView next(qsizetype& firstColon);
     // How many lines have been taken.
     int count() const { return m_count; }
 

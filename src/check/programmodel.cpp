@@ -247,9 +247,16 @@ namespace {
 // makes the line read whole for nothing.
 enum class LineNeed { Nothing, Label, Whole };
 
-qsizetype skipSpaces(QStringView line, qsizetype i) {
-    while (i < line.size() && line[i].isSpace())
-        ++i;
+inline qsizetype skipSpaces(QStringView line, qsizetype i) {
+    const char16_t* data = line.utf16();
+    const qsizetype size = line.size();
+    for (; i < size; ++i) {
+        const char16_t u = data[i];
+        if (u == u'\t' || u == u' ')
+            continue;
+        if (u < 0x80 ? u < 0x09 || u > 0x0d : !QChar(u).isSpace())
+            break;
+    }
     return i;
 }
 
@@ -289,7 +296,7 @@ bool declaresAt(QStringView line, qsizetype i, qsizetype end) {
 
 // Whether a statement starting at i may declare, looking first at its first
 // character alone: the name after it is read only for a D or a C.
-bool mayDeclareAt(QStringView line, qsizetype i) {
+inline bool mayDeclareAt(QStringView line, qsizetype i) {
     if (i >= line.size())
         return false;
     const char16_t c = line[i].unicode();
@@ -300,7 +307,8 @@ bool mayDeclareAt(QStringView line, qsizetype i) {
     return declaresAt(line, i, nameEnd(line, i));
 }
 
-LineNeed lineNeed(QStringView line) {
+// `firstColon`: where the line's first ":" is, -1 for none.
+LineNeed lineNeed(QStringView line, qsizetype firstColon) {
     const qsizetype first = skipSpaces(line, 0);
     if (first == line.size())
         return LineNeed::Nothing;
@@ -308,10 +316,10 @@ LineNeed lineNeed(QStringView line) {
         return LineNeed::Whole;
     if (mayDeclareAt(line, first))
         return LineNeed::Whole;
-    const char16_t* data = line.utf16();
-    qsizetype colon = lexer::findFirstOf(data, first, line.size(), u':', u':', u':');
-    if (colon == line.size())
+    if (firstColon < 0)
         return LineNeed::Nothing;
+    const char16_t* data = line.utf16();
+    qsizetype colon = firstColon;
     // A label is a name right before the line's first colon.
     const bool label = colon > first && nameEnd(line, first) == colon;
     for (; colon < line.size();
@@ -332,13 +340,14 @@ ProgramModel parse(QStringView text, int passes, std::vector<QStringView>* allLi
         lexer::ProgramLines lines(text);
         int number = 0;
         while (!lines.atEnd()) {
-            const QStringView line = lines.next();
+            qsizetype firstColon = -1;
+            const QStringView line = passes > 1 ? lines.next() : lines.next(firstColon);
             ++number;
             if (allLines)
                 allLines->push_back(line);
             // Declarations alone: a line that declares nothing is read no
             // further than a label at its start.
-            const LineNeed need = passes > 1 ? LineNeed::Whole : lineNeed(line);
+            const LineNeed need = passes > 1 ? LineNeed::Whole : lineNeed(line, firstColon);
             if (need == LineNeed::Nothing)
                 continue;
             const bool whole = need == LineNeed::Whole;

@@ -692,6 +692,15 @@ void Checker::line(int number, Span tokens, int colons) {
 // The codes a comment "' tamsa: disable=RB101,RB202" names; nothing for
 // any other comment.
 QStringList disabledCodes(QStringView comment) {
+    // Nearly every comment is told apart by its first letter.
+    const qsizetype letter = [comment] {
+        qsizetype i = 1;
+        while (i < comment.size() && comment[i].isSpace())
+            ++i;
+        return i;
+    }();
+    if (letter >= comment.size() || (comment[letter] != u't' && comment[letter] != u'T'))
+        return {};
     QStringView text = comment.mid(1).trimmed();
     if (!text.startsWith(QLatin1String("tamsa:"), Qt::CaseInsensitive))
         return {};
