@@ -262,7 +262,26 @@ private:
     // Families; -1 for a word it does not name.
     int familiesOf(QStringView upper) { return lookUp(upper).families; }
     struct CachedWord;
-    const CachedWord& lookUp(QStringView upper);
+    // The word's entry in the cache, looked up in the reference when it is
+    // not there yet. Inline for the word found, nearly every time.
+    const CachedWord& lookUp(QStringView upper) {
+        if (upper.isEmpty())
+            return kNoWord;
+        CachedWord& cached = m_wordCache[(std::size_t(upper.size()) * 31 +
+                                          upper.front().unicode() * 7 + upper.back().unicode()) %
+                                         m_wordCache.size()];
+        if (cached.word.size() == upper.size()) {
+            const QChar* a = cached.word.constData();
+            const QChar* b = upper.data();
+            qsizetype k = 0;
+            while (k < upper.size() && a[k] == b[k])
+                ++k;
+            if (k == upper.size())
+                return cached;
+        }
+        return lookUpAgain(cached, upper);
+    }
+    const CachedWord& lookUpAgain(CachedWord& cached, QStringView upper);
     bool moveWithGroup(Span s, int line);
     bool isDeclaredOrLabel(const QString& key) const {
         return m_model.nameIndex(key) >= 0 || m_model.labelIndex(key) >= 0;
@@ -280,6 +299,7 @@ private:
         int families = -1;
         Keyword keyword = Keyword::None;
     };
+    static const CachedWord kNoWord;
     std::array<CachedWord, 256> m_wordCache;
     CheckOptions m_options;
     ProgramModel m_model;

@@ -358,7 +358,9 @@ Result Solver::run() {
     }
     std::sort(more.begin(), more.end(), byNodeAndProcedure);
     auto nextMore = more.cbegin();
-    QVarLengthArray<Reached, 4> here;
+    // Kept from move to move (a std::vector's clear() keeps its storage),
+    // and sorted only when a move is reached from more than one procedure.
+    std::vector<Reached> here;
     for (int node = 0; node < int(m_nodes.size()); ++node) {
         if (m_nodes[node].kind != Node::Move)
             continue;
@@ -369,7 +371,8 @@ Result Solver::run() {
         }
         for (; nextMore != more.cend() && nextMore->node == node; ++nextMore)
             here.push_back(*nextMore);
-        std::sort(here.begin(), here.end(), byNodeAndProcedure);
+        if (here.size() > 1)
+            std::sort(here.begin(), here.end(), byNodeAndProcedure);
         for (const Reached& at : std::as_const(here)) {
             const Procedure& procedure = m_procedures[at.procedure];
             if (!procedure.start)

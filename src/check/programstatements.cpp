@@ -1,7 +1,6 @@
 #include "programchecker.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace reference::rules::detail {
 
@@ -70,18 +69,9 @@ Keyword keywordOf(QStringView upper) {
     return Keyword::None;
 }
 
-const Checker::CachedWord& Checker::lookUp(QStringView upper) {
-    static const CachedWord kNone;
-    if (upper.isEmpty())
-        return kNone;
-    const std::size_t slot =
-        (std::size_t(upper.size()) * 31 + upper.front().unicode() * 7 + upper.back().unicode()) %
-        m_wordCache.size();
-    CachedWord& cached = m_wordCache[slot];
-    if (cached.word.size() == upper.size() &&
-        std::memcmp(cached.word.constData(), upper.data(),
-                    std::size_t(upper.size()) * sizeof(QChar)) == 0)
-        return cached;
+const Checker::CachedWord Checker::kNoWord;
+
+const Checker::CachedWord& Checker::lookUpAgain(CachedWord& cached, QStringView upper) {
     cached.word = upper.toString();
     const auto found = m_families.constFind(cached.word);
     cached.families = found == m_families.constEnd() ? -1 : *found;
