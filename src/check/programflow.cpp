@@ -358,38 +358,57 @@ Result Solver::run() {
     }
     std::sort(more.begin(), more.end(), byNodeAndProcedure);
     auto nextMore = more.cbegin();
+    // What a procedure that reaches the move leaves it with; called in the
+    // procedures' order.
+    const auto reached = [this, &result](int node, int index, const Effect& effect) {
+        const Procedure& procedure = m_procedures[index];
+        if (!procedure.start)
+            return;
+        const Value start = *procedure.start;
+        const ServoMask off = m_nodes[node].mask & ~effect.apply(start.enabled);
+        if (off == 0)
+            return;
+        // Turned off on the way here, or never turned on before.
+        const int cause =
+            (off & ~effect.keep) != 0 && effect.cause != -1 ? effect.cause : start.cause;
+        if (result.missing.isEmpty() || result.missing.constLast().node != node)
+            result.missing.push_back({node, off, cause});
+        else
+            result.missing.last().servos |= off;
+    };
     // Kept from move to move (a std::vector's clear() keeps its storage),
-    // and sorted only when a move is reached from more than one procedure.
+    // for the few moves reached from more procedures than a statement keeps
+    // beside it; the rest are taken from their slots as they are.
+    static_assert(kInlineSlots == 2);
     std::vector<Reached> here;
     for (int node = 0; node < int(m_nodes.size()); ++node) {
         if (m_nodes[node].kind != Node::Move)
             continue;
+        const std::array<Slot, kInlineSlots>& kept = m_slots[std::size_t(node)].here;
+        if (nextMore == more.cend() || nextMore->node != node) {
+            if (kept[0].procedure < 0)
+                continue;
+            if (kept[1].procedure < 0) {
+                reached(node, kept[0].procedure, kept[0].effect);
+            } else {
+                const bool inOrder = kept[0].procedure < kept[1].procedure;
+                const Slot& first = inOrder ? kept[0] : kept[1];
+                const Slot& second = inOrder ? kept[1] : kept[0];
+                reached(node, first.procedure, first.effect);
+                reached(node, second.procedure, second.effect);
+            }
+            continue;
+        }
         here.clear();
-        for (const Slot& slot : m_slots[std::size_t(node)].here) {
+        for (const Slot& slot : kept) {
             if (slot.procedure >= 0)
                 here.push_back({node, slot.procedure, slot.effect});
         }
         for (; nextMore != more.cend() && nextMore->node == node; ++nextMore)
             here.push_back(*nextMore);
-        if (here.size() > 1)
-            std::sort(here.begin(), here.end(), byNodeAndProcedure);
-        for (const Reached& at : std::as_const(here)) {
-            const Procedure& procedure = m_procedures[at.procedure];
-            if (!procedure.start)
-                continue;
-            const Value start = *procedure.start;
-            const Effect& effect = at.effect;
-            const ServoMask off = m_nodes[node].mask & ~effect.apply(start.enabled);
-            if (off == 0)
-                continue;
-            // Turned off on the way here, or never turned on before.
-            const int cause =
-                (off & ~effect.keep) != 0 && effect.cause != -1 ? effect.cause : start.cause;
-            if (result.missing.isEmpty() || result.missing.constLast().node != node)
-                result.missing.push_back({node, off, cause});
-            else
-                result.missing.last().servos |= off;
-        }
+        std::sort(here.begin(), here.end(), byNodeAndProcedure);
+        for (const Reached& at : std::as_const(here))
+            reached(node, at.procedure, at.effect);
     }
     nesting(result);
     return result;
