@@ -47,7 +47,7 @@ Effect disable(Effect e, ServoMask mask, int cause) {
 }
 
 // `then` after `first`.
-Effect compose(const Effect& first, const Effect& then) {
+Effect compose(Effect first, Effect then) {
     Effect e;
     e.keep = first.keep & then.keep;
     e.on = (first.on & then.keep) | then.on;
@@ -57,7 +57,7 @@ Effect compose(const Effect& first, const Effect& then) {
 }
 
 // Both ways met: a servo is on after both only when it is on after each.
-Effect meet(const Effect& a, const Effect& b) {
+Effect meet(Effect a, Effect b) {
     Effect e;
     e.keep = a.keep & b.keep;
     e.on = a.on & b.on;
@@ -106,10 +106,13 @@ private:
         return (qint64(procedure) << 32) | quint32(node);
     }
     Slot* find(int procedure, int node);
-    Slot& insert(int procedure, int node, const Effect& effect);
+    Slot& insert(int procedure, int node, Effect effect);
 
     int procedureFor(int entry);
-    void reach(int procedure, int node, const Effect& effect);
+    // The effect by value: it is four words, made field by field just
+    // before the call, and read back whole from memory it would wait for
+    // those writes.
+    void reach(int procedure, int node, Effect effect);
     void summarise();
     void enter();
     void nesting(Result& result);
@@ -135,7 +138,7 @@ Solver::Slot* Solver::find(int procedure, int node) {
 }
 
 // Only for a pair not yet in the tables.
-Solver::Slot& Solver::insert(int procedure, int node, const Effect& effect) {
+Solver::Slot& Solver::insert(int procedure, int node, Effect effect) {
     for (Slot& slot : m_slots[std::size_t(node)].here) {
         if (slot.procedure < 0) {
             slot.procedure = procedure;
@@ -165,7 +168,7 @@ int Solver::procedureFor(int entry) {
     return index;
 }
 
-void Solver::reach(int procedure, int node, const Effect& effect) {
+void Solver::reach(int procedure, int node, Effect effect) {
     if (node < 0 || node >= int(m_nodes.size()))
         return;
     if (Slot* known = find(procedure, node)) {
