@@ -526,6 +526,17 @@ void TestProgramCheck::controllerLimits_data() {
         << QStringLiteral("MOTOR G24\nMOVE G6B,100,100,100,100,100,100,,\n"
                           "MOVE G6B,100,100,100,100,100,100,100\n")
         << 0 << QStringList{"3:34: error: 100 [RB304]"};
+    // An angle is a plain decimal number: leading zeros count for nothing,
+    // and a number past int's range, digits of another script or a
+    // prefixed number are no angle to judge.
+    QTest::newRow("angles: leading zeros, past int's range, other digits")
+        << QStringLiteral("MOTOR G24\nmove g6a,00000000005,99999999999,\uFF11\uFF10,&H05,0100\n")
+        << 0 << QStringList{"2:10: error: 00000000005 [RB303]"};
+    QTest::newRow("one position too many after a blank one")
+        << QStringLiteral("MOTOR G24\nMOVE G6A,100,100,100,100,100,100, ,100\n") << 0
+        << QStringList{"2:1: error: MOVE [RB304]"};
+    QTest::newRow("a group MOVE with no positions, or one blank")
+        << QStringLiteral("MOTOR G24\nMOVE G6A\nMOVE G6A,\nMOVE G6D ,\t,\n") << 0 << QStringList();
     QTest::newRow("MR-C2000 MOVE has six positions")
         << QStringLiteral("MOTOR 6\nMOVE 100,100,100,100,100,100,100\n") << 2000
         << QStringList{"2:30: error: 100 [RB304]"};
