@@ -315,6 +315,45 @@ private slots:
         QVERIFY(m_db->error());
     }
 
+    // The list reads a CommandID and a Name of any kind the engine gives,
+    // not only the integer and text the table holds.
+    void listReadsEachKindOfValue_data() {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<qint64>("commandId");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("integer and text") << "7, 'GOTO'" << qint64(7) << "GOTO";
+        QTest::newRow("empty text") << "7, ''" << qint64(7) << "";
+        QTest::newRow("leading U+FEFF kept")
+            << "7, char(65279) || 'GOTO'" << qint64(7) << QStringLiteral("\uFEFFGOTO");
+        QTest::newRow("non-ASCII text") << "7, '前進 GOTO'" << qint64(7) << "前進 GOTO";
+        QTest::newRow("name as a number") << "7, 42" << qint64(7) << "42";
+        QTest::newRow("name as a real") << "7, 2.5" << qint64(7) << "2.5";
+        QTest::newRow("name as a large real") << "7, 1e20" << qint64(7) << "1e+20";
+        QTest::newRow("name without value") << "7, NULL" << qint64(7) << "";
+        QTest::newRow("name as bytes") << "7, x'474F'" << qint64(7) << "GO";
+        QTest::newRow("id as text") << "'12', 'GOTO'" << qint64(12) << "GOTO";
+        QTest::newRow("id as text not a number") << "'12a', 'GOTO'" << qint64(0) << "GOTO";
+        QTest::newRow("id without value") << "NULL, 'GOTO'" << qint64(0) << "GOTO";
+    }
+    void listReadsEachKindOfValue() {
+        QFETCH(QString, columns);
+        QFETCH(qint64, commandId);
+        QFETCH(QString, text);
+        CommandStore commands(*m_db);
+        // The same row twice, after a row of the table's own kinds.
+        const std::optional<reference::CommandRows> rows =
+            commands.list(QStringLiteral("SELECT 1, 'GOTO' UNION ALL SELECT %1 UNION ALL SELECT %1")
+                              .arg(columns));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 3);
+        QCOMPARE(rows->at(0).commandId, qint64(1));
+        QCOMPARE(rows->at(0).text, QStringLiteral("GOTO"));
+        for (int i = 1; i < 3; ++i) {
+            QCOMPARE(rows->at(i).commandId, commandId);
+            QCOMPARE(rows->at(i).text, text);
+        }
+    }
+
     void firstRowsSayWhetherTheyAreAll_data() {
         QTest::addColumn<int>("upTo");
         QTest::addColumn<QStringList>("names");

@@ -132,6 +132,7 @@ private slots:
     void emptyTableSelectsNothing();
     void stripesUnderSelection();
     void sortSurvivesRebuild();
+    void replacedRowsAreFreed();
 };
 
 void TestSearch::statement_data() {
@@ -702,6 +703,25 @@ void TestSearch::sortSurvivesRebuild() {
     QCOMPARE(window.listedNames(), (QStringList{"RETURN", "END"}));
     // Tags follow their rows through the sort.
     QCOMPARE(testsupport::rowTag(window, 0), QStringLiteral("3"));
+}
+
+// A refill frees the rows it replaced after the list has its new ones, and
+// a model that goes first frees them with itself: none are kept.
+void TestSearch::replacedRowsAreFreed() {
+    // Names with data of their own, to see when nothing else holds them.
+    const QString first = QStringLiteral("GOTO%1").arg(1);
+    const QString second = QStringLiteral("GOSUB%1").arg(2);
+    auto model = std::make_unique<reference::CommandListModel>();
+    model->setRows({{1, first}});
+    model->setRows({{2, second}});
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->row(0).text, second);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(first.isDetached());
+
+    model->setRows({{3, QStringLiteral("END")}});
+    model.reset();
+    QVERIFY(second.isDetached());
 }
 
 QTEST_MAIN(TestSearch)

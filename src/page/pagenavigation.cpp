@@ -112,8 +112,16 @@ const CommandLinkIndex* PageNavigation::index() {
     promise->start();
     m_indexBuilding = true;
     m_buildingGeneration = m_indexGeneration;
-    QThreadPool::globalInstance()->start([promise, targets = std::move(targets)] {
-        promise->addResult(CommandLinkIndex(targets));
+    // The names are released on this thread, as they were made here: a
+    // hundred thousand strings freed by the pool's thread take the
+    // allocator's lock from under this thread's own allocations, and a
+    // list read while they go (the next keystroke's) took a fifth longer.
+    // The task drops its share before it finishes, so this one is the last.
+    m_indexTargets = targets;
+    QThreadPool::globalInstance()->start([promise, targets = std::move(targets)]() mutable {
+        CommandLinkIndex index(targets);
+        targets = {};
+        promise->addResult(std::move(index));
         promise->finish();
     });
     return nullptr;
@@ -123,6 +131,7 @@ void PageNavigation::indexBuilt() {
     if (!m_indexBuilding)
         return;
     m_indexBuilding = false;
+    m_indexTargets = {};
     const QFuture<CommandLinkIndex> future = m_indexWatcher.future();
     if (m_buildingGeneration == m_indexGeneration && future.resultCount() > 0) {
         m_index = future.result();

@@ -120,6 +120,8 @@ private:
     int m_buildingGeneration = 0;
     bool m_indexBuilding = false;
     QFutureWatcher<CommandLinkIndex> m_indexWatcher;
+    // The names the index being made reads, held until it is built.
+    QVector<LinkTarget> m_indexTargets;
     // The page shown, to link once the index is ready: it is still the
     // page while the document keeps its revision.
     CommandPage m_page;

@@ -1,8 +1,31 @@
 #include "commandlistmodel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 
 namespace reference {
+
+namespace {
+
+// Rows a refill replaced, freed as the event is deleted once delivered.
+// Freeing tens of thousands of names takes milliseconds that the list's new
+// rows need not wait for: posted at low priority, the event comes after the
+// window's pending update, which lays the list out and paints it.
+class ReplacedRows : public QEvent {
+public:
+    explicit ReplacedRows(QVector<CommandRow> rows) : QEvent(type()), m_rows(std::move(rows)) {}
+    static Type type() {
+        static const Type registered = Type(registerEventType());
+        return registered;
+    }
+
+private:
+    QVector<CommandRow> m_rows;
+};
+
+} // namespace
 
 CommandListModel::CommandListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -13,9 +36,12 @@ void CommandListModel::setHeading(const QString& heading) {
 
 void CommandListModel::setRows(QVector<CommandRow> rows) {
     beginResetModel();
-    m_rows = std::move(rows);
+    QVector<CommandRow> replaced = std::exchange(m_rows, std::move(rows));
     sortRows();
     endResetModel();
+    if (!replaced.isEmpty())
+        QCoreApplication::postEvent(this, new ReplacedRows(std::move(replaced)),
+                                    Qt::LowEventPriority);
 }
 
 void CommandListModel::extendRows(QVector<CommandRow> all) {

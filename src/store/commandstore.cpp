@@ -169,7 +169,12 @@ std::optional<CommandStore::FirstRows> CommandStore::firstRows(const QString& se
             listed.complete = false;
             break;
         }
-        listed.rows.push_back({rows->idxField(1).integerValue(), rows->idxField(2).stringValue()});
+        reference::CommandRow row;
+        // The usual row, an integer and a text, is read without the two
+        // general values made and dropped for each of many thousand rows.
+        if (!rows->integerAndText(row.commandId, row.text))
+            row = {rows->idxField(1).integerValue(), rows->idxField(2).stringValue()};
+        listed.rows.push_back(std::move(row));
         rows->moveNext();
     }
     // A scan that failed half way (a damaged file) gives no partial list.

@@ -63,6 +63,19 @@ FieldValue RowSet::idxField(int position) const {
     return columnValue(position - 1);
 }
 
+bool RowSet::integerAndText(qint64& integer, QString& text) const {
+    if (eof() || m_names.size() < 2)
+        return false;
+    sqlite3_stmt* statement = raw(m_statement);
+    if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER ||
+        sqlite3_column_type(statement, 1) != SQLITE_TEXT)
+        return false;
+    integer = sqlite3_column_int64(statement, 0);
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    text = storedText(utf8, sqlite3_column_bytes(statement, 1));
+    return true;
+}
+
 void RowSet::edit() {
     m_editing = false;
     m_assignments.clear();

@@ -35,6 +35,11 @@ public:
     FieldValue field(const QString& name) const;
     // By position, the first column being 1.
     FieldValue idxField(int position) const;
+    // The first two columns when they hold an integer and a text, read as
+    // idxField(1).integerValue() and idxField(2).stringValue() would read
+    // them, straight from the engine; false, with nothing read, for any
+    // other row. A list of a hundred thousand rows is read this way.
+    bool integerAndText(qint64& integer, QString& text) const;
 
     void edit();
     void setField(const QString& name, const QString& text);
