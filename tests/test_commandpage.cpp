@@ -204,6 +204,32 @@ QString lines(std::initializer_list<const char*> lines) {
     return text;
 }
 
+// A long page of GOTO lines, the command's own name coloured blue on each.
+Command longGotoPage() {
+    Command f = gotoFields();
+    for (int i = 0; i < 1500; ++i)
+        f.explanation += QStringLiteral("GOTO label%1 then back\r").arg(i);
+    return f;
+}
+
+// Checks the lines at a quarter, half and three quarters of the view's
+// height as the view paints them: "GOTO" in `keyword` ink, the "l" of
+// "label" after it black.
+void verifyLinesInView(const QTextEdit* view, Ink keyword) {
+    QCoreApplication::processEvents();
+    const QImage image = view->viewport()->grab().toImage();
+    const QString text = view->toPlainText();
+    const QRect area = view->viewport()->rect();
+    for (const int y : {area.height() / 4, area.height() / 2, 3 * area.height() / 4}) {
+        const int line = view->cursorForPosition(QPoint(area.width() / 2, y)).block().position();
+        QVERIFY2(text.mid(line, 10) == QStringLiteral("GOTO label"),
+                 qPrintable(text.mid(line, 20)));
+        TAMSA_CHECKED(verifyInk(view, image, line, keyword));
+        TAMSA_CHECKED(verifyInk(view, image, line + 3, keyword));
+        TAMSA_CHECKED(verifyInk(view, image, line + 5, Ink::Black));
+    }
+}
+
 } // namespace
 
 class TestCommandPage : public QObject {
@@ -227,6 +253,9 @@ private slots:
     void viewKeepsOnePositionPerLineEnd();
     void nothingLeftOverFromPreviousPage();
     void viewPaintsColourings();
+    void longPagePaintsColouringsWhereverShown();
+    void replacedPageTakesNoLeftOverColourings_data();
+    void replacedPageTakesNoLeftOverColourings();
     void selectingShowsPageWithFocusAtTop();
     void pageReadsTextsBackFromFields();
     void deselectingKeepsPage();
@@ -601,6 +630,62 @@ void TestCommandPage::viewPaintsColourings() {
         }
     }
     QVERIFY(letters > 40);
+}
+
+void TestCommandPage::longPagePaintsColouringsWhereverShown() {
+    // The keywords far down a long page are coloured when the view comes to
+    // them: after a scroll, laid out again at another width, at another zoom.
+    ReferenceWindow window({fixtureOf(longGotoPage())});
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+    window->selectRow(0);
+    QTextEdit* view = CmdEF(window);
+    QScrollBar* scroll = view->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 10);
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Blue));
+    scroll->setValue(scroll->maximum() / 2);
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Blue));
+    window->resize(700, 600);
+    QCoreApplication::processEvents();
+    scroll->setValue(2 * scroll->maximum() / 3);
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Blue));
+    reference::setPageZoom(view, 1.5);
+    QCoreApplication::processEvents();
+    // The last screen shows the end of the page, the example below the
+    // explanation: the explanation's lines are checked a screen above.
+    scroll->setValue(scroll->maximum() - view->viewport()->height());
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Blue));
+    reference::setPageZoom(view, 1);
+}
+
+void TestCommandPage::replacedPageTakesNoLeftOverColourings_data() {
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("cleared, then written") << true;
+    QTest::newRow("set as plain text") << false;
+}
+
+void TestCommandPage::replacedPageTakesNoLeftOverColourings() {
+    // The same text in the base style where the long page was: the
+    // colourings the page had still to come belong to no text shown now.
+    QFETCH(bool, cleared);
+    ReferenceWindow window({fixtureOf(longGotoPage())});
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+    window->selectRow(0);
+    QTextEdit* view = CmdEF(window);
+    const QString text = view->toPlainText();
+    if (cleared) {
+        reference::clearCommandPage(view);
+        view->insertPlainText(text);
+    } else {
+        view->setPlainText(text);
+    }
+    QCOMPARE(view->toPlainText(), text);
+    QScrollBar* scroll = view->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 2);
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Black));
 }
 
 void TestCommandPage::selectingShowsPageWithFocusAtTop() {
