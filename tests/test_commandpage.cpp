@@ -40,6 +40,7 @@ using testsupport::CommandFixture;
 using testsupport::ReferenceWindow;
 
 Q_DECLARE_METATYPE(QVector<TextRange>)
+Q_DECLARE_METATYPE(QVector<StyleRun>)
 
 namespace reference {
 char* toString(const TextRange& r) {
@@ -204,6 +205,24 @@ QString lines(std::initializer_list<const char*> lines) {
     return text;
 }
 
+// A span as "start+length look run/shown": the look "-" where no run
+// applies, else "b" or "r" (bold or regular) and the size.
+QString describe(const reference::PageSpan& span) {
+    const auto name = [](QRgb colour) {
+        return colour == kBlack  ? QStringLiteral("black")
+               : colour == kRed  ? QStringLiteral("red")
+               : colour == kBlue ? QStringLiteral("blue")
+                                 : QString::number(colour, 16);
+    };
+    const QString look = span.styled ? (span.bold ? QStringLiteral("b") : QStringLiteral("r")) +
+                                           QString::number(span.size)
+                                     : QStringLiteral("-");
+    return QStringLiteral("%1+%2 %3 %4/%5")
+        .arg(span.start)
+        .arg(span.length)
+        .arg(look, name(span.runColour), name(span.colour));
+}
+
 // A long page of GOTO lines, the command's own name coloured blue on each.
 Command longGotoPage() {
     Command f = gotoFields();
@@ -248,6 +267,8 @@ private slots:
     void controllerLine();
     void sectionsAndJapaneseOffsets();
     void spansResolveRunsAndColourings();
+    void spansOfOverlappingRanges_data();
+    void spansOfOverlappingRanges();
 
     void viewShowsWorkedExample();
     void viewKeepsOnePositionPerLineEnd();
@@ -499,6 +520,52 @@ void TestCommandPage::spansResolveRunsAndColourings() {
     QVERIFY(!spanAt(24).styled);
     QCOMPARE(spanAt(24).colour, kBlack);
     QCOMPARE(spanAt(24).length, 2);
+}
+
+void TestCommandPage::spansOfOverlappingRanges_data() {
+    QTest::addColumn<QVector<StyleRun>>("runs");
+    QTest::addColumn<QVector<TextRange>>("keywords");
+    QTest::addColumn<QVector<TextRange>>("comments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the later run styles what both cover")
+        << QVector<StyleRun>{run(0, 6, true, false, 12), run(3, 5, false, false, 14, kRed)}
+        << QVector<TextRange>{} << QVector<TextRange>{}
+        << QStringList{"0+3 b12 black/black", "3+5 r14 red/red", "8+2 - black/black"};
+    QTest::newRow("a comment over a keyword")
+        << QVector<StyleRun>{} << QVector<TextRange>{{2, 4}} << QVector<TextRange>{{4, 4}}
+        << QStringList{"0+2 - black/black", "2+2 - black/blue", "4+4 - black/red",
+                       "8+2 - black/black"};
+    QTest::newRow("overlapping keywords, out of page order")
+        << QVector<StyleRun>{} << QVector<TextRange>{{6, 3}, {1, 2}, {2, 2}} << QVector<TextRange>{}
+        << QStringList{"0+1 - black/black", "1+3 - black/blue", "4+2 - black/black",
+                       "6+3 - black/blue", "9+1 - black/black"};
+    QTest::newRow("ranges cut to the text, empty and negative ones dropped")
+        << QVector<StyleRun>{run(-3, 5, true, false, 11), run(4, 0, true, true, 20)}
+        << QVector<TextRange>{{8, 10}} << QVector<TextRange>{{5, -2}}
+        << QStringList{"0+2 b11 black/black", "2+6 - black/black", "8+2 - black/blue"};
+    QTest::newRow("a comment over a red run joins the run")
+        << QVector<StyleRun>{run(0, 10, true, false, 10, kRed)} << QVector<TextRange>{}
+        << QVector<TextRange>{{4, 3}} << QStringList{"0+10 b10 red/red"};
+    QTest::newRow("neighbouring keywords join")
+        << QVector<StyleRun>{run(0, 10, false, false, 10)} << QVector<TextRange>{{1, 2}, {3, 2}}
+        << QVector<TextRange>{}
+        << QStringList{"0+1 r10 black/black", "1+4 r10 black/blue", "5+5 r10 black/black"};
+}
+
+void TestCommandPage::spansOfOverlappingRanges() {
+    QFETCH(QVector<StyleRun>, runs);
+    QFETCH(QVector<TextRange>, keywords);
+    QFETCH(QVector<TextRange>, comments);
+    QFETCH(QStringList, expected);
+    CommandPage page;
+    page.text = QStringLiteral("abcdefghij");
+    page.runs = runs;
+    page.keywords = keywords;
+    page.comments = comments;
+    QStringList found;
+    for (const reference::PageSpan& span : reference::pageSpans(page))
+        found << describe(span);
+    QCOMPARE(found, expected);
 }
 
 void TestCommandPage::viewShowsWorkedExample() {
