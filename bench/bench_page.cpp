@@ -97,7 +97,16 @@ void run() {
         const int repeats = 15;
         const bench::Comparison result = bench::compare(
             repeats, [&] { window->selectRow(-1); }, [&] { window->selectRow(row); },
-            [&] { CmdEF(window)->setPlainText(text); }, [] { QCoreApplication::processEvents(); });
+            [&] {
+                // The page's link marks go first, as before any page is
+                // shown (and as the large page's row does): kept, their
+                // cursors are carried to the end of the plain text, and the
+                // next paint's marks, asking where the old ones were, lay
+                // the whole plain text out for the next selection to free.
+                CmdEF(window)->setExtraSelections({});
+                CmdEF(window)->setPlainText(text);
+            },
+            [] { QCoreApplication::processEvents(); });
         bench::printRow(QStringLiteral("page-%1k").arg(extra[i].explanation.size() / 1000),
                         kCommands + int(extra.size()), result.oursMs, result.limitMs);
     }

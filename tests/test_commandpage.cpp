@@ -40,6 +40,7 @@ using testsupport::CommandFixture;
 using testsupport::ReferenceWindow;
 
 Q_DECLARE_METATYPE(QVector<TextRange>)
+Q_DECLARE_METATYPE(QVector<StyleRun>)
 
 namespace reference {
 char* toString(const TextRange& r) {
@@ -204,6 +205,50 @@ QString lines(std::initializer_list<const char*> lines) {
     return text;
 }
 
+// A span as "start+length look run/shown": the look "-" where no run
+// applies, else "b" or "r" (bold or regular) and the size.
+QString describe(const reference::PageSpan& span) {
+    const auto name = [](QRgb colour) {
+        return colour == kBlack  ? QStringLiteral("black")
+               : colour == kRed  ? QStringLiteral("red")
+               : colour == kBlue ? QStringLiteral("blue")
+                                 : QString::number(colour, 16);
+    };
+    const QString look = span.styled ? (span.bold ? QStringLiteral("b") : QStringLiteral("r")) +
+                                           QString::number(span.size)
+                                     : QStringLiteral("-");
+    return QStringLiteral("%1+%2 %3 %4/%5")
+        .arg(span.start)
+        .arg(span.length)
+        .arg(look, name(span.runColour), name(span.colour));
+}
+
+// A long page of GOTO lines, the command's own name coloured blue on each.
+Command longGotoPage() {
+    Command f = gotoFields();
+    for (int i = 0; i < 1500; ++i)
+        f.explanation += QStringLiteral("GOTO label%1 then back\r").arg(i);
+    return f;
+}
+
+// Checks the lines at a quarter, half and three quarters of the view's
+// height as the view paints them: "GOTO" in `keyword` ink, the "l" of
+// "label" after it black.
+void verifyLinesInView(const QTextEdit* view, Ink keyword) {
+    QCoreApplication::processEvents();
+    const QImage image = view->viewport()->grab().toImage();
+    const QString text = view->toPlainText();
+    const QRect area = view->viewport()->rect();
+    for (const int y : {area.height() / 4, area.height() / 2, 3 * area.height() / 4}) {
+        const int line = view->cursorForPosition(QPoint(area.width() / 2, y)).block().position();
+        QVERIFY2(text.mid(line, 10) == QStringLiteral("GOTO label"),
+                 qPrintable(text.mid(line, 20)));
+        TAMSA_CHECKED(verifyInk(view, image, line, keyword));
+        TAMSA_CHECKED(verifyInk(view, image, line + 3, keyword));
+        TAMSA_CHECKED(verifyInk(view, image, line + 5, Ink::Black));
+    }
+}
+
 } // namespace
 
 class TestCommandPage : public QObject {
@@ -222,11 +267,16 @@ private slots:
     void controllerLine();
     void sectionsAndJapaneseOffsets();
     void spansResolveRunsAndColourings();
+    void spansOfOverlappingRanges_data();
+    void spansOfOverlappingRanges();
 
     void viewShowsWorkedExample();
     void viewKeepsOnePositionPerLineEnd();
     void nothingLeftOverFromPreviousPage();
     void viewPaintsColourings();
+    void longPagePaintsColouringsWhereverShown();
+    void replacedPageTakesNoLeftOverColourings_data();
+    void replacedPageTakesNoLeftOverColourings();
     void selectingShowsPageWithFocusAtTop();
     void pageReadsTextsBackFromFields();
     void deselectingKeepsPage();
@@ -472,6 +522,52 @@ void TestCommandPage::spansResolveRunsAndColourings() {
     QCOMPARE(spanAt(24).length, 2);
 }
 
+void TestCommandPage::spansOfOverlappingRanges_data() {
+    QTest::addColumn<QVector<StyleRun>>("runs");
+    QTest::addColumn<QVector<TextRange>>("keywords");
+    QTest::addColumn<QVector<TextRange>>("comments");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the later run styles what both cover")
+        << QVector<StyleRun>{run(0, 6, true, false, 12), run(3, 5, false, false, 14, kRed)}
+        << QVector<TextRange>{} << QVector<TextRange>{}
+        << QStringList{"0+3 b12 black/black", "3+5 r14 red/red", "8+2 - black/black"};
+    QTest::newRow("a comment over a keyword")
+        << QVector<StyleRun>{} << QVector<TextRange>{{2, 4}} << QVector<TextRange>{{4, 4}}
+        << QStringList{"0+2 - black/black", "2+2 - black/blue", "4+4 - black/red",
+                       "8+2 - black/black"};
+    QTest::newRow("overlapping keywords, out of page order")
+        << QVector<StyleRun>{} << QVector<TextRange>{{6, 3}, {1, 2}, {2, 2}} << QVector<TextRange>{}
+        << QStringList{"0+1 - black/black", "1+3 - black/blue", "4+2 - black/black",
+                       "6+3 - black/blue", "9+1 - black/black"};
+    QTest::newRow("ranges cut to the text, empty and negative ones dropped")
+        << QVector<StyleRun>{run(-3, 5, true, false, 11), run(4, 0, true, true, 20)}
+        << QVector<TextRange>{{8, 10}} << QVector<TextRange>{{5, -2}}
+        << QStringList{"0+2 b11 black/black", "2+6 - black/black", "8+2 - black/blue"};
+    QTest::newRow("a comment over a red run joins the run")
+        << QVector<StyleRun>{run(0, 10, true, false, 10, kRed)} << QVector<TextRange>{}
+        << QVector<TextRange>{{4, 3}} << QStringList{"0+10 b10 red/red"};
+    QTest::newRow("neighbouring keywords join")
+        << QVector<StyleRun>{run(0, 10, false, false, 10)} << QVector<TextRange>{{1, 2}, {3, 2}}
+        << QVector<TextRange>{}
+        << QStringList{"0+1 r10 black/black", "1+4 r10 black/blue", "5+5 r10 black/black"};
+}
+
+void TestCommandPage::spansOfOverlappingRanges() {
+    QFETCH(QVector<StyleRun>, runs);
+    QFETCH(QVector<TextRange>, keywords);
+    QFETCH(QVector<TextRange>, comments);
+    QFETCH(QStringList, expected);
+    CommandPage page;
+    page.text = QStringLiteral("abcdefghij");
+    page.runs = runs;
+    page.keywords = keywords;
+    page.comments = comments;
+    QStringList found;
+    for (const reference::PageSpan& span : reference::pageSpans(page))
+        found << describe(span);
+    QCOMPARE(found, expected);
+}
+
 void TestCommandPage::viewShowsWorkedExample() {
     ReferenceWindow window({fixtureOf(gotoFields())});
     const QTextDocument* document = CmdEF(window)->document();
@@ -601,6 +697,62 @@ void TestCommandPage::viewPaintsColourings() {
         }
     }
     QVERIFY(letters > 40);
+}
+
+void TestCommandPage::longPagePaintsColouringsWhereverShown() {
+    // The keywords far down a long page are coloured when the view comes to
+    // them: after a scroll, laid out again at another width, at another zoom.
+    ReferenceWindow window({fixtureOf(longGotoPage())});
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+    window->selectRow(0);
+    QTextEdit* view = CmdEF(window);
+    QScrollBar* scroll = view->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 10);
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Blue));
+    scroll->setValue(scroll->maximum() / 2);
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Blue));
+    window->resize(700, 600);
+    QCoreApplication::processEvents();
+    scroll->setValue(2 * scroll->maximum() / 3);
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Blue));
+    reference::setPageZoom(view, 1.5);
+    QCoreApplication::processEvents();
+    // The last screen shows the end of the page, the example below the
+    // explanation: the explanation's lines are checked a screen above.
+    scroll->setValue(scroll->maximum() - view->viewport()->height());
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Blue));
+    reference::setPageZoom(view, 1);
+}
+
+void TestCommandPage::replacedPageTakesNoLeftOverColourings_data() {
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("cleared, then written") << true;
+    QTest::newRow("set as plain text") << false;
+}
+
+void TestCommandPage::replacedPageTakesNoLeftOverColourings() {
+    // The same text in the base style where the long page was: the
+    // colourings the page had still to come belong to no text shown now.
+    QFETCH(bool, cleared);
+    ReferenceWindow window({fixtureOf(longGotoPage())});
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+    window->selectRow(0);
+    QTextEdit* view = CmdEF(window);
+    const QString text = view->toPlainText();
+    if (cleared) {
+        reference::clearCommandPage(view);
+        view->insertPlainText(text);
+    } else {
+        view->setPlainText(text);
+    }
+    QCOMPARE(view->toPlainText(), text);
+    QScrollBar* scroll = view->verticalScrollBar();
+    scroll->setValue(scroll->maximum() / 2);
+    TAMSA_CHECKED(verifyLinesInView(view, Ink::Black));
 }
 
 void TestCommandPage::selectingShowsPageWithFocusAtTop() {

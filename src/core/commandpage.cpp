@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <vector>
 
 namespace reference {
 
@@ -178,34 +179,61 @@ QVector<PageSpan> pageSpans(const CommandPage& page) {
     if (length == 0)
         return spans;
 
-    // Which run (the last one to cover it) styles each character, and which
-    // colouring lies over it: 0 none, 1 keyword, 2 comment.
-    QVector<int> runOf(length, -1);
-    QVector<quint8> colouring(length, 0);
-    auto clip = [length](int start, int count, int& from, int& to) {
-        from = std::clamp(start, 0, length);
-        to = std::clamp(start + std::max(count, 0), from, length);
+    // Swept from boundary to boundary rather than character by character: a
+    // long page is a hundred thousand characters and more, its runs and
+    // colourings a few thousand. Between two neighbouring boundaries the
+    // same runs and colourings cover every character. Each edge is packed
+    // into one number, its position above, so that numbers order them:
+    // below, what begins or ends there (0 a keyword, 1 a comment, 2 on the
+    // runs by index) and whether it begins. The keywords and comments come
+    // in page order, so that their edges need no sort, only a merge.
+    constexpr quint64 kKeyword = 0;
+    constexpr quint64 kComment = 1;
+    constexpr quint64 kFirstRun = 2;
+    auto edgesOf = [length](const auto& ranges, auto kindOf) {
+        std::vector<quint64> edges;
+        edges.reserve(2 * size_t(ranges.size()));
+        for (qsizetype i = 0; i < ranges.size(); ++i) {
+            const int from = std::clamp(ranges[i].start, 0, length);
+            const int to =
+                std::clamp(ranges[i].start + std::max(ranges[i].length, 0), from, length);
+            if (from < to) {
+                edges.push_back(quint64(from) << 32 | kindOf(i) << 1 | 1);
+                edges.push_back(quint64(to) << 32 | kindOf(i) << 1);
+            }
+        }
+        if (!std::is_sorted(edges.begin(), edges.end()))
+            std::sort(edges.begin(), edges.end());
+        return edges;
     };
-    for (int i = 0; i < page.runs.size(); ++i) {
-        int from, to;
-        clip(page.runs[i].start, page.runs[i].length, from, to);
-        std::fill(runOf.begin() + from, runOf.begin() + to, i);
-    }
-    for (const TextRange& range : page.keywords) {
-        int from, to;
-        clip(range.start, range.length, from, to);
-        std::fill(colouring.begin() + from, colouring.begin() + to, quint8(1));
-    }
-    for (const TextRange& range : page.comments) {
-        int from, to;
-        clip(range.start, range.length, from, to);
-        std::fill(colouring.begin() + from, colouring.begin() + to, quint8(2));
-    }
+    const std::vector<quint64> runEdges =
+        edgesOf(page.runs, [](qsizetype i) { return kFirstRun + quint64(i); });
+    const std::vector<quint64> keywordEdges =
+        edgesOf(page.keywords, [](qsizetype) { return kKeyword; });
+    const std::vector<quint64> commentEdges =
+        edgesOf(page.comments, [](qsizetype) { return kComment; });
+    std::vector<quint64> colouringEdges(keywordEdges.size() + commentEdges.size());
+    std::merge(keywordEdges.begin(), keywordEdges.end(), commentEdges.begin(), commentEdges.end(),
+               colouringEdges.begin());
+    std::vector<quint64> edges(runEdges.size() + colouringEdges.size());
+    std::merge(runEdges.begin(), runEdges.end(), colouringEdges.begin(), colouringEdges.end(),
+               edges.begin());
+    auto positionOf = [](quint64 edge) { return int(edge >> 32); };
 
-    auto spanAt = [&](int position) {
+    // How many times each run covers the stretch (ranges may overlap), and
+    // how many keywords and comments do.
+    std::vector<int> runCover(size_t(page.runs.size()), 0);
+    int keywords = 0;
+    int comments = 0;
+    auto spanOver = [&](int from, int to) {
         PageSpan span;
-        span.start = position;
-        if (const int run = runOf[position]; run >= 0) {
+        span.start = from;
+        span.length = to - from;
+        // The last run to cover it styles it.
+        int run = int(runCover.size()) - 1;
+        while (run >= 0 && runCover[run] == 0)
+            --run;
+        if (run >= 0) {
             const StyleRun& style = page.runs[run];
             span.styled = true;
             span.bold = style.bold;
@@ -215,10 +243,11 @@ QVector<PageSpan> pageSpans(const CommandPage& page) {
             span.runColour = style.colour;
             span.colour = style.colour;
         }
-        if (colouring[position] == 1)
-            span.colour = kPageBlue;
-        else if (colouring[position] == 2)
+        // Comments are coloured after the keywords, over them.
+        if (comments > 0)
             span.colour = kPageRed;
+        else if (keywords > 0)
+            span.colour = kPageBlue;
         return span;
     };
     auto sameLook = [](const PageSpan& a, const PageSpan& b) {
@@ -227,21 +256,35 @@ QVector<PageSpan> pageSpans(const CommandPage& page) {
                a.colour == b.colour;
     };
 
+    spans.reserve(qsizetype(edges.size()) + 1);
+    // The span being made, kept apart until the next one differs.
+    PageSpan current;
     int position = 0;
+    size_t next = 0;
     while (position < length) {
-        const int run = runOf[position];
-        const quint8 colour = colouring[position];
-        int end = position + 1;
-        while (end < length && runOf[end] == run && colouring[end] == colour)
-            ++end;
-        PageSpan span = spanAt(position);
-        span.length = end - position;
-        if (!spans.isEmpty() && sameLook(spans.last(), span))
-            spans.last().length += span.length;
-        else
-            spans.push_back(span);
+        while (next < edges.size() && positionOf(edges[next]) == position) {
+            const quint64 edge = edges[next++];
+            const int step = (edge & 1) ? 1 : -1;
+            const quint64 kind = (edge & 0xFFFFFFFFu) >> 1;
+            if (kind == kKeyword)
+                keywords += step;
+            else if (kind == kComment)
+                comments += step;
+            else
+                runCover[int(kind - kFirstRun)] += step;
+        }
+        const int end = next < edges.size() ? positionOf(edges[next]) : length;
+        const PageSpan span = spanOver(position, end);
+        if (position > 0 && sameLook(current, span)) {
+            current.length += span.length;
+        } else {
+            if (position > 0)
+                spans.push_back(current);
+            current = span;
+        }
         position = end;
     }
+    spans.push_back(current);
     return spans;
 }
 

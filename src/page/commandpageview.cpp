@@ -3,6 +3,7 @@
 #include "layoutfont.h"
 #include "pagemarks.h"
 
+#include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,6 +11,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace reference {
 
@@ -101,64 +104,164 @@ void insertRuns(QTextCursor& cursor, const QString& text, const QVector<PageSpan
     }
 }
 
-// Lays the colourings over the runs as formats of the blocks' layouts, with
-// positions relative to each block and only the colour set, so that the
-// character format below keeps size, weight and underline. A block's line
-// end counts as its last character. The layouts keep these formats when the
-// view lays the block out again (on resizing, say); setting them inside the
-// edit block adds them to the one change the view sees when it ends.
-void colourBlocks(QTextDocument* document, const QVector<PageSpan>& spans) {
+// The colourings of a page, laid over the runs as formats of the blocks'
+// layouts, with positions relative to each block and only the colour set,
+// so that the character format below keeps size, weight and underline. A
+// block's line end counts as its last character. The layouts keep these
+// formats when the view lays the block out again (on resizing, say).
+//
+// Laid block by block as the blocks come near the view, not all at once: a
+// long page's colourings number thousands, each block with some needs a
+// layout of its own and a look-up of its formats, and most of a long page
+// is never shown.
+class PageColouring {
+public:
+    explicit PageColouring(const QVector<PageSpan>& spans) {
+        for (const PageSpan& span : spans) {
+            if (span.colour != span.runColour)
+                m_spans.push_back({span.start, span.start + span.length, span.colour});
+        }
+    }
+
+    bool hasColourings() const { return !m_spans.isEmpty(); }
+
+    // Colours the blocks in [from, to) that are not yet, and gives the
+    // positions [first, last) of those that got colourings (first == last
+    // when none did).
+    std::pair<int, int> colour(QTextDocument* document, int from, int to) {
+        std::pair<int, int> changed{0, 0};
+        if (m_spans.isEmpty())
+            return changed;
+        if (m_coloured.empty())
+            m_coloured.assign(size_t(document->blockCount()), false);
+        QTextBlock block = document->findBlock(from);
+        if (!block.isValid())
+            return changed;
+        size_t number = size_t(block.blockNumber());
+        // The first colouring that ends past the block's start.
+        auto span = std::partition_point(
+            m_spans.cbegin(), m_spans.cend(),
+            [start = block.position()](const Colouring& c) { return c.end <= start; });
+        for (; block.isValid() && block.position() < to && number < m_coloured.size();
+             block = block.next(), ++number) {
+            const int start = block.position();
+            const int end = start + block.length();
+            while (span != m_spans.cend() && span->end <= start)
+                ++span;
+            if (m_coloured[number])
+                continue;
+            m_coloured[number] = true;
+            QList<QTextLayout::FormatRange> ranges;
+            QRgb lastColour = 0;
+            for (auto c = span; c != m_spans.cend() && c->start < end; ++c) {
+                const int rangeFrom = std::max(c->start, start) - start;
+                const int rangeTo = std::min(c->end, end) - start;
+                if (!ranges.isEmpty() && lastColour == c->colour &&
+                    ranges.last().start + ranges.last().length == rangeFrom) {
+                    ranges.last().length = rangeTo - ranges.last().start;
+                } else {
+                    ranges.push_back({rangeFrom, rangeTo - rangeFrom, formatFor(c->colour)});
+                    lastColour = c->colour;
+                }
+            }
+            if (ranges.isEmpty())
+                continue;
+            block.layout()->setFormats(ranges);
+            if (changed.first == changed.second)
+                changed.first = start;
+            changed.second = end;
+        }
+        return changed;
+    }
+
+private:
+    struct Colouring {
+        int start;
+        int end;
+        QRgb colour;
+    };
+
     // One shared format per colour: the layouts store it by index in the
     // document's format collection, found faster for a format already there.
-    QVector<QPair<QRgb, QTextCharFormat>> colourFormats;
-    auto formatFor = [&](QRgb colour) -> const QTextCharFormat& {
-        for (const auto& entry : colourFormats) {
+    const QTextCharFormat& formatFor(QRgb colour) {
+        for (const auto& entry : m_formats) {
             if (entry.first == colour)
                 return entry.second;
         }
         QTextCharFormat format;
         format.setForeground(QColor(colour));
-        colourFormats.push_back({colour, format});
-        return colourFormats.last().second;
-    };
-
-    QTextBlock block = document->begin();
-    int blockStart = 0;
-    QList<QTextLayout::FormatRange> ranges;
-    QVector<QRgb> rangeColours;
-    auto flush = [&] {
-        if (!ranges.isEmpty()) {
-            block.layout()->setFormats(ranges);
-            ranges.clear();
-            rangeColours.clear();
-        }
-    };
-    for (const PageSpan& span : spans) {
-        if (span.colour == span.runColour)
-            continue;
-        int from = span.start;
-        const int to = span.start + span.length;
-        while (from < to && block.isValid()) {
-            if (from >= blockStart + block.length()) {
-                flush();
-                blockStart += block.length();
-                block = block.next();
-                continue;
-            }
-            const int end = std::min(to, blockStart + block.length());
-            const int start = from - blockStart;
-            if (!ranges.isEmpty() && rangeColours.last() == span.colour &&
-                ranges.last().start + ranges.last().length == start) {
-                ranges.last().length += end - from;
-            } else {
-                ranges.push_back({start, end - from, formatFor(span.colour)});
-                rangeColours.push_back(span.colour);
-            }
-            from = end;
-        }
+        m_formats.push_back({colour, format});
+        return m_formats.last().second;
     }
-    flush();
-}
+
+    QVector<Colouring> m_spans;
+    // Which blocks, by number, have been coloured.
+    std::vector<bool> m_coloured;
+    QVector<QPair<QRgb, QTextCharFormat>> m_formats;
+};
+
+// How much of a page is coloured as it is filled in, before the view lays
+// out its first screens: more than those screens hold, so that the first
+// paint finds them coloured.
+constexpr int kColouredWithThePage = 4096;
+
+// The rest of a page's colourings, laid over the blocks near the view before
+// the view paints them. Dropped when the page is replaced or its text
+// changes; a change of formats alone (a zoom) keeps the text, its offsets
+// and so the colourings still to come.
+class PendingColours : public QObject {
+public:
+    static PendingColours* of(QTextEdit* view) {
+        if (auto* pending = view->findChild<PendingColours*>(QStringLiteral("PendingColours"),
+                                                             Qt::FindDirectChildrenOnly))
+            return pending;
+        return new PendingColours(view);
+    }
+
+    void set(std::optional<PageColouring> colouring) {
+        disconnect(m_textChanged);
+        m_colouring = std::move(colouring);
+        if (m_colouring && !m_colouring->hasColourings())
+            m_colouring.reset();
+        if (!m_colouring)
+            return;
+        m_document = m_view->document();
+        m_textChanged = connect(m_document, &QTextDocument::contentsChange, this,
+                                [this](int, int removed, int added) {
+                                    if (removed != added)
+                                        set(std::nullopt);
+                                });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_colouring) {
+            if (m_view->document() != m_document) {
+                set(std::nullopt);
+            } else if (const std::optional<std::pair<int, int>> near = positionsNearView(m_view)) {
+                const auto [first, last] =
+                    m_colouring->colour(m_document, near->first, near->second);
+                // A block laid out before it was coloured is laid out again
+                // with its colourings (new formats drop its shaped text);
+                // told now, outside any edit, and for these blocks alone.
+                if (last > first)
+                    m_document->markContentsDirty(first, last - first);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit PendingColours(QTextEdit* view) : QObject(view), m_view(view) {
+        setObjectName(QStringLiteral("PendingColours"));
+        view->viewport()->installEventFilter(this);
+    }
+
+    QTextEdit* m_view;
+    QTextDocument* m_document = nullptr;
+    std::optional<PageColouring> m_colouring;
+    QMetaObject::Connection m_textChanged;
+};
 
 // Syntax and examples are code: their columns line up only in a fixed-width
 // font. Only the family changes; size, weight and colour stay the runs'.
@@ -181,6 +284,7 @@ void setCodeFont(QTextCursor& cursor, const QVector<TextRange>& ranges) {
 void showCommandPage(QTextEdit* view, const CommandPage& page) {
     // Marks on the page before would be carried along with every insertion.
     PageMarks::of(view)->pageReplaced();
+    PendingColours::of(view)->set(std::nullopt);
     QTextDocument* document = view->document();
     document->setUndoRedoEnabled(false);
     const QTextCharFormat base = baseFormat(view);
@@ -192,17 +296,20 @@ void showCommandPage(QTextEdit* view, const CommandPage& page) {
     resetDocument(document, cursor, base);
     insertRuns(cursor, text, spans, base, pageZoom(view));
     setCodeFont(cursor, {page.structureText, page.exampleText});
-    colourBlocks(document, spans);
+    PageColouring colouring(spans);
+    colouring.colour(document, 0, kColouredWithThePage);
     // The insertions carried the view's caret along to the end of the page.
     // Put it back to the start while the page is still unlaid: moved later,
     // the view would first lay out the whole page to find where the caret was.
     view->setTextCursor(QTextCursor(document));
     cursor.endEditBlock();
+    PendingColours::of(view)->set(std::move(colouring));
     view->setCurrentCharFormat(base);
 }
 
 void clearCommandPage(QTextEdit* view) {
     PageMarks::of(view)->pageReplaced();
+    PendingColours::of(view)->set(std::nullopt);
     QTextDocument* document = view->document();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);

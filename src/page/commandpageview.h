@@ -12,7 +12,9 @@ namespace reference {
 // adds nothing to the undo history. The few style runs become character
 // formats of the document; the keyword and comment colourings, which can
 // number tens of thousands on a long page, are laid over them as colour-only
-// formats of each block's layout, the way a syntax highlighter colours text.
+// formats of each block's layout, the way a syntax highlighter colours text:
+// the first screens' as the page is filled in, the others' when the view is
+// about to paint near them.
 // Every character gets its look afresh (the runs', the colourings', or the
 // base style: the view's default font at its size, not bold, italic or
 // underlined, black): the page shown before leaves neither character nor
