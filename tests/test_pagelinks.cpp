@@ -5,6 +5,7 @@
 #include "checkedcall.h"
 #include "commandpage.h"
 #include "commandpageview.h"
+#include "database.h"
 #include "pageformat.h"
 #include "pagelinks.h"
 #include "pagenavigation.h"
@@ -102,6 +103,8 @@ private slots:
     void backAndForward();
     void aLargeListLinksThePageWhenItsIndexIsReady();
     void theListedCommandsSpareASecondRead();
+    void aRefillOfAnUnchangedTableKeepsTheIndex();
+    void aSearchAfterAnotherProgramsWriteLinksItsCommand();
     void aLongPageMarksTheLinksInView();
     void aLongPageIsLinkedAsFarAsItIsShown();
 };
@@ -342,6 +345,85 @@ void TestPageLinks::theListedCommandsSpareASecondRead() {
     navigation.commandsChanged();
     QCOMPARE(shownLinks(), 2);
     QCOMPARE(reads, 1);
+}
+
+void TestPageLinks::aRefillOfAnUnchangedTableKeepsTheIndex() {
+    // A search's rows refill the list at every keystroke; the names are
+    // read again only when the table's stamp says it may have changed.
+    QWidget window;
+    auto* view = new QTextEdit(&window);
+    auto* list = new QTreeView(&window);
+    int reads = 0;
+    reference::CommandRows table{{1, "MOVE"}, {2, "MOTOR"}};
+    reference::PageNavigation navigation(
+        &window, view, list,
+        [&]() -> std::optional<reference::CommandRows> {
+            ++reads;
+            return table;
+        },
+        [](qint64) { return true; });
+    std::optional<reference::PageNavigation::TableStamp> stamp =
+        reference::PageNavigation::TableStamp{1, 0, 7};
+    navigation.setTableStamper([&] { return stamp; });
+    const reference::CommandPage page = reference::composeCommandPage(
+        withTexts("MOVE", "MOTOR を使う。\r", "MOTOR G6A\rSERVO 1\r"));
+    const auto shownLinks = [&] {
+        reference::showCommandPage(view, page);
+        navigation.pageShown(page, 1);
+        return navigation.links().size();
+    };
+
+    QCOMPARE(shownLinks(), 2);
+    QCOMPARE(reads, 1);
+    navigation.listRefilled();
+    QCOMPARE(shownLinks(), 2);
+    QCOMPARE(reads, 1);
+    // Another program added SERVO: its commit changes the stamp.
+    table.push_back({3, "SERVO"});
+    stamp = reference::PageNavigation::TableStamp{2, 0, 7};
+    navigation.listRefilled();
+    QCOMPARE(shownLinks(), 3);
+    QCOMPARE(reads, 2);
+    // Nothing to tell by: the names are read at every refill.
+    stamp.reset();
+    navigation.listRefilled();
+    QCOMPARE(shownLinks(), 3);
+    QCOMPARE(reads, 3);
+    // A change said in so many words goes whatever the stamp.
+    stamp = reference::PageNavigation::TableStamp{2, 0, 7};
+    navigation.listRefilled();
+    navigation.commandsChanged();
+    QCOMPARE(shownLinks(), 3);
+    QCOMPARE(reads, 4);
+}
+
+void TestPageLinks::aSearchAfterAnotherProgramsWriteLinksItsCommand() {
+    // The table's stamp as SQLite keeps it: a command another program adds
+    // and a command this window saves are both linked after the next search.
+    testsupport::ReferenceWindow window(kWindowCommands);
+    TAMSA_CHECKED(activate(window.window()));
+    CommandSearchFor(window)->setText("MOVE");
+    window->selectRow(0);
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
+    QVERIFY(!linkTo(window.window(), 4));
+    {
+        store::Database other;
+        other.setDatabaseFile(window.databaseFile());
+        QVERIFY(other.connect());
+        QVERIFY(other.sqlExecute(
+            QStringLiteral("INSERT INTO ROBOBASIC_COMMAND (CommandID, Name) VALUES (4, 'G6A')")));
+    }
+    CommandSearchFor(window)->setText("MOV");
+    window->selectRow(0);                    // MOVE
+    QTRY_VERIFY(linkTo(window.window(), 4)); // G6A in the example
+    // A write on the window's own connection, which announces nothing.
+    QVERIFY(RbDB::gRbDB->sqlExecute(
+        QStringLiteral("DELETE FROM ROBOBASIC_COMMAND WHERE CommandID = 4")));
+    CommandSearchFor(window)->setText("MOVE");
+    window->selectRow(0);
+    QCOMPARE(StatCommandNumber(window)->text(), QStringLiteral("1"));
+    QVERIFY(linkTo(window.window(), 2));
+    QVERIFY(!linkTo(window.window(), 4));
 }
 
 // The window's commands with a first explanation of two thousand lines that

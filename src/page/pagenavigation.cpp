@@ -67,16 +67,26 @@ PageNavigation::PageNavigation(QWidget* window, QTextEdit* view, QAbstractItemVi
 void PageNavigation::commandsChanged() {
     m_indexValid = false;
     ++m_indexGeneration;
+    m_namesStamp.reset();
     m_listedCommands.reset();
     // Another list than the one awaited: the index reads the names itself
     // when a page next needs it.
     m_commandsComing = false;
 }
 
+void PageNavigation::listRefilled() {
+    if (m_namesStamp && m_stamper && m_stamper() == m_namesStamp)
+        return;
+    commandsChanged();
+}
+
 void PageNavigation::commandsListed(CommandRows every) {
     const bool awaited = m_commandsComing;
     commandsChanged();
     m_listedCommands = std::move(every);
+    // Read just now, on this thread: nothing has changed the table since.
+    if (m_stamper)
+        m_namesStamp = m_stamper();
     if (awaited)
         linkShownPage();
 }
@@ -92,8 +102,13 @@ const CommandLinkIndex* PageNavigation::index() {
     if (m_indexBuilding || m_commandsComing)
         return nullptr;
     QVector<LinkTarget> targets;
+    if (!m_listedCommands && m_stamper)
+        m_namesStamp = m_stamper();
     std::optional<CommandRows> rows =
         m_listedCommands ? std::exchange(m_listedCommands, std::nullopt) : m_commands();
+    // Names that could not be read are tried again at the next refill.
+    if (!rows)
+        m_namesStamp.reset();
     if (rows) {
         targets.reserve(rows->size());
         for (const CommandRow& row : std::as_const(*rows))

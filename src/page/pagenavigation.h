@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -45,6 +46,16 @@ public:
     // The command list changed: the index of names is made again when next
     // needed.
     void commandsChanged();
+    // What tells whether the table's content may have changed since (the
+    // same stamp, the same table); none when it cannot be told.
+    using TableStamp = std::array<qint64, 3>;
+    using TableStamper = std::function<std::optional<TableStamp>()>;
+    void setTableStamper(TableStamper stamper) { m_stamper = std::move(stamper); }
+    // The list was filled again from the table, a search's rows, say: the
+    // index of names stays when the table is, as its stamp tells, as it was
+    // when the names were read (a search's every keystroke would otherwise
+    // read them all again), and is made again otherwise.
+    void listRefilled();
     // The same, when the list now holds every command in the table's
     // order: the index is made from these rows, not from a second read of
     // the names (a million of them at start-up).
@@ -105,6 +116,10 @@ private:
 
     QTextEdit* m_view;
     CommandLister m_commands;
+    TableStamper m_stamper;
+    // The table's stamp when the names the index is (or is being) made of
+    // were read; none when not known.
+    std::optional<TableStamp> m_namesStamp;
     CommandShower m_show;
     // The page's viewport, kept apart from the view: while the view is being
     // destroyed its viewport still sends events, and the view may no longer

@@ -217,6 +217,10 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
                       : std::nullopt;
         },
         [this](qint64 commandId) { return showCommandById(commandId); });
+    m_pageNavigation->setTableStamper([this] {
+        store::Database* db = database();
+        return db ? db->contentStamp() : std::nullopt;
+    });
     new reference::PageCopyMenu(CmdEF, [this]() -> std::optional<reference::Command> {
         // The page's command as stored, read afresh: the fields may hold
         // edits, and the stored text is what is copied.
@@ -563,6 +567,9 @@ void RbCmdRfcWin::followDatabase() {
     if (db) {
         m_databaseChanges =
             connect(&db->events(), &store::DatabaseEvents::commandsChanged, this, [this] {
+                // Whoever changed the commands, the page's links look their
+                // names up afresh.
+                m_pageNavigation->commandsChanged();
                 if (!m_announcing)
                     UpdateCommandList();
             });

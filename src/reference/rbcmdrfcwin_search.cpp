@@ -152,14 +152,15 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     model->setRows(std::move(rows));
     // The heading counts what is listed, once it is all there.
     model->setHeading(first ? tr("コマンド") : tr("コマンド (%1)").arg(model->rowCount({})));
-    // The table may have changed: the page's links look their names up
-    // afresh.
+    // The table may have changed (another program writes to it): the
+    // page's links look their names up afresh unless its stamp says it has
+    // not.
     if (first)
         m_pageNavigation->commandsComing();
     else if (every)
         m_pageNavigation->commandsListed(listed);
     else
-        m_pageNavigation->commandsChanged();
+        m_pageNavigation->listRefilled();
     if (list == CommandLB && model->rowCount({}) == 0) {
         // Nothing listed: the page shows no command the list no longer has,
         // and says why when a search found nothing.

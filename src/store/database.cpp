@@ -246,6 +246,28 @@ qint64 Database::lastInsertRowId() const {
     return m_connection ? sqlite3_last_insert_rowid(m_connection->handle()) : 0;
 }
 
+std::optional<std::array<qint64, 3>> Database::contentStamp() const {
+    if (!m_connection)
+        return std::nullopt;
+    sqlite3* db = m_connection->handle();
+    // PRAGMA data_version changes when another connection commits; the
+    // connection's own writes are counted by sqlite3_total_changes64; and a
+    // connection opened again is another connection.
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return std::nullopt;
+    }
+    std::optional<std::array<qint64, 3>> stamp;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        stamp = std::array<qint64, 3>{sqlite3_column_int64(statement, 0),
+                                      qint64(sqlite3_total_changes64(db)),
+                                      qint64(reinterpret_cast<quintptr>(db))};
+    }
+    sqlite3_finalize(statement);
+    return stamp;
+}
+
 bool Database::commit() {
     if (!requireConnection())
         return false;

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace store {
 
@@ -54,6 +56,12 @@ public:
     // spliced into the statement.
     [[nodiscard]] bool insertRecord(const QString& table, const DatabaseRecord& record);
     qint64 lastInsertRowId() const;
+    // What tells whether the file's content may have changed since an
+    // earlier look: the same stamp, nothing written by this connection nor
+    // committed by any other (another program, another window) in between.
+    // None without a connection or when it cannot be told. Reading it
+    // changes nothing in the error state.
+    std::optional<std::array<qint64, 3>> contentStamp() const;
 
     // End the open transaction; without one they change nothing and
     // succeed. A failed roll-back is recorded like any other failure; there
