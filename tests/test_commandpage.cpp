@@ -231,6 +231,14 @@ Command longGotoPage() {
     return f;
 }
 
+// The window on the long GOTO page, shown at 900 by 600.
+void showLongGotoPage(ReferenceWindow& window) {
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
+    window->selectRow(0);
+}
+
 // Checks the lines at a quarter, half and three quarters of the view's
 // height as the view paints them: "GOTO" in `keyword` ink, the "l" of
 // "label" after it black.
@@ -703,10 +711,7 @@ void TestCommandPage::longPagePaintsColouringsWhereverShown() {
     // The keywords far down a long page are coloured when the view comes to
     // them: after a scroll, laid out again at another width, at another zoom.
     ReferenceWindow window({fixtureOf(longGotoPage())});
-    window->resize(900, 600);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
-    window->selectRow(0);
+    TAMSA_CHECKED(showLongGotoPage(window));
     QTextEdit* view = CmdEF(window);
     QScrollBar* scroll = view->verticalScrollBar();
     scroll->setValue(scroll->maximum() / 10);
@@ -737,10 +742,7 @@ void TestCommandPage::replacedPageTakesNoLeftOverColourings() {
     // colourings the page had still to come belong to no text shown now.
     QFETCH(bool, cleared);
     ReferenceWindow window({fixtureOf(longGotoPage())});
-    window->resize(900, 600);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.window()));
-    window->selectRow(0);
+    TAMSA_CHECKED(showLongGotoPage(window));
     QTextEdit* view = CmdEF(window);
     const QString text = view->toPlainText();
     if (cleared) {

@@ -69,6 +69,32 @@ const QList<testsupport::CommandFixture> kWindowCommands{
     {"SPEED", "モーター", "速さ。", true, true, "SPEED n\r", "", ""},
 };
 
+// A page navigation over a view and a list of its own, the commands read
+// from `table` with the reads counted, and a MOVE page that leads to MOTOR
+// twice (and to SERVO, when the table has it).
+struct CountedNavigation {
+    explicit CountedNavigation(reference::CommandRows rows) : table(std::move(rows)) {}
+    qsizetype shownLinks() {
+        reference::showCommandPage(view, page);
+        navigation.pageShown(page, 1);
+        return navigation.links().size();
+    }
+
+    reference::CommandRows table;
+    int reads = 0;
+    QWidget window;
+    QTextEdit* view = new QTextEdit(&window);
+    QTreeView* list = new QTreeView(&window);
+    reference::PageNavigation navigation{&window, view, list,
+                                         [this]() -> std::optional<reference::CommandRows> {
+                                             ++reads;
+                                             return table;
+                                         },
+                                         [](qint64) { return true; }};
+    reference::CommandPage page = reference::composeCommandPage(
+        withTexts("MOVE", "MOTOR を使う。\r", "MOTOR G6A\rSERVO 1\r"));
+};
+
 // The middle of a link as drawn on the page, in viewport coordinates.
 QPoint pointOf(QTextEdit* view, const PageLink& link) {
     QTextCursor cursor(view->document());
@@ -309,25 +335,11 @@ void TestPageLinks::aLargeListLinksThePageWhenItsIndexIsReady() {
 void TestPageLinks::theListedCommandsSpareASecondRead() {
     // The index of names comes from the rows the list holds when it holds
     // every command; only a change that brings none reads the table.
-    QWidget window;
-    auto* view = new QTextEdit(&window);
-    auto* list = new QTreeView(&window);
-    int reads = 0;
     const reference::CommandRows table{{1, "MOVE"}, {2, "MOTOR"}};
-    reference::PageNavigation navigation(
-        &window, view, list,
-        [&]() -> std::optional<reference::CommandRows> {
-            ++reads;
-            return table;
-        },
-        [](qint64) { return true; });
-    const reference::CommandPage page = reference::composeCommandPage(
-        withTexts("MOVE", "MOTOR を使う。\r", "MOTOR G6A\rSERVO 1\r"));
-    const auto shownLinks = [&] {
-        reference::showCommandPage(view, page);
-        navigation.pageShown(page, 1);
-        return navigation.links().size();
-    };
+    CountedNavigation counted(table);
+    reference::PageNavigation& navigation = counted.navigation;
+    const int& reads = counted.reads;
+    const auto shownLinks = [&counted] { return counted.shownLinks(); };
 
     navigation.commandsListed(table);
     QCOMPARE(shownLinks(), 2);
@@ -350,28 +362,14 @@ void TestPageLinks::theListedCommandsSpareASecondRead() {
 void TestPageLinks::aRefillOfAnUnchangedTableKeepsTheIndex() {
     // A search's rows refill the list at every keystroke; the names are
     // read again only when the table's stamp says it may have changed.
-    QWidget window;
-    auto* view = new QTextEdit(&window);
-    auto* list = new QTreeView(&window);
-    int reads = 0;
-    reference::CommandRows table{{1, "MOVE"}, {2, "MOTOR"}};
-    reference::PageNavigation navigation(
-        &window, view, list,
-        [&]() -> std::optional<reference::CommandRows> {
-            ++reads;
-            return table;
-        },
-        [](qint64) { return true; });
+    CountedNavigation counted({{1, "MOVE"}, {2, "MOTOR"}});
+    reference::PageNavigation& navigation = counted.navigation;
+    reference::CommandRows& table = counted.table;
+    const int& reads = counted.reads;
+    const auto shownLinks = [&counted] { return counted.shownLinks(); };
     std::optional<reference::PageNavigation::TableStamp> stamp =
         reference::PageNavigation::TableStamp{1, 0, 7};
     navigation.setTableStamper([&] { return stamp; });
-    const reference::CommandPage page = reference::composeCommandPage(
-        withTexts("MOVE", "MOTOR を使う。\r", "MOTOR G6A\rSERVO 1\r"));
-    const auto shownLinks = [&] {
-        reference::showCommandPage(view, page);
-        navigation.pageShown(page, 1);
-        return navigation.links().size();
-    };
 
     QCOMPARE(shownLinks(), 2);
     QCOMPARE(reads, 1);
