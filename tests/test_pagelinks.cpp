@@ -393,6 +393,17 @@ void TestPageLinks::aRefillOfAnUnchangedTableKeepsTheIndex() {
     navigation.commandsChanged();
     QCOMPARE(shownLinks(), 3);
     QCOMPARE(reads, 4);
+    // Listed rows keep their index through a refill only with the stamp
+    // taken before they were read: rows read elsewhere may be older than
+    // the stamp is now.
+    navigation.commandsListed(table);
+    navigation.listRefilled();
+    QCOMPARE(shownLinks(), 3);
+    QCOMPARE(reads, 5);
+    navigation.commandsListed(table, stamp);
+    navigation.listRefilled();
+    QCOMPARE(shownLinks(), 3);
+    QCOMPARE(reads, 5);
 }
 
 void TestPageLinks::aSearchAfterAnotherProgramsWriteLinksItsCommand() {

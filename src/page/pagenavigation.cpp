@@ -80,13 +80,11 @@ void PageNavigation::listRefilled() {
     commandsChanged();
 }
 
-void PageNavigation::commandsListed(CommandRows every) {
+void PageNavigation::commandsListed(CommandRows every, std::optional<TableStamp> readAt) {
     const bool awaited = m_commandsComing;
     commandsChanged();
     m_listedCommands = std::move(every);
-    // Read just now, on this thread: nothing has changed the table since.
-    if (m_stamper)
-        m_namesStamp = m_stamper();
+    m_namesStamp = readAt;
     if (awaited)
         linkShownPage();
 }

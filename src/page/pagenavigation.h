@@ -58,8 +58,11 @@ public:
     void listRefilled();
     // The same, when the list now holds every command in the table's
     // order: the index is made from these rows, not from a second read of
-    // the names (a million of them at start-up).
-    void commandsListed(CommandRows every);
+    // the names (a million of them at start-up). `readAt`: the table's
+    // stamp taken before the rows were read, when the caller knows it (rows
+    // read away from this thread come without one, and the index is then
+    // made afresh at the next refill).
+    void commandsListed(CommandRows every, std::optional<TableStamp> readAt = std::nullopt);
     // The list holds the first of every command and the rest is on its
     // way: the index waits for commandsListed() rather than reading the
     // names a second time, and the page on show gets its links then.

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -275,6 +276,9 @@ private:
     // of a large table is read by the same query, the first rows listed.
     bool m_listOpening = false;
     std::optional<reference::CommandRows> m_firstRows;
+    // The table's stamp taken before the rows being listed now were read
+    // on this thread; none for rows read elsewhere.
+    std::optional<std::array<qint64, 3>> m_listReadAt;
     // The search settings the list was last built with.
     int m_searchByIndex = 0;
     int m_searchOptionIndex = 0;

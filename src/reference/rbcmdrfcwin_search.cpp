@@ -87,6 +87,7 @@ void RbCmdRfcWin::UpdateCommandList() {
         // A large table shows its first rows as the window opens, and the
         // same statement read again away from the window's thread brings
         // the rest; whatever needs the whole list takes it in first.
+        const std::optional<std::array<qint64, 3>> readAt = db->contentStamp();
         std::optional<store::CommandStore::FirstRows> first =
             commands.firstRows(statement, kListAtOnceUpTo);
         if (!first)
@@ -95,12 +96,15 @@ void RbCmdRfcWin::UpdateCommandList() {
             m_typedQuery->start(db->databaseFile(), statement);
             m_firstRows = first->rows;
         }
+        m_listReadAt = readAt;
         PopulateListBox(CommandLB, &first->rows);
         return;
     }
+    const std::optional<std::array<qint64, 3>> readAt = db->contentStamp();
     std::optional<reference::CommandRows> result = commands.list(statement);
     if (!result)
         return;
+    m_listReadAt = readAt;
     PopulateListBox(CommandLB, &*result);
 }
 
@@ -149,6 +153,8 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     // Only the first rows of every command, the rest still to come.
     const bool first = list == CommandLB && m_firstRows;
     const reference::CommandRows listed = every && !first ? rows : reference::CommandRows();
+    // Only for the rows read just now by the caller.
+    const std::optional<std::array<qint64, 3>> readAt = std::exchange(m_listReadAt, std::nullopt);
     model->setRows(std::move(rows));
     // The heading counts what is listed, once it is all there.
     model->setHeading(first ? tr("コマンド") : tr("コマンド (%1)").arg(model->rowCount({})));
@@ -158,7 +164,7 @@ void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* resul
     if (first)
         m_pageNavigation->commandsComing();
     else if (every)
-        m_pageNavigation->commandsListed(listed);
+        m_pageNavigation->commandsListed(listed, readAt);
     else
         m_pageNavigation->listRefilled();
     if (list == CommandLB && model->rowCount({}) == 0) {
