@@ -204,8 +204,10 @@ RbCmdRfcWin::RbCmdRfcWin() : QMainWindow(nullptr) {
                     return;
                 }
                 // A failed query leaves the list as it is, as a rebuild's.
-                if (rows)
+                if (rows) {
+                    m_listReadAt = m_queryReadAt;
                     PopulateListBox(CommandLB, &*rows);
+                }
             });
     m_pageNavigation = new reference::PageNavigation(
         this, CmdEF, CommandLB,

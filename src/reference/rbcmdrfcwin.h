@@ -279,6 +279,9 @@ private:
     // The table's stamp taken before the rows being listed now were read
     // on this thread; none for rows read elsewhere.
     std::optional<std::array<qint64, 3>> m_listReadAt;
+    // The same for the query running away from this thread: taken as it
+    // starts, before it reads.
+    std::optional<std::array<qint64, 3>> m_queryReadAt;
     // The search settings the list was last built with.
     int m_searchByIndex = 0;
     int m_searchOptionIndex = 0;

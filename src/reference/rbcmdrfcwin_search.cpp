@@ -60,6 +60,7 @@ void RbCmdRfcWin::CommandSearchFor_TextChange() {
     followDatabase();
     // The newer rows come instead of the rest of the opening list.
     m_firstRows.reset();
+    m_queryReadAt = db->contentStamp();
     m_typedQuery->start(db->databaseFile(), reference::searchStatement(searchField(), matchMode(),
                                                                        CommandSearchFor->text()));
 }
@@ -93,6 +94,7 @@ void RbCmdRfcWin::UpdateCommandList() {
         if (!first)
             return;
         if (!first->complete) {
+            m_queryReadAt = readAt;
             m_typedQuery->start(db->databaseFile(), statement);
             m_firstRows = first->rows;
         }
@@ -124,6 +126,7 @@ void RbCmdRfcWin::takeRestOfList(std::optional<reference::CommandRows> rows) {
         // The table changed between the two reads (another program wrote
         // to it): the list is built again from the later read and opens on
         // its first row, as the window does.
+        m_listReadAt = m_queryReadAt;
         PopulateListBox(CommandLB, &*rows);
         selectListRow(0);
         return;
@@ -132,7 +135,7 @@ void RbCmdRfcWin::takeRestOfList(std::optional<reference::CommandRows> rows) {
     const reference::CommandRows every = *rows;
     m_commandModel->extendRows(std::move(*rows));
     m_commandModel->setHeading(tr("コマンド (%1)").arg(m_commandModel->rowCount()));
-    m_pageNavigation->commandsListed(every);
+    m_pageNavigation->commandsListed(every, m_queryReadAt);
 }
 
 void RbCmdRfcWin::PopulateListBox(QTreeView* list, reference::CommandRows* result) {
