@@ -265,33 +265,29 @@ QString labelKey(const Token& token) {
     return token.kind == Token::Word ? token.upper.toString() : token.text.toString();
 }
 
-QStringView ProgramLines::next() {
+QStringView ProgramLines::lineTo(qsizetype end) {
     const qsizetype start = m_next;
-    const qsizetype size = m_text.size();
-    const char16_t* data = m_text.utf16();
-    const qsizetype end = findFirstOf(data, start, size, u'\n', u'\r', u'\n');
     m_next = end + 1;
-    if (end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n')
+    if (end + 1 < m_text.size() && m_text[end] == u'\r' && m_text[end + 1] == u'\n')
         ++m_next;
     ++m_count;
     return m_text.sliced(start, end - start);
 }
 
+QStringView ProgramLines::next() {
+    return lineTo(findFirstOf(m_text.utf16(), m_next, m_text.size(), u'\n', u'\r', u'\n'));
+}
+
 QStringView ProgramLines::next(qsizetype& firstColon) {
-    const qsizetype start = m_next;
     const qsizetype size = m_text.size();
     const char16_t* data = m_text.utf16();
-    qsizetype end = findFirstOf(data, start, size, u'\n', u'\r', u':');
+    qsizetype end = findFirstOf(data, m_next, size, u'\n', u'\r', u':');
     firstColon = -1;
     if (end < size && data[end] == u':') {
-        firstColon = end - start;
+        firstColon = end - m_next;
         end = findFirstOf(data, end + 1, size, u'\n', u'\r', u'\n');
     }
-    m_next = end + 1;
-    if (end + 1 < size && data[end] == u'\r' && data[end + 1] == u'\n')
-        ++m_next;
-    ++m_count;
-    return m_text.sliced(start, end - start);
+    return lineTo(end);
 }
 
 } // namespace lexer

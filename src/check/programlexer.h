@@ -165,6 +165,9 @@ public:
     int count() const { return m_count; }
 
 private:
+    // The line from where the next starts to `end`, its line end taken.
+    QStringView lineTo(qsizetype end);
+
     QStringView m_text;
     qsizetype m_next = 0;
     int m_count = 0;

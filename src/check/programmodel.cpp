@@ -284,18 +284,8 @@ bool isWordAt(QStringView line, qsizetype from, qsizetype to, const char (&word)
     return true;
 }
 
-// Whether a statement starting at i, whose first name ends at `end`, may
-// declare: "'$", DIM or CONST.
-bool declaresAt(QStringView line, qsizetype i, qsizetype end) {
-    if (i >= line.size())
-        return false;
-    if (line[i] == u'\'')
-        return i + 1 < line.size() && line[i + 1] == u'$';
-    return isWordAt(line, i, end, "DIM") || isWordAt(line, i, end, "CONST");
-}
-
-// Whether a statement starting at i may declare, looking first at its first
-// character alone: the name after it is read only for a D or a C.
+// Whether a statement starting at i may declare: "'$", DIM or CONST. The
+// name is read only after a D or a C.
 inline bool mayDeclareAt(QStringView line, qsizetype i) {
     if (i >= line.size())
         return false;
@@ -304,7 +294,8 @@ inline bool mayDeclareAt(QStringView line, qsizetype i) {
         return i + 1 < line.size() && line[i + 1] == u'$';
     if (c != u'D' && c != u'd' && c != u'C' && c != u'c')
         return false;
-    return declaresAt(line, i, nameEnd(line, i));
+    const qsizetype end = nameEnd(line, i);
+    return isWordAt(line, i, end, "DIM") || isWordAt(line, i, end, "CONST");
 }
 
 // `firstColon`: where the line's first ":" is, -1 for none.
